@@ -1,0 +1,112 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+T number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw UsageError(option + " expects a number, not '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]\n"
+           "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]\n"
+           "       ferrowick scenes\n"
+           "       ferrowick savefile decode [FILE]\n"
+           "       ferrowick savefile encode [--out FILE]\n"
+           "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    std::size_t i = 0;
+    if (!args.empty()) {
+        const std::string& first = args[0];
+        if (first == "--help" || first == "-h" || first == "help") {
+            line.command = Command::Help;
+            return line;
+        }
+        if (first == "--version") {
+            line.command = Command::Version;
+            return line;
+        }
+        if (first == "sim") {
+            line.command = Command::Sim;
+        } else if (first == "scenes") {
+            line.command = Command::Scenes;
+        } else if (first == "savefile") {
+            line.command = Command::Savefile;
+        } else if (first.rfind("--", 0) != 0) {
+            throw UsageError("unknown command '" + first + "'");
+        }
+        if (line.command != Command::Play) ++i;
+    }
+
+    const auto value = [&](const std::string& option) -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+        return args[++i];
+    };
+    const auto expect = [&](Command command, const std::string& option) {
+        if (line.command != command) throw UsageError("unknown option '" + option + "' for this command");
+    };
+
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--data-dir") {
+            line.dataDir = value(arg);
+        } else if (arg == "--settings") {
+            line.settings = value(arg);
+        } else if (arg == "--assets") {
+            line.assets = value(arg);
+        } else if (line.command == Command::Savefile) {
+            line.rest.push_back(arg);
+        } else if (arg == "--scene") {
+            expect(Command::Play, arg);
+            line.scene = value(arg);
+        } else if (arg == "--frames") {
+            expect(Command::Play, arg);
+            line.frames = number<long>(arg, value(arg));
+            if (*line.frames < 1) throw UsageError("--frames expects at least 1");
+        } else if (arg == "--screenshot") {
+            expect(Command::Play, arg);
+            line.screenshot = value(arg);
+        } else if (arg == "--script") {
+            expect(Command::Sim, arg);
+            line.script = value(arg);
+        } else if (arg == "--trace") {
+            expect(Command::Sim, arg);
+            line.trace = value(arg);
+        } else if (arg == "--seconds") {
+            expect(Command::Sim, arg);
+            line.seconds = number<double>(arg, value(arg));
+            if (!(line.seconds >= 0) || line.seconds > 86400) throw UsageError("--seconds expects 0 to 86400");
+        } else if (arg == "--seed") {
+            expect(Command::Sim, arg);
+            line.seed = number<std::uint64_t>(arg, value(arg));
+        } else if (arg == "--screen") {
+            expect(Command::Sim, arg);
+            const std::string& size = value(arg);
+            const std::size_t x = size.find('x');
+            if (x == std::string::npos) throw UsageError("--screen expects WxH, not '" + size + "'");
+            line.screenWidth = number<int>(arg, size.substr(0, x));
+            line.screenHeight = number<int>(arg, size.substr(x + 1));
+            if (line.screenWidth < 1 || line.screenHeight < 1 || line.screenWidth > 16384 ||
+                line.screenHeight > 16384)
+                throw UsageError("--screen expects sizes from 1 to 16384");
+        } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
+            line.scene = arg;
+        } else {
+            throw UsageError("unknown option '" + arg + "'");
+        }
+    }
+    if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
+    return line;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The `ferrowick` command line: which sub-command, and its options.
+//
+//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]   play in a window
+//   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
+//   ferrowick scenes
+//   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
+// and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Command { Play, Sim, Scenes, Savefile, Help, Version };
+    Command command = Command::Play;
+
+    // every command
+    std::filesystem::path dataDir;   // empty: the player's data folder
+    std::filesystem::path settings;  // empty: the settings file shipped in the assets
+    std::filesystem::path assets;    // empty: the asset folder of this build
+
+    // play and sim
+    std::string scene;               // empty: the first scene of the build list (play)
+    int screenWidth = 1280, screenHeight = 720;
+
+    // play
+    std::optional<long> frames;
+    std::filesystem::path screenshot;
+
+    // sim
+    std::filesystem::path script;
+    std::filesystem::path trace;
+    double seconds = 10;
+    std::uint64_t seed = 0;
+
+    // savefile: the words after "savefile", options included
+    std::vector<std::string> rest;
+
+    // Throws UsageError with a one-line message.
+    static CommandLine parse(const std::vector<std::string>& args);
+    static const char* usage();
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

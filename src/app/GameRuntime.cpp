@@ -1,0 +1,39 @@
+#include "app/GameRuntime.hpp"
+
+#include "app/GameComponents.hpp"
+#include "engine/platform/DataFolder.hpp"
+
+GameRuntime::GameRuntime(const RuntimeOptions& options) {
+    const std::filesystem::path settingsFile =
+        options.settings.empty() ? options.assets / "settings.json" : options.settings;
+    settings_ = fw::Settings::load(settingsFile);
+    registerGameComponents(registry_);
+    scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
+
+    engine_ = std::make_unique<fw::Engine>();
+    engine_->random().reseed(options.seed);
+    engine_->setSceneSource(scenes_.get());
+    fw::Log& log = engine_->log();
+    dataFolder_ = fw::DataFolder::locate(settings_.text("company", "Korvane Games"),
+                                         settings_.text("product", "Ferrowick"), options.dataDir, log);
+    preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
+    engine_->setPreferences(preferences_.get());
+}
+
+GameRuntime::~GameRuntime() {
+    // Objects go first, while the services they use in onDestroy still exist; then the services,
+    // while the engine's log they write to still exists.
+    engine_->clear();
+    engine_->setPreferences(nullptr);
+    preferences_.reset();
+}
+
+std::filesystem::path GameRuntime::defaultAssets() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = self.parent_path() / "assets";
+        if (std::filesystem::exists(beside / "build.json")) return beside;
+    }
+    return FERROWICK_ASSET_DIR;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Everything a running game needs, built in order and torn down in reverse: settings, the component
+// types of the game, scene files, the data folder and preference store, and the engine. Both the
+// window and `ferrowick sim` run on one of these.
+
+#include "engine/core/Engine.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/Settings.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneFiles.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+struct RuntimeOptions {
+    std::filesystem::path assets;    // the asset folder
+    std::filesystem::path settings;  // empty: assets/settings.json
+    std::filesystem::path dataDir;   // empty: the player's data folder
+    std::uint64_t seed = 0;
+};
+
+class GameRuntime {
+public:
+    // Throws std::runtime_error (or fw::JsonError) saying what could not be set up.
+    explicit GameRuntime(const RuntimeOptions& options);
+    ~GameRuntime();
+
+    fw::Engine& engine() { return *engine_; }
+    const fw::Settings& settings() const { return settings_; }
+    fw::PreferenceStore& preferences() { return *preferences_; }
+    fw::SceneFiles& scenes() { return *scenes_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    // The asset folder of this build: next to the program if it was installed with its assets,
+    // else the source tree it was built from.
+    static std::filesystem::path defaultAssets();
+
+private:
+    fw::Settings settings_;
+    fw::ComponentRegistry registry_;
+    std::unique_ptr<fw::SceneFiles> scenes_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<fw::PreferenceStore> preferences_;
+    std::unique_ptr<fw::Engine> engine_;  // last: its objects may use everything above as they go
+};

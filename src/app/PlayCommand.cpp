@@ -1,0 +1,52 @@
+#include "app/PlayCommand.hpp"
+
+#include "app/GameRuntime.hpp"
+#include "engine/platform/SdlWindow.hpp"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+int runPlayCommand(const CommandLine& line, std::ostream& errors) {
+    try {
+        GameRuntime runtime({line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
+                             line.dataDir, 0});
+        fw::Engine& engine = runtime.engine();
+        const auto& scenes = runtime.scenes().buildList();
+        const std::string scene = line.scene.empty() && !scenes.empty() ? scenes.front() : line.scene;
+        if (engine.buildIndexOf(scene) < 0) {
+            errors << "ferrowick: no scene '" << scene << "' in the build list\n";
+            return 2;
+        }
+
+        fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth, line.screenHeight);
+        engine.setWindow(&window);
+        if (!engine.loadSceneNow(scene)) return 2;
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        double step = 1.0 / engine.time().targetFrameRate();
+        for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
+            engine.frame(step);
+            if (line.frames && frame >= *line.frames) break;
+            // Paces the loop at the target frame rate; the next frame's step is the time it really took.
+            const auto due = last + std::chrono::duration<double>(1.0 / engine.time().targetFrameRate());
+            std::this_thread::sleep_until(due);
+            const auto now = Clock::now();
+            step = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        if (!line.screenshot.empty()) {
+            std::string error;
+            if (!window.saveScreenshot(line.screenshot, error)) {
+                errors << "ferrowick: screenshot failed: " << error << "\n";
+                return 1;
+            }
+        }
+        engine.setWindow(nullptr);
+        return 0;
+    } catch (const std::exception& e) {
+        errors << "ferrowick: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,114 @@
+#include "app/SimCommand.hpp"
+
+#include "app/GameComponents.hpp"
+#include "app/GameRuntime.hpp"
+#include "app/SimScript.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/platform/HeadlessWindow.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+// A fresh data folder for one run: a sim must not depend on, or change, a player's progress.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowick-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch data folder");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+fw::Json report(fw::Engine& engine, const CommandLine& line) {
+    fw::Json loads = fw::Json::array();
+    for (const std::string& name : engine.sceneLoadRequests()) loads.push(fw::Json::string(name));
+    fw::Json log = fw::Json::array();
+    for (const fw::LogLine& l : engine.log().lines())
+        log.push(fw::Json::object({{"time", fw::Json::number(l.time)},
+                                   {"level", fw::Json::string(std::string(fw::logLevelName(l.level)))},
+                                   {"text", fw::Json::string(l.text)}}));
+    fw::Json result = fw::Json::object({
+        {"scene", fw::Json::string(engine.sceneName())},
+        {"build_index", fw::Json::number(engine.sceneBuildIndex())},
+        {"seed", fw::Json::number(static_cast<double>(line.seed))},
+        {"frames", fw::Json::number(static_cast<double>(engine.time().frameCount()))},
+        {"game_time", fw::Json::number(engine.time().time())},
+        {"real_time", fw::Json::number(engine.time().realtimeSinceStartup())},
+        {"scene_loads", std::move(loads)},
+        {"log", std::move(log)},
+    });
+    addGameReportFields(engine, result);
+    return result;
+}
+
+}  // namespace
+
+int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& errors) {
+    try {
+        SimScript script;
+        if (!line.script.empty()) script = SimScript::load(line.script);
+
+        std::unique_ptr<ScratchFolder> scratch;
+        RuntimeOptions options{line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
+                               line.dataDir, line.seed};
+        if (options.dataDir.empty()) {
+            scratch = std::make_unique<ScratchFolder>();
+            options.dataDir = scratch->path();
+        }
+        GameRuntime runtime(options);
+        fw::Engine& engine = runtime.engine();
+        fw::HeadlessWindow window(line.screenWidth, line.screenHeight);
+        engine.setWindow(&window);
+
+        if (engine.buildIndexOf(line.scene) < 0) {
+            errors << "ferrowick sim: no scene '" << line.scene << "' in the build list\n";
+            return 2;
+        }
+        if (!engine.loadSceneNow(line.scene)) {
+            errors << "ferrowick sim: scene '" << line.scene << "' could not be loaded (see the log above)\n";
+            return 2;
+        }
+
+        std::ofstream trace;
+        long step = 0;
+        if (!line.trace.empty()) {
+            trace.open(line.trace, std::ios::binary | std::ios::trunc);
+            if (!trace) {
+                errors << "ferrowick sim: cannot write the trace " << line.trace.string() << "\n";
+                return 2;
+            }
+            engine.addFixedStepHook([&] {
+                fw::Json record = fw::Json::object({{"step", fw::Json::number(static_cast<double>(++step))},
+                                                    {"time", fw::Json::number(engine.time().fixedTime())}});
+                addGameTraceFields(engine, record);
+                trace << record.dump() << '\n';
+            });
+        }
+
+        // The virtual clock: every frame lasts exactly 1 / target frame rate, whatever it is now.
+        double realTime = 0;
+        while (realTime + 1e-9 < line.seconds && !engine.quitRequested()) {
+            const double frameStep = 1.0 / engine.time().targetFrameRate();
+            realTime += frameStep;
+            script.feed(engine, realTime);
+            engine.frame(frameStep);
+        }
+        out << report(engine, line).dump() << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        errors << "ferrowick sim: " << e.what() << "\n";
+        return 2;
+    }
+}

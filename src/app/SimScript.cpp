@@ -1,0 +1,121 @@
+#include "app/SimScript.hpp"
+
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+}  // namespace
+
+SimScript SimScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot read the script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
+}
+
+SimScript SimScript::parse(const std::string& text, const std::string& fileName) {
+    SimScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        const auto fail = [&](const std::string& what) {
+            throw std::runtime_error(fileName + ":" + std::to_string(number) + ": " + what);
+        };
+        SimAction action{};
+        if (!parseNumber(w[0], action.time)) fail("expected a time in seconds, not '" + w[0] + "'");
+        if (w.size() < 2) fail("expected an action after the time (hold, tap, key, down, up)");
+        const std::string& verb = w[1];
+        double x = 0, y = 0;
+        if (verb == "hold") {
+            if (w.size() != 3 || !parseNumber(w[2], action.duration)) fail("expected 'T hold SECONDS'");
+            action.kind = SimAction::Hold;
+        } else if (verb == "tap" || verb == "key") {
+            if (w.size() != 3) fail("expected 'T " + verb + (verb == "tap" ? " PATH'" : " NAME'"));
+            action.kind = verb == "tap" ? SimAction::Tap : SimAction::Key;
+            action.text = w[2];
+        } else if (verb == "down" || verb == "up") {
+            if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y))
+                fail("expected 'T " + verb + " X Y' in pixels");
+            action.kind = verb == "down" ? SimAction::Down : SimAction::Up;
+            action.x = static_cast<float>(x);
+            action.y = static_cast<float>(y);
+        } else {
+            fail("unknown action '" + verb + "' (hold, tap, key, down, up)");
+        }
+        script.actions_.push_back(action);
+    }
+    // In time order; actions at the same time keep the order of the file.
+    std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                     [](const SimAction& a, const SimAction& b) { return a.time < b.time; });
+    return script;
+}
+
+void SimScript::feed(fw::Engine& engine, double realTime) {
+    fw::Input& input = engine.input();
+    const fw::Vec2 centre(engine.screenWidth() / 2.0f, engine.screenHeight() / 2.0f);
+
+    // Releases of taps and keys pressed last frame, so the game sees the press and then the release.
+    for (const Pending& p : deferred_) {
+        if (p.kind == SimAction::Key)
+            input.keyReleased(p.text);
+        else
+            input.pointerReleased({p.x, p.y});
+    }
+    deferred_.clear();
+
+    // Timed releases of holds.
+    std::erase_if(timeline_, [&](const Pending& p) {
+        if (p.time > realTime) return false;
+        input.pointerReleased({p.x, p.y});
+        return true;
+    });
+
+    // A small allowance: frame times are sums of 1/fps and may fall a hair short of a round time.
+    constexpr double kSlack = 1e-9;
+    for (; next_ < actions_.size() && actions_[next_].time <= realTime + kSlack; ++next_) {
+        const SimAction& a = actions_[next_];
+        switch (a.kind) {
+            case SimAction::Hold:
+                input.pointerPressed(centre);
+                timeline_.push_back({a.time + a.duration, SimAction::Hold, {}, centre.x, centre.y, true});
+                break;
+            case SimAction::Tap: {
+                fw::GameObject* target = engine.activeScene().findPath(a.text);
+                if (!target) target = engine.persistentScene().findPath(a.text);
+                if (!target) {
+                    engine.log().warning("sim: no object at '" + a.text + "' to tap");
+                    break;
+                }
+                engine.setTapTarget(target);
+                input.pointerPressed(centre);
+                deferred_.push_back({0, SimAction::Tap, {}, centre.x, centre.y, true});
+                break;
+            }
+            case SimAction::Key:
+                input.keyPressed(a.text);
+                deferred_.push_back({0, SimAction::Key, a.text, 0, 0, true});
+                break;
+            case SimAction::Down: input.pointerPressed({a.x, a.y}); break;
+            case SimAction::Up: input.pointerReleased({a.x, a.y}); break;
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A sim script: timed input, one action a line, times in seconds of real time since the scene
+// started, pixels from the top-left corner. Blank lines and lines starting with '#' are skipped.
+//   T hold D        press at the screen centre at T, release D seconds later
+//   T tap PATH      press and release over the object at PATH ("Track/switch-1")
+//   T key NAME      press and release a key ("escape" is the device's back key)
+//   T down X Y      press at a point
+//   T up X Y        release at a point
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fw {
+class Engine;
+}
+
+struct SimAction {
+    enum Kind { Hold, Tap, Key, Down, Up } kind;
+    double time = 0;
+    double duration = 0;  // hold
+    std::string text;     // tap path or key name
+    float x = 0, y = 0;   // down, up
+};
+
+class SimScript {
+public:
+    // Throws std::runtime_error "FILE:LINE: what is wrong".
+    static SimScript load(const std::filesystem::path& file);
+    static SimScript parse(const std::string& text, const std::string& fileName);
+
+    // Feeds the engine's input with every action due by `realTime` (seconds since the scene
+    // started) that has not been fed yet. Called before each frame with that frame's real time.
+    void feed(fw::Engine& engine, double realTime);
+
+    const std::vector<SimAction>& actions() const { return actions_; }
+
+private:
+    struct Pending {
+        double time;
+        SimAction::Kind kind;  // Down-like presses become Up-like releases later
+        std::string text;
+        float x, y;
+        bool release;
+    };
+
+    std::vector<SimAction> actions_;
+    std::vector<Pending> timeline_;
+    std::size_t next_ = 0;
+    std::vector<Pending> deferred_;  // releases due the frame after their press
+};

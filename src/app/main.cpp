@@ -1,0 +1,45 @@
+// The `ferrowick` command: the game in a window, or one of its tools (see CommandLine.hpp).
+
+#include "app/CommandLine.hpp"
+#include "app/GameRuntime.hpp"
+#include "app/PlayCommand.hpp"
+#include "app/SimCommand.hpp"
+
+#include <iostream>
+
+namespace {
+
+int listScenes(const CommandLine& line) {
+    try {
+        fw::ComponentRegistry registry;
+        fw::SceneFiles files(line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, registry);
+        for (const std::string& scene : files.buildList()) std::cout << scene << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "ferrowick scenes: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "ferrowick: " << e.what() << "\n" << CommandLine::usage();
+        return 2;
+    }
+    switch (line.command) {
+        case CommandLine::Command::Help: std::cout << CommandLine::usage(); return 0;
+        case CommandLine::Command::Version: std::cout << "ferrowick " FERROWICK_VERSION "\n"; return 0;
+        case CommandLine::Command::Scenes: return listScenes(line);
+        case CommandLine::Command::Sim: return runSimCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::Savefile:
+            std::cerr << "ferrowick savefile: not built into this program yet\n";
+            return 1;
+        case CommandLine::Command::Play: return runPlayCommand(line, std::cerr);
+    }
+    return 2;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The player's key/value preference store: int, float and text values under text keys, kept in an
+// SQLite database in the application data folder. Values set are visible at once; they are durable
+// once `flush` returns (and on destruction). A database that cannot be read is moved aside under a
+// side name and reported in the log, never silently emptied.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+class Log;
+
+class PreferenceStore {
+public:
+    // Opens (or creates) the store at `file`. Never fails: a damaged file is moved aside and a new,
+    // empty store is started; an unwritable folder leaves a store that keeps values in memory only.
+    PreferenceStore(std::filesystem::path file, Log& log);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A key holds one value of one kind; a getter of another kind answers its default.
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    void flush();
+
+    const std::filesystem::path& file() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fw
