@@ -42,6 +42,15 @@ public:
 private:
     static constexpr int kDefaultFrameRate = 60;
 
+    // A clock summed with compensation, so that a thousand frames of 1/30 s read as 33.333... and
+    // not a few units in the last place off: reports and waits on round times stay exact.
+    struct Clock {
+        double sum = 0, carry = 0;
+        void add(double step);
+        double value() const { return sum + carry; }
+    };
+    Clock timeClock_, realClock_, fixedClock_;
+
     double time_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, smoothDeltaTime_ = 0, realtime_ = 0;
     double fixedTime_ = 0, fixedDeltaTime_ = kDefaultFixedStep, timeScale_ = 1;
     long frameCount_ = 0;

@@ -1,0 +1,79 @@
+#include "app/SavefileCommand.hpp"
+
+#include <iostream>
+#include <iterator>
+
+#include "engine/platform/SafeFile.hpp"
+#include "engine/services/Crypto.hpp"
+#include "game/progress/EncDec.hpp"
+#include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/ProgressSettings.hpp"
+
+namespace {
+
+constexpr const char* usage = "usage: ferrowick savefile decode [FILE] | ferrowick savefile encode [--out FILE]";
+
+int fail(std::ostream& errors, const std::string& text, int code) {
+    errors << "ferrowick savefile: " << text << "\n";
+    return code;
+}
+
+int decode(const std::filesystem::path& file, const SavefileContext& context) {
+    std::string text;
+    try {
+        text = fw::SafeFile::read(file);
+    } catch (const std::exception& e) {
+        return fail(context.errors, e.what(), 1);
+    }
+    std::string dump;
+    try {
+        dump = EncDec::Decrypt(text, GameServicesTrain::PREFS_NAME);
+    } catch (const fw::CryptoError& e) {
+        return fail(context.errors, file.string() + " does not decode: " + e.what(), 1);
+    }
+    context.out << dump;
+    context.out.flush();
+    return 0;
+}
+
+int encode(const std::filesystem::path& outFile, const SavefileContext& context) {
+    std::string dump{std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text = EncDec::Encrypt(dump, GameServicesTrain::PREFS_NAME);
+    } catch (const fw::CryptoError& e) {
+        return fail(context.errors, std::string("the dump on standard input cannot be encoded: ") + e.what(), 1);
+    }
+    if (outFile.empty()) {
+        context.out << text;
+        context.out.flush();
+        return 0;
+    }
+    try {
+        fw::SafeFile::writeAtomically(outFile, text);
+    } catch (const std::exception& e) {
+        return fail(context.errors, e.what(), 1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runSavefileCommand(const std::vector<std::string>& args, const SavefileContext& context) {
+    try {
+        ProgressSettings::apply(context.settings);
+    } catch (const std::runtime_error& e) {
+        return fail(context.errors, e.what(), 2);
+    }
+    if (args.empty()) return fail(context.errors, usage, 2);
+    if (args[0] == "decode" && (args.size() == 1 || (args.size() == 2 && !args[1].starts_with("-")))) {
+        std::filesystem::path file = args.size() == 2 ? std::filesystem::path(args[1])
+                                                      : GameServicesTrain::saveFolderUnder(context.dataFolder) /
+                                                            GameServicesTrain::saveFileName;
+        return decode(file, context);
+    }
+    if (args[0] == "encode" && (args.size() == 1 || (args.size() == 3 && args[1] == "--out"))) {
+        return encode(args.size() == 3 ? std::filesystem::path(args[2]) : std::filesystem::path(), context);
+    }
+    return fail(context.errors, usage, 2);
+}

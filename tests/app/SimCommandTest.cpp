@@ -1,0 +1,105 @@
+// `ferrowick sim` as a player of the tools would use it: the program itself, run as a process.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/core/Json.hpp"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the program with `args` (already quoted for the shell); standard error goes to `err`.
+Outcome ferrowick(const std::string& args, std::string* err = nullptr) {
+    const std::string errFile = ::testing::TempDir() + "sim-stderr.txt";
+    const std::string command = std::string(FERROWICK_BINARY) + " " + args + " 2>" + errFile;
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (err) {
+        FILE* f = fopen(errFile.c_str(), "r");
+        if (f) {
+            for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), f)) > 0;) err->append(buffer.data(), n);
+            fclose(f);
+        }
+    }
+    return run;
+}
+
+const std::string kFixtures = std::string(FERROWICK_TEST_DIR) + "/fixtures/";
+
+TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
+    const std::string args = "sim demo --seconds 6 --seed 7 --script " + kFixtures + "taps.script";
+    const Outcome first = ferrowick(args);
+    const Outcome second = ferrowick(args);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(first.out, second.out);
+
+    const fw::Json report = fw::Json::parse(first.out, "report");
+    EXPECT_EQ(report.at("scene").asString(), "demo_b") << "the demo moves on to its second scene after 4 s";
+    EXPECT_EQ(report.at("build_index").asInt(), 1);
+    EXPECT_EQ(report.at("seed").asInt(), 7);
+    EXPECT_EQ(report.at("frames").asInt(), 360) << "6 s at the default 60 frames a second";
+    EXPECT_NEAR(report.at("real_time").asNumber(), 6.0, 1e-9);
+    EXPECT_NEAR(report.at("game_time").asNumber(), 6.0, 1e-9);
+    ASSERT_EQ(report.at("scene_loads").asArray().size(), 1u);
+    EXPECT_EQ(report.at("scene_loads").asArray()[0].asString(), "demo_b");
+
+    int taps = 0;
+    for (const fw::Json& line : report.at("log").asArray()) {
+        EXPECT_TRUE(line.find("time") && line.find("level") && line.find("text"));
+        if (line.at("text").asString().rfind("beacon 'north' tapped", 0) == 0) ++taps;
+    }
+    EXPECT_EQ(taps, 2) << "a hold and a press elsewhere are not taps on the beacon";
+}
+
+TEST(SimCommand, BadInputExitsWithTwoAndOneLine) {
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"sim nowhere", "no scene 'nowhere' in the build list"},
+        {"sim demo --script " + kFixtures + "bad.script", "bad.script:3: unknown action 'jump'"},
+        {"sim demo --script " + kFixtures + "missing.script", "missing.script: cannot read the script"},
+        {"sim demo --seconds soon", "--seconds expects a number, not 'soon'"},
+        {"sim demo --screen 800", "--screen expects WxH"},
+        {"sim demo --frobnicate", "unknown option '--frobnicate'"},
+        {"sim", "sim needs a scene name"},
+        {"sim demo --settings " + kFixtures + "missing.json", "missing.json"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        const Outcome run = ferrowick(c.args, &err);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_TRUE(run.out.empty()) << c.args;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.args << " said: " << err;
+    }
+}
+
+TEST(SimCommand, ScenesListsTheBuildListInOrder) {
+    const Outcome run = ferrowick("scenes");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("demo\ndemo_b\n", 0), 0u) << run.out;
+}
+
+TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
+    const std::string dataDir = ::testing::TempDir() + "sim-data";
+    const Outcome run = ferrowick("sim demo --seconds 0.5 --data-dir " + dataDir);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "/preferences.sqlite"));
+}
+
+}  // namespace
