@@ -2,11 +2,13 @@
 
 #include "app/GameComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
+#include "engine/render/RenderComponents.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
     const std::filesystem::path settingsFile =
         options.settings.empty() ? options.assets / "settings.json" : options.settings;
     settings_ = fw::Settings::load(settingsFile);
+    fw::registerRenderComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
 
