@@ -20,6 +20,17 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
                                          settings_.text("product", "Ferrowick"), options.dataDir, log);
     preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
     engine_->setPreferences(preferences_.get());
+
+    audio_ = std::make_unique<fw::AudioEngine>(log, options.headless ? fw::AudioBackend::Headless
+                                                                     : fw::AudioBackend::OpenAl);
+    audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });
+    audio_->setRecording(options.headless);  // only the sim reads what was played
+    engine_->setAudio(audio_.get());
+}
+
+void GameRuntime::frame(double realStep) {
+    engine_->frame(realStep);
+    audio_->update(realStep);
 }
 
 GameRuntime::~GameRuntime() {
@@ -28,6 +39,8 @@ GameRuntime::~GameRuntime() {
     engine_->clear();
     engine_->setPreferences(nullptr);
     preferences_.reset();
+    engine_->setAudio(nullptr);
+    audio_.reset();
 }
 
 std::filesystem::path GameRuntime::defaultAssets() {

@@ -3,6 +3,7 @@
 // types of the game, scene files, the data folder and preference store, and the engine. Both the
 // window and `ferrowick sim` run on one of these.
 
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
@@ -18,6 +19,7 @@ struct RuntimeOptions {
     std::filesystem::path settings;  // empty: assets/settings.json
     std::filesystem::path dataDir;   // empty: the player's data folder
     std::uint64_t seed = 0;
+    bool headless = true;  // no sound device (the sim and tests); the window plays through OpenAL
 };
 
 class GameRuntime {
@@ -27,6 +29,9 @@ public:
     ~GameRuntime();
 
     fw::Engine& engine() { return *engine_; }
+    fw::AudioEngine& audio() { return *audio_; }
+    // One frame of `realStep` seconds: the engine's frame, then the sound moves on with it.
+    void frame(double realStep);
     const fw::Settings& settings() const { return settings_; }
     fw::PreferenceStore& preferences() { return *preferences_; }
     fw::SceneFiles& scenes() { return *scenes_; }
@@ -42,5 +47,6 @@ private:
     std::unique_ptr<fw::SceneFiles> scenes_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<fw::PreferenceStore> preferences_;
+    std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;  // last: its objects may use everything above as they go
 };

@@ -10,7 +10,7 @@
 int runPlayCommand(const CommandLine& line, std::ostream& errors) {
     try {
         GameRuntime runtime({line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
-                             line.dataDir, 0});
+                             line.dataDir, 0, /*headless=*/false});
         fw::Engine& engine = runtime.engine();
         const auto& scenes = runtime.scenes().buildList();
         const std::string scene = line.scene.empty() && !scenes.empty() ? scenes.front() : line.scene;
@@ -27,7 +27,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
         for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
-            engine.frame(step);
+            runtime.frame(step);
             if (line.frames && frame >= *line.frames) break;
             // Paces the loop at the target frame rate; the next frame's step is the time it really took.
             const auto due = last + std::chrono::duration<double>(1.0 / engine.time().targetFrameRate());

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* usage = "usage: ferrowick savefile decode [FILE] | ferrowick savefile encode [--out FILE]";
+constexpr const char* usage =
+    "usage: ferrowick savefile decode [FILE] | ferrowick savefile encode [--out FILE]";
 
 int fail(std::ostream& errors, const std::string& text, int code) {
     errors << "ferrowick savefile: " << text << "\n";
@@ -42,7 +43,8 @@ int encode(const std::filesystem::path& outFile, const SavefileContext& context)
     try {
         text = EncDec::Encrypt(dump, GameServicesTrain::PREFS_NAME);
     } catch (const fw::CryptoError& e) {
-        return fail(context.errors, std::string("the dump on standard input cannot be encoded: ") + e.what(), 1);
+        return fail(context.errors, std::string("the dump on standard input cannot be encoded: ") + e.what(),
+                    1);
     }
     if (outFile.empty()) {
         context.out << text;
@@ -67,9 +69,10 @@ int runSavefileCommand(const std::vector<std::string>& args, const SavefileConte
     }
     if (args.empty()) return fail(context.errors, usage, 2);
     if (args[0] == "decode" && (args.size() == 1 || (args.size() == 2 && !args[1].starts_with("-")))) {
-        std::filesystem::path file = args.size() == 2 ? std::filesystem::path(args[1])
-                                                      : GameServicesTrain::saveFolderUnder(context.dataFolder) /
-                                                            GameServicesTrain::saveFileName;
+        std::filesystem::path file =
+            args.size() == 2
+                ? std::filesystem::path(args[1])
+                : GameServicesTrain::saveFolderUnder(context.dataFolder) / GameServicesTrain::saveFileName;
         return decode(file, context);
     }
     if (args[0] == "encode" && (args.size() == 1 || (args.size() == 3 && args[1] == "--out"))) {

@@ -31,7 +31,8 @@ private:
     std::filesystem::path path_;
 };
 
-fw::Json report(fw::Engine& engine, const CommandLine& line) {
+fw::Json report(GameRuntime& runtime, const CommandLine& line) {
+    fw::Engine& engine = runtime.engine();
     fw::Json loads = fw::Json::array();
     for (const std::string& name : engine.sceneLoadRequests()) loads.push(fw::Json::string(name));
     fw::Json log = fw::Json::array();
@@ -39,6 +40,12 @@ fw::Json report(fw::Engine& engine, const CommandLine& line) {
         log.push(fw::Json::object({{"time", fw::Json::number(l.time)},
                                    {"level", fw::Json::string(std::string(fw::logLevelName(l.level)))},
                                    {"text", fw::Json::string(l.text)}}));
+    fw::Json sounds = fw::Json::array();
+    for (const fw::SoundStart& s : runtime.audio().soundsStarted())
+        sounds.push(fw::Json::object({{"time", fw::Json::number(s.time)},
+                                      {"name", fw::Json::string(s.clip)},
+                                      {"kind", fw::Json::string(s.spatial ? "3D" : "2D")},
+                                      {"object", fw::Json::string(s.owner)}}));
     fw::Json result = fw::Json::object({
         {"scene", fw::Json::string(engine.sceneName())},
         {"build_index", fw::Json::number(engine.sceneBuildIndex())},
@@ -48,6 +55,7 @@ fw::Json report(fw::Engine& engine, const CommandLine& line) {
         {"real_time", fw::Json::number(engine.time().realtimeSinceStartup())},
         {"scene_loads", std::move(loads)},
         {"log", std::move(log)},
+        {"sounds", std::move(sounds)},
     });
     addGameReportFields(engine, result);
     return result;
@@ -103,9 +111,9 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
             const double frameStep = 1.0 / engine.time().targetFrameRate();
             realTime += frameStep;
             script.feed(engine, realTime);
-            engine.frame(frameStep);
+            runtime.frame(frameStep);
         }
-        out << report(engine, line).dump() << '\n';
+        out << report(runtime, line).dump() << '\n';
         return 0;
     } catch (const std::exception& e) {
         errors << "ferrowick sim: " << e.what() << "\n";
