@@ -2,6 +2,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/platform/SdlWindow.hpp"
+#include "engine/render/GlRenderer.hpp"
 
 #include <chrono>
 #include <ostream>
@@ -21,6 +22,8 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
 
         fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth, line.screenHeight);
         engine.setWindow(&window);
+        fw::GlRenderer renderer;
+        engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;
 
         using Clock = std::chrono::steady_clock;
@@ -43,6 +46,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
                 return 1;
             }
         }
+        engine.setRenderHook(nullptr);
         engine.setWindow(nullptr);
         return 0;
     } catch (const std::exception& e) {

@@ -1,0 +1,106 @@
+#include "engine/render/Mesh.hpp"
+
+#include <cmath>
+
+namespace fw {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    for (Vec3 p : {a, b, c, d}) {
+        m.positions.push_back(p);
+        m.normals.push_back(normal);
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+}  // namespace
+
+Mesh Mesh::box() {
+    Mesh m;
+    const float h = 0.5f;
+    // Each face seen from outside, corners counter-clockwise in a left-handed, y-up world.
+    quad(m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});
+    quad(m, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {0, 0, -1});
+    quad(m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0});
+    quad(m, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0});
+    quad(m, {-h, h, h}, {-h, h, -h}, {h, h, -h}, {h, h, h}, {0, 1, 0});
+    quad(m, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {0, -1, 0});
+    return m;
+}
+
+Mesh Mesh::plane() {
+    Mesh m;
+    quad(m, {-0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {0, 1, 0});
+    return m;
+}
+
+Mesh Mesh::cylinder(int sides) {
+    Mesh m;
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+        const Vec3 p0(0.5f * std::sin(a0), 0, 0.5f * std::cos(a0)), p1(0.5f * std::sin(a1), 0, 0.5f * std::cos(a1));
+        const Vec3 up(0, 0.5f, 0);
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (Vec3 p : {p0 - up, p0 + up, p1 + up, p1 - up}) {
+            m.positions.push_back(p);
+            m.normals.push_back(glm::normalize(Vec3(p.x, 0, p.z)));
+        }
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        // caps
+        for (float y : {0.5f, -0.5f}) {
+            const auto c = static_cast<std::uint32_t>(m.positions.size());
+            const Vec3 n(0, y > 0 ? 1.0f : -1.0f, 0);
+            for (Vec3 p : {Vec3(0, y, 0), Vec3(p0.x, y, p0.z), Vec3(p1.x, y, p1.z)}) {
+                m.positions.push_back(p);
+                m.normals.push_back(n);
+            }
+            if (y > 0)
+                m.indices.insert(m.indices.end(), {c, c + 1, c + 2});
+            else
+                m.indices.insert(m.indices.end(), {c, c + 2, c + 1});
+        }
+    }
+    return m;
+}
+
+Mesh Mesh::sphere(int rings, int segments) {
+    Mesh m;
+    for (int r = 0; r <= rings; ++r) {
+        const float v = kPi * r / rings;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = 2 * kPi * s / segments;
+            const Vec3 n(std::sin(v) * std::sin(u), std::cos(v), std::sin(v) * std::cos(u));
+            m.positions.push_back(n * 0.5f);
+            m.normals.push_back(n);
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r)
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t a = r * row + s, b = a + row;
+            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    return m;
+}
+
+Mesh Mesh::primitive(std::string_view name) {
+    if (name == "box") return box();
+    if (name == "plane") return plane();
+    if (name == "cylinder") return cylinder();
+    if (name == "sphere") return sphere();
+    return {};
+}
+
+void Mesh::append(const Mesh& other, const Mat4& transform) {
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (std::size_t i = 0; i < other.positions.size(); ++i) {
+        positions.push_back(Vec3(transform * Vec4(other.positions[i], 1)));
+        normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
+    }
+    for (std::uint32_t index : other.indices) indices.push_back(base + index);
+}
+
+}  // namespace fw
