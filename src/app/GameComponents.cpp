@@ -2,9 +2,14 @@
 
 #include "engine/core/Json.hpp"
 #include "game/demo/DemoComponents.hpp"
+#include "game/progress/Logros.hpp"
 
 void registerGameComponents(fw::ComponentRegistry& registry) { registerDemoComponents(registry); }
 
-void addGameReportFields(fw::Engine&, fw::Json&) {}
+void addGameReportFields(fw::Engine&, fw::Json& report) {
+    fw::Json achievements = fw::Json::array();
+    for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
+    report.set("achievements", std::move(achievements));
+}
 
 void addGameTraceFields(fw::Engine&, fw::Json&) {}

@@ -3,11 +3,13 @@
 #include "app/GameComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
     const std::filesystem::path settingsFile =
         options.settings.empty() ? options.assets / "settings.json" : options.settings;
     settings_ = fw::Settings::load(settingsFile);
+    ProgressSettings::apply(settings_);
     fw::registerRenderComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
@@ -20,6 +22,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
                                          settings_.text("product", "Ferrowick"), options.dataDir, log);
     preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
     engine_->setPreferences(preferences_.get());
+    progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
 
     audio_ = std::make_unique<fw::AudioEngine>(log, options.headless ? fw::AudioBackend::Headless
                                                                      : fw::AudioBackend::OpenAl);
@@ -38,6 +41,7 @@ GameRuntime::~GameRuntime() {
     // while the engine's log they write to still exists.
     engine_->clear();
     engine_->setPreferences(nullptr);
+    progress_ = {};
     preferences_.reset();
     engine_->setAudio(nullptr);
     audio_.reset();

@@ -9,6 +9,7 @@
 #include "engine/platform/Settings.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
+#include "game/progress/PlayerPrefsCustom.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<fw::SceneFiles> scenes_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<fw::PreferenceStore> preferences_;
+    PlayerPrefsCustom::Attachment progress_;  // the progress facades' way to the store
     std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;  // last: its objects may use everything above as they go
 };

@@ -5,6 +5,7 @@
 #include "app/SimScript.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "game/progress/Logros.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -76,6 +77,7 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
             options.dataDir = scratch->path();
         }
         GameRuntime runtime(options);
+        Logros::reset();  // the report lists what this run granted
         fw::Engine& engine = runtime.engine();
         fw::HeadlessWindow window(line.screenWidth, line.screenHeight);
         engine.setWindow(&window);

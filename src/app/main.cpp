@@ -3,7 +3,10 @@
 #include "app/CommandLine.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/PlayCommand.hpp"
+#include "app/SavefileCommand.hpp"
 #include "app/SimCommand.hpp"
+#include "engine/platform/DataFolder.hpp"
+#include "game/progress/ProgressSettings.hpp"
 
 #include <iostream>
 
@@ -21,6 +24,22 @@ int listScenes(const CommandLine& line) {
     }
 }
 
+int savefile(const CommandLine& line) {
+    fw::Settings settings;
+    std::filesystem::path dataFolder;
+    fw::Log log;
+    try {
+        const std::filesystem::path assets = line.assets.empty() ? GameRuntime::defaultAssets() : line.assets;
+        settings = fw::Settings::load(line.settings.empty() ? assets / "settings.json" : line.settings);
+        ProgressSettings::apply(settings);
+        dataFolder = fw::DataFolder::locate(settings.text("company"), settings.text("product"), line.dataDir, log);
+    } catch (const std::exception& e) {
+        std::cerr << "ferrowick savefile: " << e.what() << '\n';
+        return 2;
+    }
+    return runSavefileCommand(line.rest, {dataFolder, settings, std::cin, std::cout, std::cerr});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,9 +55,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Version: std::cout << "ferrowick " FERROWICK_VERSION "\n"; return 0;
         case CommandLine::Command::Scenes: return listScenes(line);
         case CommandLine::Command::Sim: return runSimCommand(line, std::cout, std::cerr);
-        case CommandLine::Command::Savefile:
-            std::cerr << "ferrowick savefile: not built into this program yet\n";
-            return 1;
+        case CommandLine::Command::Savefile: return savefile(line);
         case CommandLine::Command::Play: return runPlayCommand(line, std::cerr);
     }
     return 2;

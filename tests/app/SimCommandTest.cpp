@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Json.hpp"
 
@@ -19,7 +20,10 @@ struct Outcome {
 
 // Runs the program with `args` (already quoted for the shell); standard error goes to `err`.
 Outcome ferrowick(const std::string& args, std::string* err = nullptr) {
-    const std::string errFile = ::testing::TempDir() + "sim-stderr.txt";
+    // Test cases run as parallel processes: each needs files of its own.
+    static int calls = 0;
+    const std::string errFile =
+        ::testing::TempDir() + "ferrowick-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
     const std::string command = std::string(FERROWICK_BINARY) + " " + args + " 2>" + errFile;
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -35,6 +39,7 @@ Outcome ferrowick(const std::string& args, std::string* err = nullptr) {
             fclose(f);
         }
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
@@ -95,8 +100,30 @@ TEST(SimCommand, ScenesListsTheBuildListInOrder) {
     EXPECT_EQ(run.out.rfind("demo\ndemo_b\n", 0), 0u) << run.out;
 }
 
+TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
+    const std::string dir = ::testing::TempDir() + "savefile-cli-" + std::to_string(getpid());
+    const std::string dump = "LevelComplete_0_1\t3\nname\tJos\xc3\xa9\n";
+    {
+        FILE* f = fopen((dir + "-dump.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(dump.c_str(), f);
+        fclose(f);
+    }
+    const Outcome encode = ferrowick("savefile encode --data-dir " + dir + " --out " + dir + "/copy.fws < " + dir +
+                                     "-dump.txt");
+    ASSERT_EQ(encode.status, 0);
+    const Outcome decode = ferrowick("savefile decode " + dir + "/copy.fws --data-dir " + dir);
+    ASSERT_EQ(decode.status, 0);
+    EXPECT_EQ(decode.out, dump);
+
+    std::string err;
+    const Outcome bad = ferrowick("savefile decode " + std::string(FERROWICK_TEST_DIR) + "/fixtures/taps.script --data-dir " + dir, &err);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
+}
+
 TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
-    const std::string dataDir = ::testing::TempDir() + "sim-data";
+    const std::string dataDir = ::testing::TempDir() + "sim-data-" + std::to_string(getpid());
     const Outcome run = ferrowick("sim demo --seconds 0.5 --data-dir " + dataDir);
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(std::filesystem::exists(dataDir + "/preferences.sqlite"));

@@ -45,6 +45,7 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     Random& random() { return random_; }
 
     // --- services the program plugs in (any may be absent in a test) ---

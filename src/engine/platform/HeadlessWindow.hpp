@@ -1,0 +1,31 @@
+#pragma once
+// The window of `ferrowick sim` and the tests: a fixed size and no display. It has no events of its
+// own (the sim script feeds Input directly) and no GL, so nothing is drawn into it: a screenshot is a
+// PNG of the background colour at the window's size, which keeps sim runs that save one working.
+
+#include "engine/platform/Window.hpp"
+
+namespace fw {
+
+class HeadlessWindow : public Window {
+public:
+    // Throws std::invalid_argument unless both sizes are positive.
+    explicit HeadlessWindow(int width = 1280, int height = 720);
+
+    bool pollEvents(Input&) override { return true; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void beginFrame() override { ++begunFrames_; }
+    void present() override { ++presentedFrames_; }
+    // Fails (like the real window) until a frame has been presented.
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
+
+    long long begunFrames() const { return begunFrames_; }
+    long long presentedFrames() const { return presentedFrames_; }
+
+private:
+    int width_, height_;
+    long long begunFrames_ = 0, presentedFrames_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,93 @@
+#include "engine/platform/SafeFile.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace fw {
+
+namespace {
+
+std::runtime_error failure(const std::filesystem::path& file, const std::string& what, int error) {
+    return std::runtime_error(what + " " + file.string() + ": " + std::strerror(error));
+}
+
+void writeAll(int fd, std::string_view content, const std::filesystem::path& file) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw failure(file, "could not write", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void SafeFile::writeAtomically(const std::filesystem::path& file, std::string_view content) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw failure(temp, "could not create", errno);
+    try {
+        writeAll(fd, content, temp);
+        if (::fsync(fd) != 0) throw failure(temp, "could not sync", errno);
+        int fdToClose = fd;
+        fd = -1;
+        if (::close(fdToClose) != 0) throw failure(temp, "could not close", errno);
+        if (::rename(temp.c_str(), file.c_str()) != 0) throw failure(file, "could not replace", errno);
+    } catch (...) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // The rename is only durable once the folder's entry is on disk too.
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::string SafeFile::read(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw failure(file, "could not open", errno);
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            throw failure(file, "could not read", error);
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::filesystem::path SafeFile::sideName(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path side = file;
+        side += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(side, ec))) return side;
+    }
+}
+
+std::filesystem::path SafeFile::moveAside(const std::filesystem::path& file) {
+    std::filesystem::path side = sideName(file);
+    if (::rename(file.c_str(), side.c_str()) != 0) throw failure(file, "could not move aside", errno);
+    return side;
+}
+
+}  // namespace fw

@@ -1,0 +1,98 @@
+#include "engine/services/Utf16.hpp"
+
+namespace fw {
+
+namespace {
+
+void putUnit(Bytes& out, std::uint32_t unit) {
+    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+}
+
+void putUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+Bytes Utf16::fromUtf8(std::string_view text) {
+    Bytes out;
+    out.reserve(text.size() * 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<std::uint8_t>(text[i]);
+        std::uint32_t cp;
+        std::size_t length;
+        std::uint32_t smallest;
+        if (lead < 0x80) {
+            cp = lead, length = 1, smallest = 0;
+        } else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F, length = 2, smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F, length = 3, smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07, length = 4, smallest = 0x10000;
+        } else {
+            throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i) + ")");
+        }
+        if (i + length > text.size())
+            throw CryptoError("text is not valid UTF-8 (it ends inside a character)");
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<std::uint8_t>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i + k) + ")");
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i) + ")");
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            putUnit(out, 0xD800 | (cp >> 10));
+            putUnit(out, 0xDC00 | (cp & 0x3FF));
+        } else {
+            putUnit(out, cp);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string Utf16::toUtf8(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() % 2 != 0) throw CryptoError("UTF-16 text has an odd number of bytes");
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t count = bytes.size() / 2;
+    auto unit = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < count && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+            putUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            ++k;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            putUtf8(out, 0xFFFD);
+        } else {
+            putUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+}  // namespace fw

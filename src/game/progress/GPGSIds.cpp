@@ -1,0 +1,26 @@
+#include "game/progress/GPGSIds.hpp"
+
+const std::array<GPGSIds::Field, 22> GPGSIds::fields = {{
+    {"achievement_dust__guns", &GPGSIds::achievement_dust__guns},
+    {"achievement_modern_times", &GPGSIds::achievement_modern_times},
+    {"achievement_rebuild", &GPGSIds::achievement_rebuild},
+    {"achievement_iron_horses", &GPGSIds::achievement_iron_horses},
+    {"achievement_skyscrapers", &GPGSIds::achievement_skyscrapers},
+    {"achievement_swype", &GPGSIds::achievement_swype},
+    {"achievement_fast_thoughts", &GPGSIds::achievement_fast_thoughts},
+    {"achievement_mvp", &GPGSIds::achievement_mvp},
+    {"achievement_supporter", &GPGSIds::achievement_supporter},
+    {"achievement_train_fan", &GPGSIds::achievement_train_fan},
+    {"achievement_train_lover", &GPGSIds::achievement_train_lover},
+    {"achievement_scrooge_mcduck", &GPGSIds::achievement_scrooge_mcduck},
+    {"achievement_butcher", &GPGSIds::achievement_butcher},
+    {"achievement_rail_car", &GPGSIds::achievement_rail_car},
+    {"achievement_free_seat", &GPGSIds::achievement_free_seat},
+    {"achievement_all_in", &GPGSIds::achievement_all_in},
+    {"achievement_train_delay", &GPGSIds::achievement_train_delay},
+    {"achievement_pyromaniac", &GPGSIds::achievement_pyromaniac},
+    {"achievement_colorblind", &GPGSIds::achievement_colorblind},
+    {"achievement_train_king", &GPGSIds::achievement_train_king},
+    {"leaderboard_all_world_stars", &GPGSIds::leaderboard_all_world_stars},
+    {"leaderboard_level_progression", &GPGSIds::leaderboard_level_progression},
+}};
