@@ -3,8 +3,12 @@
 #include "engine/core/Json.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/progress/Logros.hpp"
+#include "game/services/ServicesComponents.hpp"
 
-void registerGameComponents(fw::ComponentRegistry& registry) { registerDemoComponents(registry); }
+void registerGameComponents(fw::ComponentRegistry& registry) {
+    registerDemoComponents(registry);
+    registerServicesComponents(registry);
+}
 
 void addGameReportFields(fw::Engine&, fw::Json& report) {
     fw::Json achievements = fw::Json::array();

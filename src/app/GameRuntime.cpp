@@ -1,6 +1,7 @@
 #include "app/GameRuntime.hpp"
 
 #include "app/GameComponents.hpp"
+#include "engine/audio/AudioComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "game/progress/ProgressSettings.hpp"
@@ -11,6 +12,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     settings_ = fw::Settings::load(settingsFile);
     ProgressSettings::apply(settings_);
     fw::registerRenderComponents(registry_);
+    fw::registerAudioComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
 
@@ -26,6 +28,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
 
     audio_ = std::make_unique<fw::AudioEngine>(log, options.headless ? fw::AudioBackend::Headless
                                                                      : fw::AudioBackend::OpenAl);
+    // Clips synthesised by the build first, then the game's own asset folder.
+    audio_->clips().setRoots({FERROWICK_GENERATED_DIR, options.assets});
     audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());

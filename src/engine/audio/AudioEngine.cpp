@@ -22,7 +22,7 @@ AudioEngine::AudioEngine(Log& log, AudioBackend backend, const std::string& devi
     : AudioEngine(log, openDevice(log, backend, deviceName)) {}
 
 AudioEngine::AudioEngine(Log& log, std::unique_ptr<AudioDevice> device)
-    : core_(std::make_shared<AudioCore>(log, std::move(device))) {}
+    : core_(std::make_shared<AudioCore>(log, std::move(device))), clips_(log) {}
 
 AudioEngine::~AudioEngine() = default;
 

@@ -14,6 +14,7 @@
 // Sources are handles (AudioSource) that free themselves and go empty once the engine is gone.
 // Everything runs on the main thread.
 
+#include "engine/audio/AudioClipStore.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/SoundStart.hpp"
@@ -47,6 +48,10 @@ class AudioEngine {
     // The headless backend, to read its mix; null when playing through a device.
     HeadlessAudioDevice* headlessDevice();
 
+    // The clips by resource path, shared by every source. It looks in the build's generated and asset
+    // folders until the program gives it the folders it runs from.
+    AudioClipStore& clips() { return clips_; }
+
     // A new stopped 2D source with no clip; `owner` labels its sounds in the record.
     AudioSource createSource(std::string owner = "");
     std::size_t sourceCount() const;
@@ -68,6 +73,7 @@ class AudioEngine {
 
   private:
     std::shared_ptr<AudioCore> core_;
+    AudioClipStore clips_;
 };
 
 }  // namespace fw

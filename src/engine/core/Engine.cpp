@@ -67,7 +67,12 @@ void Engine::swapInScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::awakeScene(Scene& scene) {
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->awakeIfActive();
+    // A snapshot: an awake may move its object to the persistent scene (every service does) or
+    // add objects, and each object present now must still get its turn.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& root : scene.roots_) roots.emplace_back(root.get());
+    for (const Ref<GameObject>& root : roots)
+        if (GameObject* o = root.get()) o->awakeIfActive();
 }
 
 void Engine::processSceneLoad() {

@@ -151,8 +151,10 @@ void GameObject::awakeIfActive() {
         c.awoken_ = true;
         c.awake();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]->active_) children_[i]->awakeIfActive();
+    std::vector<Ref<GameObject>> children;  // an awake may re-parent its object or add siblings
+    for (const auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<GameObject>& child : children)
+        if (GameObject* c = child.get(); c && c->parent_ == this && c->active_) c->awakeIfActive();
 }
 
 void GameObject::onDeactivated() {

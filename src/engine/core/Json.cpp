@@ -82,13 +82,27 @@ void writeString(const std::string& s, std::string& out) {
     out += '"';
     for (char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u" + hex4(static_cast<unsigned char>(c));
@@ -119,10 +133,18 @@ void writeNumber(double value, std::string& out) {
 
 void writeValue(const Json& value, std::string& out) {
     switch (value.kind()) {
-        case Json::Kind::Null: out += "null"; break;
-        case Json::Kind::Bool: out += value.asBool() ? "true" : "false"; break;
-        case Json::Kind::Number: writeNumber(value.asNumber(), out); break;
-        case Json::Kind::String: writeString(value.asString(), out); break;
+        case Json::Kind::Null:
+            out += "null";
+            break;
+        case Json::Kind::Bool:
+            out += value.asBool() ? "true" : "false";
+            break;
+        case Json::Kind::Number:
+            writeNumber(value.asNumber(), out);
+            break;
+        case Json::Kind::String:
+            writeString(value.asString(), out);
+            break;
         case Json::Kind::Array: {
             out += '[';
             bool first = true;
@@ -204,7 +226,8 @@ private:
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 advance();
             } else if (c == '/') {
-                if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '/') fail("only '//' comments are allowed");
+                if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '/')
+                    fail("only '//' comments are allowed");
                 while (!atEnd() && text_[pos_] != '\n') {
                     const size_t length = utf8Length(text_, pos_);
                     if (length == 0) fail("invalid UTF-8 in a comment");
@@ -227,17 +250,22 @@ private:
     Json parseValue(int depth) {
         if (atEnd()) fail("expected a value");
         switch (text_[pos_]) {
-            case '{': return parseObject(depth + 1);
-            case '[': return parseArray(depth + 1);
+            case '{':
+                return parseObject(depth + 1);
+            case '[':
+                return parseArray(depth + 1);
             case '"': {
                 Json value = start();
                 value.kind_ = Json::Kind::String;
                 value.string_ = parseString();
                 return value;
             }
-            case 't': return parseWord("true", Json::Kind::Bool, true);
-            case 'f': return parseWord("false", Json::Kind::Bool, false);
-            case 'n': return parseWord("null", Json::Kind::Null, false);
+            case 't':
+                return parseWord("true", Json::Kind::Bool, true);
+            case 'f':
+                return parseWord("false", Json::Kind::Bool, false);
+            case 'n':
+                return parseWord("null", Json::Kind::Null, false);
             default:
                 if (peek() == '-' || isDigit()) return parseNumber();
                 fail("expected a value");
@@ -299,7 +327,8 @@ private:
             if (c == '\\') {
                 parseEscape(out);
             } else if (c == '\n' || c == '\r') {
-                failAt(startLine, startColumn, "unterminated string (missing '\"' before the end of the line)");
+                failAt(startLine, startColumn,
+                       "unterminated string (missing '\"' before the end of the line)");
             } else if (c < 0x20) {
                 fail("control character U+" + hex4(c) + " in a string (write it as an escape)");
             } else {
@@ -313,35 +342,54 @@ private:
 
     void parseEscape(std::string& out) {
         const int escapeLine = line_, escapeColumn = column_;
-        advance();  // the backslash
+        advance();            // the backslash
         if (atEnd()) return;  // the caller reports the unterminated string
         const char c = text_[pos_];
         switch (c) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 advance();
                 uint32_t code = parseHex4(escapeLine, escapeColumn);
                 if (code >= 0xDC00 && code <= 0xDFFF) {
-                    failAt(escapeLine, escapeColumn, "\\u" + hex4(code) + " is a low surrogate without a high one");
+                    failAt(escapeLine, escapeColumn,
+                           "\\u" + hex4(code) + " is a low surrogate without a high one");
                 }
                 if (code >= 0xD800 && code <= 0xDBFF) {
                     const std::string high = "\\u" + hex4(code);
                     if (text_.substr(pos_, 2) != "\\u") {
-                        failAt(escapeLine, escapeColumn, high + " must be followed by a low surrogate escape");
+                        failAt(escapeLine, escapeColumn,
+                               high + " must be followed by a low surrogate escape");
                     }
                     const int lowLine = line_, lowColumn = column_;
                     advance();
                     advance();
                     const uint32_t low = parseHex4(lowLine, lowColumn);
                     if (low < 0xDC00 || low > 0xDFFF) {
-                        failAt(escapeLine, escapeColumn, high + " must be followed by a low surrogate escape");
+                        failAt(escapeLine, escapeColumn,
+                               high + " must be followed by a low surrogate escape");
                     }
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 }
@@ -443,7 +491,9 @@ private:
     std::shared_ptr<const std::string> path_;
 };
 
-Json Json::parse(std::string_view text, std::string path) { return JsonParser(text, std::move(path)).parseDocument(); }
+Json Json::parse(std::string_view text, std::string path) {
+    return JsonParser(text, std::move(path)).parseDocument();
+}
 
 Json Json::parseFile(const std::string& path) {
     std::error_code error;
@@ -509,7 +559,9 @@ const Json& Json::at(std::string_view key) const {
     return *value;
 }
 
-void Json::fail(const std::string& text) const { throw JsonError(*path_, line_, column_, text); }
+void Json::fail(const std::string& text) const {
+    throw JsonError(*path_, line_, column_, text);
+}
 
 Json Json::boolean(bool value) {
     Json json;

@@ -9,7 +9,8 @@
 
 namespace fw {
 
-void PngFile::write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgb) {
+void PngFile::write(const std::filesystem::path& file, int width, int height,
+                    const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
         throw std::runtime_error(file.string() + ": no picture to write");
     }

@@ -29,6 +29,14 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
+    // Without X11 or Wayland SDL quietly falls back to drivers that show nothing; a player would see
+    // a game that runs but no window. They are used only when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: no display (neither X11 nor Wayland is reachable)");
+    }
     // Multisampling is part of the visual picked with the window, so a driver without it makes the
     // window (or its context) fail; then we open one without.
     if (!open(title, width, height, 4) && !open(title, width, height, 0)) {
@@ -89,12 +97,16 @@ bool SdlWindow::pollEvents(Input& input) {
     const float scaleX = windowWidth > 0 ? static_cast<float>(width()) / windowWidth : 1.0f;
     const float scaleY = windowHeight > 0 ? static_cast<float>(height()) / windowHeight : 1.0f;
     const auto mouse = [&](int x, int y) { return glm::vec2(x * scaleX, y * scaleY); };
-    const auto finger = [&](const SDL_TouchFingerEvent& e) { return glm::vec2(e.x * width(), e.y * height()); };
+    const auto finger = [&](const SDL_TouchFingerEvent& e) {
+        return glm::vec2(e.x * width(), e.y * height());
+    };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
                 break;
@@ -144,7 +156,8 @@ bool SdlWindow::pollEvents(Input& input) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return !closeRequested_;

@@ -220,4 +220,19 @@ TEST_F(LifecycleTest, ASecondServiceCopyDestroysItself) {
     Service::instance.reset();
 }
 
+TEST_F(LifecycleTest, AServiceLeavingItsSceneDuringAwakeDoesNotSkipTheNextObject) {
+    Service::instance.reset();
+    auto scene = std::make_unique<Scene>("first", 0);
+    auto service = std::make_unique<GameObject>(engine, "service");
+    service->addComponent<Service>();
+    scene->addRoot(std::move(service));
+    auto next = std::make_unique<GameObject>(engine, "next");
+    next->addComponent<Recorder>(&journal);
+    scene->addRoot(std::move(next));
+    engine.replaceScene(std::move(scene));
+    EXPECT_EQ(take(), std::vector<std::string>{"next.awake"});
+    EXPECT_EQ(Service::instance->gameObject().scene(), &engine.persistentScene());
+    Service::instance.reset();
+}
+
 }  // namespace

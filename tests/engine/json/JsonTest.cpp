@@ -162,7 +162,8 @@ TEST(JsonParse, BadDocumentsNameLineColumnAndFault) {
 }
 
 TEST(JsonParse, ErrorMessageIsPathLineColumnText) {
-    const std::string scene = "{\n  \"name\": \"loop\",\n  \"objects\": [\n    {\"name\": \"a\" \"tag\": 1}\n  ]\n}\n";
+    const std::string scene =
+        "{\n  \"name\": \"loop\",\n  \"objects\": [\n    {\"name\": \"a\" \"tag\": 1}\n  ]\n}\n";
     const JsonError error = parseError(scene, "assets/scenes/loop.scene");
     EXPECT_STREQ(error.what(), "assets/scenes/loop.scene:4:18: expected ',' or '}' after a member");
 }
@@ -202,10 +203,14 @@ TEST(JsonParse, ValuesKnowWhereTheyStand) {
     const Json& pos = root.at("pos");
     const Json& child = root.at("child");
     const Expected expected[] = {
-        {root.at("name"), 3, 11},        {pos, 4, 9},
-        {pos.asArray()[0], 4, 10},       {pos.asArray()[1], 4, 13},
-        {pos.asArray()[1].asArray()[0], 4, 14}, {pos.asArray()[1].asArray()[1], 5, 7},
-        {child, 6, 12},                  {child.at("on"), 6, 19},
+        {root.at("name"), 3, 11},
+        {pos, 4, 9},
+        {pos.asArray()[0], 4, 10},
+        {pos.asArray()[1], 4, 13},
+        {pos.asArray()[1].asArray()[0], 4, 14},
+        {pos.asArray()[1].asArray()[1], 5, 7},
+        {child, 6, 12},
+        {child.at("on"), 6, 19},
         {child.at("x"), 6, 30},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -257,7 +262,8 @@ TEST(JsonRead, WrongKindsFailAtTheValue) {
 
 TEST(JsonRead, TypedReadsOfTheRightKind) {
     const Json json = Json::parse(
-        R"({"i": -2147483648, "f": 0.25, "s": "t", "b": false, "n": null, "a": [1], "big": 2147483647})", "f");
+        R"({"i": -2147483648, "f": 0.25, "s": "t", "b": false, "n": null, "a": [1], "big": 2147483647})",
+        "f");
     EXPECT_EQ(json.at("i").asInt(), -2147483648);
     EXPECT_EQ(json.at("big").asInt(), 2147483647);
     EXPECT_EQ(json.at("f").asFloat(), 0.25f);
@@ -270,9 +276,10 @@ TEST(JsonRead, TypedReadsOfTheRightKind) {
 }
 
 TEST(JsonNumbers, DumpReadsBackBitForBit) {
-    std::vector<double> values = {0.1,        1.0 / 3,  -2.0 / 3, 5e-324,   DBL_MIN, DBL_MAX, -DBL_MAX,
-                                  DBL_EPSILON, 1e15,     1e15 - 1, 1e21,     0.0,     -0.0,    9007199254740993.0,
-                                  123456789.125, 4.35,   1e-7,     -1e22,    2.5e-308};
+    std::vector<double> values = {
+        0.1,           1.0 / 3, -2.0 / 3, 5e-324, DBL_MIN, DBL_MAX, -DBL_MAX,
+        DBL_EPSILON,   1e15,    1e15 - 1, 1e21,   0.0,     -0.0,    9007199254740993.0,
+        123456789.125, 4.35,    1e-7,     -1e22,  2.5e-308};
     std::mt19937_64 random(20240613);
     while (values.size() < 2000) {
         const double value = std::bit_cast<double>(random());
@@ -322,7 +329,7 @@ TEST(JsonBuild, BuildersWriteWhatTheyHold) {
 }
 
 TEST(JsonFile, ReadsFilesAndNamesThemInErrors) {
-    const std::filesystem::path folder = 
+    const std::filesystem::path folder =
         std::filesystem::path(testing::TempDir()) / ("ferrowick_json_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string good = (folder / "good.json").string();
@@ -338,7 +345,8 @@ TEST(JsonFile, ReadsFilesAndNamesThemInErrors) {
     const JsonError notThere = parseErrorFile(missing);
     EXPECT_EQ(notThere.line(), 0);
     EXPECT_EQ(std::string(notThere.what()), missing + ": cannot open the file (No such file or directory)");
-    EXPECT_EQ(std::string(parseErrorFile(folder.string()).what()), folder.string() + ": is a folder, not a file");
+    EXPECT_EQ(std::string(parseErrorFile(folder.string()).what()),
+              folder.string() + ": is a folder, not a file");
     std::filesystem::remove_all(folder);
 }
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ void keepLibrariesLoaded() {
     std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* list) {
-            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(list)->push_back(info->dlpi_name);
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(list)->push_back(info->dlpi_name);
             return 0;
         },
         &names);
@@ -103,7 +106,8 @@ TEST_F(SdlWindowTest, OpensAnOpenGl33CoreContextAtTheDefaultSize) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     ASSERT_NE(version, nullptr);
-    std::printf("GL_VERSION %s, GL_RENDERER %s, MSAA samples %d\n", version, renderer, window_->msaaSamples());
+    std::printf("GL_VERSION %s, GL_RENDERER %s, MSAA samples %d\n", version, renderer,
+                window_->msaaSamples());
     RecordProperty("gl_version", version);
     EXPECT_EQ(window_->width(), 1280);
     EXPECT_EQ(window_->height(), 720);
@@ -253,3 +257,57 @@ TEST_F(SdlWindowTest, MouseAndTouchDriveOnePointerInPixels) {
 }
 
 }  // namespace
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// SDL falls back to its offscreen driver when neither X11 nor Wayland answers: the game would run
+// with no window to see. It needs no X server, so this runs everywhere.
+TEST(SdlWindowWithoutDisplay, RefusesAnInvisibleWindowUnlessAskedForOne) {
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", nullptr);
+    environment.set("WAYLAND_DISPLAY", "ferrowick-no-such-compositor");
+    environment.set("SDL_VIDEODRIVER", nullptr);
+    try {
+        fw::SdlWindow window;
+        ADD_FAILURE() << "a window opened with no display";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "cannot open a window: no display (neither X11 nor Wayland is reachable)");
+    }
+
+    // Asked for by name, the offscreen driver is a real GL context (tools and tests may want one).
+    environment.set("SDL_VIDEODRIVER", "offscreen");
+    std::unique_ptr<fw::SdlWindow> window;
+    try {
+        window = std::make_unique<fw::SdlWindow>();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << "SDL's offscreen driver has no GL here: " << error.what();
+    }
+    keepLibrariesLoaded();
+    window->beginFrame();
+    window->present();
+    EXPECT_EQ(window->width(), 1280);
+}
