@@ -17,7 +17,8 @@ T number(const std::string& option, const std::string& text) {
 
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]\n"
-           "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]\n"
+           "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
+           "FILE]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -86,7 +87,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));
-            if (!(line.seconds >= 0) || line.seconds > 86400) throw UsageError("--seconds expects 0 to 86400");
+            if (!(line.seconds >= 0) || line.seconds > 86400)
+                throw UsageError("--seconds expects 0 to 86400");
         } else if (arg == "--seed") {
             expect(Command::Sim, arg);
             line.seed = number<std::uint64_t>(arg, value(arg));

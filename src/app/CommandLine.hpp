@@ -24,7 +24,7 @@ struct CommandLine {
     std::filesystem::path assets;    // empty: the asset folder of this build
 
     // play and sim
-    std::string scene;               // empty: the first scene of the build list (play)
+    std::string scene;  // empty: the first scene of the build list (play)
     int screenWidth = 1280, screenHeight = 720;
 
     // play

@@ -4,9 +4,11 @@
 #include "game/demo/DemoComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/TrackComponents.hpp"
 
 void registerGameComponents(fw::ComponentRegistry& registry) {
     registerDemoComponents(registry);
+    registerTrackComponents(registry);
     registerServicesComponents(registry);
 }
 
@@ -16,4 +18,4 @@ void addGameReportFields(fw::Engine&, fw::Json& report) {
     report.set("achievements", std::move(achievements));
 }
 
-void addGameTraceFields(fw::Engine&, fw::Json&) {}
+void addGameTraceFields(fw::Engine& engine, fw::Json& record) { addTrackTraceFields(engine, record); }

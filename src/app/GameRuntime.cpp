@@ -26,8 +26,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
 
-    audio_ = std::make_unique<fw::AudioEngine>(log, options.headless ? fw::AudioBackend::Headless
-                                                                     : fw::AudioBackend::OpenAl);
+    audio_ = std::make_unique<fw::AudioEngine>(
+        log, options.headless ? fw::AudioBackend::Headless : fw::AudioBackend::OpenAl);
     // Clips synthesised by the build first, then the game's own asset folder.
     audio_->clips().setRoots({FERROWICK_GENERATED_DIR, options.assets});
     audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });

@@ -20,7 +20,8 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
             return 2;
         }
 
-        fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth, line.screenHeight);
+        fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth,
+                             line.screenHeight);
         engine.setWindow(&window);
         fw::GlRenderer renderer;
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });

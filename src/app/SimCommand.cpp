@@ -70,8 +70,8 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
         if (!line.script.empty()) script = SimScript::load(line.script);
 
         std::unique_ptr<ScratchFolder> scratch;
-        RuntimeOptions options{line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
-                               line.dataDir, line.seed};
+        RuntimeOptions options{line.assets.empty() ? GameRuntime::defaultAssets() : line.assets,
+                               line.settings, line.dataDir, line.seed};
         if (options.dataDir.empty()) {
             scratch = std::make_unique<ScratchFolder>();
             options.dataDir = scratch->path();

@@ -114,8 +114,12 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
                 input.keyPressed(a.text);
                 deferred_.push_back({0, SimAction::Key, a.text, 0, 0, true});
                 break;
-            case SimAction::Down: input.pointerPressed({a.x, a.y}); break;
-            case SimAction::Up: input.pointerReleased({a.x, a.y}); break;
+            case SimAction::Down:
+                input.pointerPressed({a.x, a.y});
+                break;
+            case SimAction::Up:
+                input.pointerReleased({a.x, a.y});
+                break;
         }
     }
 }

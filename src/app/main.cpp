@@ -32,7 +32,8 @@ int savefile(const CommandLine& line) {
         const std::filesystem::path assets = line.assets.empty() ? GameRuntime::defaultAssets() : line.assets;
         settings = fw::Settings::load(line.settings.empty() ? assets / "settings.json" : line.settings);
         ProgressSettings::apply(settings);
-        dataFolder = fw::DataFolder::locate(settings.text("company"), settings.text("product"), line.dataDir, log);
+        dataFolder =
+            fw::DataFolder::locate(settings.text("company"), settings.text("product"), line.dataDir, log);
     } catch (const std::exception& e) {
         std::cerr << "ferrowick savefile: " << e.what() << '\n';
         return 2;
@@ -51,12 +52,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (line.command) {
-        case CommandLine::Command::Help: std::cout << CommandLine::usage(); return 0;
-        case CommandLine::Command::Version: std::cout << "ferrowick " FERROWICK_VERSION "\n"; return 0;
-        case CommandLine::Command::Scenes: return listScenes(line);
-        case CommandLine::Command::Sim: return runSimCommand(line, std::cout, std::cerr);
-        case CommandLine::Command::Savefile: return savefile(line);
-        case CommandLine::Command::Play: return runPlayCommand(line, std::cerr);
+        case CommandLine::Command::Help:
+            std::cout << CommandLine::usage();
+            return 0;
+        case CommandLine::Command::Version:
+            std::cout << "ferrowick " FERROWICK_VERSION "\n";
+            return 0;
+        case CommandLine::Command::Scenes:
+            return listScenes(line);
+        case CommandLine::Command::Sim:
+            return runSimCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::Savefile:
+            return savefile(line);
+        case CommandLine::Command::Play:
+            return runPlayCommand(line, std::cerr);
     }
     return 2;
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/Json.hpp"
 
@@ -29,13 +29,15 @@ Outcome ferrowick(const std::string& args, std::string* err = nullptr) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (err) {
         FILE* f = fopen(errFile.c_str(), "r");
         if (f) {
-            for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), f)) > 0;) err->append(buffer.data(), n);
+            for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), f)) > 0;)
+                err->append(buffer.data(), n);
             fclose(f);
         }
     }
@@ -109,15 +111,17 @@ TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
         fputs(dump.c_str(), f);
         fclose(f);
     }
-    const Outcome encode = ferrowick("savefile encode --data-dir " + dir + " --out " + dir + "/copy.fws < " + dir +
-                                     "-dump.txt");
+    const Outcome encode =
+        ferrowick("savefile encode --data-dir " + dir + " --out " + dir + "/copy.fws < " + dir + "-dump.txt");
     ASSERT_EQ(encode.status, 0);
     const Outcome decode = ferrowick("savefile decode " + dir + "/copy.fws --data-dir " + dir);
     ASSERT_EQ(decode.status, 0);
     EXPECT_EQ(decode.out, dump);
 
     std::string err;
-    const Outcome bad = ferrowick("savefile decode " + std::string(FERROWICK_TEST_DIR) + "/fixtures/taps.script --data-dir " + dir, &err);
+    const Outcome bad = ferrowick(
+        "savefile decode " + std::string(FERROWICK_TEST_DIR) + "/fixtures/taps.script --data-dir " + dir,
+        &err);
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
 }

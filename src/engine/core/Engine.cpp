@@ -13,10 +13,16 @@ Engine::Engine() : active_(std::make_unique<Scene>("", -1)) {
     log_.setClock([this] { return time_.realtimeSinceStartup(); });
 }
 
-Engine::~Engine() { clear(); }
+Engine::~Engine() {
+    clear();
+}
 
-int Engine::screenWidth() const { return window_ ? window_->width() : 1280; }
-int Engine::screenHeight() const { return window_ ? window_->height() : 720; }
+int Engine::screenWidth() const {
+    return window_ ? window_->width() : 1280;
+}
+int Engine::screenHeight() const {
+    return window_ ? window_->height() : 720;
+}
 
 // --- scenes ---
 
@@ -48,7 +54,9 @@ void Engine::loadScene(int buildIndex) {
     loadScene((*list)[static_cast<std::size_t>(buildIndex)]);
 }
 
-void Engine::replaceScene(std::unique_ptr<Scene> scene) { swapInScene(std::move(scene)); }
+void Engine::replaceScene(std::unique_ptr<Scene> scene) {
+    swapInScene(std::move(scene));
+}
 
 int Engine::buildIndexOf(std::string_view name) const {
     if (!sceneSource_) return -1;

@@ -69,7 +69,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
         self = std::move(*it);
         siblings.erase(it);
     } else if (scene_) {
@@ -171,7 +172,9 @@ Mat4 GameObject::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 GameObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 GameObject::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -181,17 +184,25 @@ void GameObject::setPosition(Vec3 position) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void GameObject::setRotation(Quat rotation) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation;
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-Vec3 GameObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    return Vec3(localToWorld() * Vec4(local, 1));
+}
 
-Vec3 GameObject::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1));
+}
 
 void GameObject::lookAt(Vec3 target, Vec3 worldUp) {
     const Vec3 direction = target - position();

@@ -60,7 +60,9 @@ void WaitAwaiter::await_suspend(Routine::Handle routine) {
     Routine::promise_type& p = routine.promise();
     const Time* time = p.time;
     switch (kind) {
-        case NextFrame: p.ready = nullptr; break;
+        case NextFrame:
+            p.ready = nullptr;
+            break;
         case GameSeconds: {
             const double end = time->time() + seconds;
             p.ready = [time, end] { return time->time() >= end; };
@@ -71,7 +73,9 @@ void WaitAwaiter::await_suspend(Routine::Handle routine) {
             p.ready = [time, end] { return time->realtimeSinceStartup() >= end; };
             break;
         }
-        case Until: p.ready = std::move(condition); break;
+        case Until:
+            p.ready = std::move(condition);
+            break;
     }
 }
 

@@ -83,11 +83,17 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter nextFrame() { return {WaitAwaiter::NextFrame, 0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitAwaiter::NextFrame, 0, {}};
+}
 // Seconds of game time (scaled; stops while time scale is 0).
-inline WaitAwaiter waitSeconds(double seconds) { return {WaitAwaiter::GameSeconds, seconds, {}}; }
+inline WaitAwaiter waitSeconds(double seconds) {
+    return {WaitAwaiter::GameSeconds, seconds, {}};
+}
 // Seconds of real time.
-inline WaitAwaiter waitRealSeconds(double seconds) { return {WaitAwaiter::RealSeconds, seconds, {}}; }
+inline WaitAwaiter waitRealSeconds(double seconds) {
+    return {WaitAwaiter::RealSeconds, seconds, {}};
+}
 // Until `condition` holds, checked once a frame.
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {WaitAwaiter::Until, 0, std::move(condition)};

@@ -50,8 +50,8 @@ private:
 
     struct TimedDestroy {
         Ref<GameObject> object;
-        double delay;     // seconds of game time from the frame it was asked in
-        bool armed;       // once armed, `due` is the game time it goes at
+        double delay;  // seconds of game time from the frame it was asked in
+        bool armed;    // once armed, `due` is the game time it goes at
         double due;
     };
 

@@ -2,16 +2,24 @@
 
 namespace fw {
 
-void Input::pointerPressed(glm::vec2 position) { pending_.push_back({Event::PointerPress, position, {}, 0}); }
+void Input::pointerPressed(glm::vec2 position) {
+    pending_.push_back({Event::PointerPress, position, {}, 0});
+}
 void Input::pointerReleased(glm::vec2 position) {
     pending_.push_back({Event::PointerRelease, position, {}, 0});
 }
-void Input::pointerMoved(glm::vec2 position) { pending_.push_back({Event::PointerMove, position, {}, 0}); }
-void Input::keyPressed(std::string_view name) { pending_.push_back({Event::KeyPress, {}, std::string(name), 0}); }
+void Input::pointerMoved(glm::vec2 position) {
+    pending_.push_back({Event::PointerMove, position, {}, 0});
+}
+void Input::keyPressed(std::string_view name) {
+    pending_.push_back({Event::KeyPress, {}, std::string(name), 0});
+}
 void Input::keyReleased(std::string_view name) {
     pending_.push_back({Event::KeyRelease, {}, std::string(name), 0});
 }
-void Input::scrolled(float amount) { pending_.push_back({Event::Scroll, {}, {}, amount}); }
+void Input::scrolled(float amount) {
+    pending_.push_back({Event::Scroll, {}, {}, amount});
+}
 
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;
@@ -30,7 +38,9 @@ void Input::beginFrame() {
                 pointerHeld_ = false;
                 pointerPosition_ = e.position;
                 break;
-            case Event::PointerMove: pointerPosition_ = e.position; break;
+            case Event::PointerMove:
+                pointerPosition_ = e.position;
+                break;
             case Event::KeyPress:
                 keysDown_.insert(e.key);
                 keysHeld_.insert(e.key);
@@ -39,7 +49,9 @@ void Input::beginFrame() {
                 keysUp_.insert(e.key);
                 keysHeld_.erase(e.key);
                 break;
-            case Event::Scroll: scroll_ += e.amount; break;
+            case Event::Scroll:
+                scroll_ += e.amount;
+                break;
         }
     }
     pending_.clear();

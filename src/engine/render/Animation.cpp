@@ -18,7 +18,8 @@ float Animation::length(std::string_view name) const {
 bool Animation::play(std::string_view name) {
     const AnimationClip* c = clip(name);
     if (!c) {
-        engine().log().warning("animation '" + std::string(name) + "' not found on '" + gameObject().path() + "'");
+        engine().log().warning("animation '" + std::string(name) + "' not found on '" + gameObject().path() +
+                               "'");
         return false;
     }
     playing_ = c;
@@ -27,7 +28,9 @@ bool Animation::play(std::string_view name) {
     return true;
 }
 
-void Animation::stop() { playing_ = nullptr; }
+void Animation::stop() {
+    playing_ = nullptr;
+}
 
 void Animation::start() {
     if (!playOnStart.empty()) play(playOnStart);

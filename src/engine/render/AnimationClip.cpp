@@ -25,9 +25,15 @@ void AnimationClip::apply(GameObject& root, float time) const {
         if (!target) continue;  // a clip may animate parts a variant of the model lacks
         const Vec3 value = track.sample(time);
         switch (track.property) {
-            case AnimationTrack::Property::Position: target->setLocalPosition(value); break;
-            case AnimationTrack::Property::Rotation: target->setLocalEulerAngles(value); break;
-            case AnimationTrack::Property::Scale: target->setLocalScale(value); break;
+            case AnimationTrack::Property::Position:
+                target->setLocalPosition(value);
+                break;
+            case AnimationTrack::Property::Rotation:
+                target->setLocalEulerAngles(value);
+                break;
+            case AnimationTrack::Property::Scale:
+                target->setLocalScale(value);
+                break;
         }
     }
 }
@@ -56,7 +62,8 @@ void FieldCodec<AnimationClip>::read(const Json& value, LoadContext&, AnimationC
             if (!k.isArray() || k.asArray().size() != 4) k.fail("expected a key [time, x, y, z]");
             const auto& n = k.asArray();
             AnimationKey key{n[0].asFloat(), Vec3(n[1].asFloat(), n[2].asFloat(), n[3].asFloat())};
-            if (!track.keys.empty() && key.time < track.keys.back().time) k.fail("keys must be in time order");
+            if (!track.keys.empty() && key.time < track.keys.back().time)
+                k.fail("keys must be in time order");
             track.keys.push_back(key);
         }
         if (track.keys.empty()) t.fail("a track needs at least one key");

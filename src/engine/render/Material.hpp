@@ -23,7 +23,9 @@ struct Material {
     void setColor(std::string_view name, Color value) { colors[std::string(name)] = value; }
     // "" for a texture it does not have.
     std::string texture(std::string_view name = "_MainTex") const;
-    void setTexture(std::string_view name, std::string path) { textures[std::string(name)] = std::move(path); }
+    void setTexture(std::string_view name, std::string path) {
+        textures[std::string(name)] = std::move(path);
+    }
 };
 
 // In files: {"colors": {"_Color": "#808080", "_TintColor": [1, 0.5, 0, 0.8]},

@@ -40,7 +40,8 @@ Mesh Mesh::cylinder(int sides) {
     Mesh m;
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-        const Vec3 p0(0.5f * std::sin(a0), 0, 0.5f * std::cos(a0)), p1(0.5f * std::sin(a1), 0, 0.5f * std::cos(a1));
+        const Vec3 p0(0.5f * std::sin(a0), 0, 0.5f * std::cos(a0)),
+            p1(0.5f * std::sin(a1), 0, 0.5f * std::cos(a1));
         const Vec3 up(0, 0.5f, 0);
         const auto base = static_cast<std::uint32_t>(m.positions.size());
         for (Vec3 p : {p0 - up, p0 + up, p1 + up, p1 - up}) {

@@ -12,7 +12,7 @@ namespace fw {
 
 struct Mesh {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;      // one a position
+    std::vector<Vec3> normals;           // one a position
     std::vector<std::uint32_t> indices;  // three a triangle, counter-clockwise seen from outside
 
     // A unit box centred on the origin.

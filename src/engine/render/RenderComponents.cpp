@@ -8,7 +8,9 @@
 namespace fw {
 
 void registerRenderComponents(ComponentRegistry& registry) {
-    registry.add<Animation>("Animation").field("clips", &Animation::clips).field("playOnStart", &Animation::playOnStart);
+    registry.add<Animation>("Animation")
+        .field("clips", &Animation::clips)
+        .field("playOnStart", &Animation::playOnStart);
     registry.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClip", &Camera::nearClip)

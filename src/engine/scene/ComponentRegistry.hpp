@@ -27,7 +27,7 @@ struct ComponentField {
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract base types
-    std::function<bool(const Component&)> isInstance;     // of this type or one derived from it
+    std::function<bool(const Component&)> isInstance;    // of this type or one derived from it
     std::vector<ComponentField> fields;
 
     const ComponentField* field(std::string_view fieldName) const;
@@ -38,7 +38,8 @@ class ComponentRegistry;
 template <class T>
 class ComponentTypeBuilder {
 public:
-    ComponentTypeBuilder(ComponentRegistry& registry, ComponentType& type) : registry_(registry), type_(type) {}
+    ComponentTypeBuilder(ComponentRegistry& registry, ComponentType& type)
+        : registry_(registry), type_(type) {}
 
     template <class V, class Owner>
     ComponentTypeBuilder& field(std::string name, V Owner::*member) {

@@ -19,7 +19,8 @@ void FieldCodec<Quat>::read(const Json& v, LoadContext&, Quat& out) {
 void FieldCodec<Color>::read(const Json& v, LoadContext&, Color& out) {
     if (v.isString()) {
         const std::string& s = v.asString();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') v.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            v.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         float channels[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
             unsigned value = 0;

@@ -5,8 +5,8 @@
 //
 //   bool, int, float, double, std::string   true, 3, 1.5, "text"
 //   enums                                   their number
-//   Vec2, Vec3, Vec4, Quat                  [x, y], [x, y, z], [x, y, z, w]; a Quat as Euler degrees [x, y, z]
-//   Color                                   [r, g, b] or [r, g, b, a] (0..1), or "#rrggbb" / "#rrggbbaa"
+//   Vec2, Vec3, Vec4, Quat                  [x, y], [x, y, z], [x, y, z, w]; a Quat as Euler degrees [x, y,
+//   z] Color                                   [r, g, b] or [r, g, b, a] (0..1), or "#rrggbb" / "#rrggbbaa"
 //   std::vector<T>                          [ ... ]
 //   Ref<GameObject>, Ref<T> (a component)   {"ref": "Path/To/Object"} or null
 

@@ -52,7 +52,8 @@ std::filesystem::path SceneFiles::templatePath(std::string_view path) const {
 
 std::unique_ptr<Scene> SceneFiles::buildScene(Engine& engine, std::string_view name) {
     const auto index = std::find(buildList_.begin(), buildList_.end(), name);
-    if (index == buildList_.end()) throw std::runtime_error("no scene '" + std::string(name) + "' in the build list");
+    if (index == buildList_.end())
+        throw std::runtime_error("no scene '" + std::string(name) + "' in the build list");
     // Names come from the build list only, so a scene name never reaches outside the scenes folder.
     const Json document = Json::parseFile(scenePath(name).string());
     auto scene = std::make_unique<Scene>(std::string(name), static_cast<int>(index - buildList_.begin()));
@@ -151,7 +152,8 @@ void SceneFiles::addComponents(GameObject& object, const Json& list, LoadContext
         const Json& typeName = entry.at("type");
         const ComponentType* type = registry_.find(typeName.asString());
         if (!type) typeName.fail("unknown component type '" + typeName.asString() + "'");
-        if (!type->create) typeName.fail("component type '" + type->name + "' is a base type and cannot be created");
+        if (!type->create)
+            typeName.fail("component type '" + type->name + "' is a base type and cannot be created");
         Component& component = object.addComponent(type->create());
         setFields(component, type->name, entry, context, {"type"});
     }
@@ -193,7 +195,8 @@ void SceneFiles::applyOverrides(GameObject& instance, const Json& overrides, Loa
             Component* component = nullptr;
             for (const auto& c : target->components()) {
                 const ComponentType* exact = registry_.findByTypeId(typeid(*c).name());
-                if ((exact && exact->name == key) || (!component && type->isInstance(*c))) component = c.get();
+                if ((exact && exact->name == key) || (!component && type->isInstance(*c)))
+                    component = c.get();
                 if (exact && exact->name == key) break;
             }
             if (!component) value.fail("object '" + target->path() + "' has no component '" + key + "'");

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 
-void DemoBeacon::start() { startRoutine(pulse()); }
+void DemoBeacon::start() {
+    startRoutine(pulse());
+}
 
 void DemoBeacon::update() {
     gameObject().rotate({0, degreesPerSecond * static_cast<float>(engine().time().deltaTime()), 0});

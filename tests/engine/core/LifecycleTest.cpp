@@ -105,18 +105,19 @@ TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrame) {
 
     engine.loadScene("second");
     EXPECT_EQ(engine.sceneName(), "first");  // not yet
-    engine.frame(0.001);  // too short for a fixed step
+    engine.frame(0.001);                     // too short for a fixed step
     // The whole frame runs in the old scene, then the old objects go and the new ones wake up;
     // the persistent object lives on and starts nothing again.
-    EXPECT_EQ(take(), (std::vector<std::string>{"first-object.update", "keeper.update", "first-object.lateUpdate",
-                                                "keeper.lateUpdate", "first-object.onGUI", "keeper.onGUI",
-                                                "first-object.onDestroy", "second-object.awake"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"first-object.update", "keeper.update", "first-object.lateUpdate",
+                                        "keeper.lateUpdate", "first-object.onGUI", "keeper.onGUI",
+                                        "first-object.onDestroy", "second-object.awake"}));
     EXPECT_EQ(engine.sceneName(), "second");
     EXPECT_EQ(engine.sceneBuildIndex(), 1);
     engine.frame(0.001);  // too short for a fixed step
-    EXPECT_EQ(take(), (std::vector<std::string>{"second-object.start", "second-object.update", "keeper.update",
-                                                "second-object.lateUpdate", "keeper.lateUpdate",
-                                                "second-object.onGUI", "keeper.onGUI"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"second-object.start", "second-object.update",
+                                                "keeper.update", "second-object.lateUpdate",
+                                                "keeper.lateUpdate", "second-object.onGUI", "keeper.onGUI"}));
     EXPECT_EQ(engine.sceneLoadRequests(), std::vector<std::string>{"second"});
 }
 

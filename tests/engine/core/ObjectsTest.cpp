@@ -130,7 +130,8 @@ TEST_F(ObjectsTest, WorldTransformFollowsTheParent) {
 TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
     struct Case {
         Vec3 euler;
-    } cases[] = {{{0, 0, 0}}, {{0, 90, 0}}, {{0, 270, 0}}, {{30, 45, 10}}, {{350, 180, 5}}, {{10, 359.5f, 0}}};
+    } cases[] = {{{0, 0, 0}},    {{0, 90, 0}},    {{0, 270, 0}},
+                 {{30, 45, 10}}, {{350, 180, 5}}, {{10, 359.5f, 0}}};
     for (const Case& c : cases) {
         const Vec3 back = fw::eulerFromQuat(fw::quatFromEuler(c.euler));
         EXPECT_TRUE(glm::all(glm::epsilonEqual(back, c.euler, 1e-3f)))

@@ -77,7 +77,8 @@ TEST(AnimationClipFile, BadClipsAreReportedWhereTheyAre) {
          "clip:1:39: expected \"position\", \"rotation\" or \"scale\""},
         {R"({"name": "a", "tracks": [{"property": "scale", "keys": [[1, 1, 1, 1], [0, 1, 1, 1]]}]})",
          "clip:1:71: keys must be in time order"},
-        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [[0, 1]]}]})", "clip:1:57: expected a key"},
+        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [[0, 1]]}]})",
+         "clip:1:57: expected a key"},
         {R"({"name": "a", "speed": 2, "tracks": []})", "clip:1:24: unknown key 'speed'"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,20 @@
+#pragma once
+// A stand-in for the train controller, for tests and demo scenes only: it runs the two bogies of its
+// object ("TrainPointDel" in front, "TrainPointTras" behind) at a constant speed with the calls the
+// train controller makes (pair them at start; each physics step `moveNextPoint` on the front bogie,
+// then on the rear one) and places them and itself on the points they computed. It does not
+// accelerate, brake, judge stops, derail the vehicle or collide: a bogie that runs off the track
+// raises its flag and the pair keeps coasting, which is what a test of the follower wants to see.
+
+#include "engine/core/Component.hpp"
+
+class TrainWheelsMove;
+
+class BogieDriver : public fw::Component {
+public:
+    float speed = 10;  // handed to the bogies as the train's speed, units per second
+    fw::Ref<TrainWheelsMove> train_del, train_tras;
+
+    void start() override;
+    void fixedUpdate() override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The track's component types for scene and template files, and what the track adds to each line of
+// the sim's trace: one entry per bogie, in scene order, with its object path and the state a plot of
+// a run needs (computed point, piece kind, direction, distance on the piece, derail flag).
+
+namespace fw {
+class ComponentRegistry;
+class Engine;
+class Json;
+}  // namespace fw
+
+void registerTrackComponents(fw::ComponentRegistry& registry);
+// Adds "bogies": [{"path", "nextx", "nexty", "nextz", "tipo_via", "sentido", "distance",
+// "descarrilar"}, ...] to a trace record.
+void addTrackTraceFields(fw::Engine& engine, fw::Json& record);
