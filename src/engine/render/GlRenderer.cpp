@@ -74,16 +74,21 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [name, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [name, m] : meshes_) release(m);
+    for (auto& [key, m] : owned_) release(m.gpu);
     glDeleteProgram(program_);
 }
 
-void GlRenderer::addMesh(const std::string& name, const Mesh& mesh) {
-    GpuMesh& m = meshes_[name];
+void GlRenderer::release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
+void GlRenderer::addMesh(const std::string& name, const Mesh& mesh) { upload(meshes_[name], mesh); }
+
+void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     if (!m.vao) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -117,6 +122,21 @@ const GlRenderer::GpuMesh* GlRenderer::mesh(std::string_view name) {
     return it == meshes_.end() ? nullptr : &it->second;
 }
 
+const GlRenderer::GpuMesh* GlRenderer::mesh(const std::shared_ptr<const Mesh>& data) {
+    auto it = owned_.find(data.get());
+    // A freed mesh's address may come back for a new one: the weak owner tells them apart.
+    if (it != owned_.end() && it->second.owner.lock() != data) {
+        release(it->second.gpu);
+        owned_.erase(it);
+        it = owned_.end();
+    }
+    if (it == owned_.end()) {
+        it = owned_.emplace(data.get(), OwnedMesh{data, {}}).first;
+        upload(it->second.gpu, *data);
+    }
+    return &it->second.gpu;
+}
+
 void GlRenderer::draw(Engine& engine, int width, int height) {
     Camera* camera = nullptr;
     if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
@@ -145,7 +165,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
                           [&](const MeshRenderer* r) { return colorOf(r).a >= 1; });
     for (MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->visible) continue;
-        const GpuMesh* m = mesh(r->mesh);
+        const GpuMesh* m = r->meshData ? mesh(r->meshData) : mesh(r->mesh);
         if (!m) continue;
         const Color c = colorOf(r);
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(r->gameObject().localToWorld()));
@@ -155,6 +175,16 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+
+    // Meshes whose owners are gone.
+    for (auto it = owned_.begin(); it != owned_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second.gpu);
+            it = owned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.hpp"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,19 @@ private:
         int count = 0;
     };
     const GpuMesh* mesh(std::string_view name);
+    const GpuMesh* mesh(const std::shared_ptr<const Mesh>& data);
+    static void upload(GpuMesh& gpu, const Mesh& mesh);
+    static void release(GpuMesh& gpu);
 
     unsigned program_ = 0;
     int uModel_ = -1, uViewProjection_ = -1, uColor_ = -1, uLight_ = -1;
     std::map<std::string, GpuMesh, std::less<>> meshes_;
+    // Meshes made by components, kept while their owner keeps the mesh.
+    struct OwnedMesh {
+        std::weak_ptr<const Mesh> owner;
+        GpuMesh gpu;
+    };
+    std::map<const Mesh*, OwnedMesh> owned_;
 };
 
 }  // namespace fw

@@ -5,7 +5,9 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 
+#include <memory>
 #include <string>
 
 namespace fw {
@@ -13,6 +15,9 @@ namespace fw {
 class MeshRenderer : public Component {
 public:
     std::string mesh = "box";
+    // A mesh made in code for this renderer alone; when set it is drawn instead of `mesh`. Replace
+    // the pointer (not the mesh behind it) to change the shape.
+    std::shared_ptr<const Mesh> meshData;
     Material material;
     bool castShadows = true;
     // Hidden renderers keep their object and components running; only the drawing stops.
