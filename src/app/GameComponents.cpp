@@ -3,6 +3,7 @@
 #include "engine/core/Json.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/progress/Logros.hpp"
+#include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
@@ -10,6 +11,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerDemoComponents(registry);
     registerTrackComponents(registry);
     registerServicesComponents(registry);
+    registerProgressComponents(registry);
 }
 
 void addGameReportFields(fw::Engine&, fw::Json& report) {

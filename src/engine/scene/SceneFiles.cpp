@@ -193,9 +193,11 @@ void SceneFiles::applyOverrides(GameObject& instance, const Json& overrides, Loa
             const ComponentType* type = registry_.find(key);
             if (!type) value.fail("'" + key + "' is neither an object key nor a component type");
             Component* component = nullptr;
+            // The component of exactly that type, else the first one derived from it.
             for (const auto& c : target->components()) {
-                const ComponentType* exact = registry_.findByTypeId(typeid(*c).name());
-                if ((exact && exact->name == key) || (!component && type->isInstance(*c)))
+                const Component& candidate = *c;
+                const ComponentType* exact = registry_.findByTypeId(typeid(candidate).name());
+                if ((exact && exact->name == key) || (!component && type->isInstance(candidate)))
                     component = c.get();
                 if (exact && exact->name == key) break;
             }

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 
-GameServicesBase::~GameServicesBase() {
-    if (instance == this) instance = nullptr;
-}
-
-bool GameServicesBase::Awake() {
-    if (instance && instance != this) return false;
+void GameServicesBase::awake() {
+    if (instance && &instance->gameObject() != &gameObject()) {
+        gameObject().destroy();
+        return;
+    }
     instance = this;
-    return true;
+    engine().dontDestroyOnLoad(gameObject());
 }
 
-void GameServicesBase::Start() {
+void GameServicesBase::start() {
     inicializar();
 }
 
@@ -77,6 +77,6 @@ std::string GameServicesBase::getPlayerID() {
 }
 
 void GameServicesBase::reset() {
-    instance = nullptr;
+    instance.reset();
     initialized = false;
 }

@@ -1,24 +1,28 @@
 #pragma once
-// The facade of the phone platform's game service (sign-in, achievements, leaderboards). One
-// surviving instance; every class-wide entry point forwards to one overridable native operation of
-// it, and does nothing (or answers the stated default) while there is no instance.
+// The facade of the phone platform's game service (sign-in, achievements, leaderboards): a scene
+// component whose first copy becomes the one instance and survives scene loads; a copy placed in a
+// later scene destroys its object as it wakes. Every class-wide entry point forwards to one
+// overridable native operation of the instance, and does nothing (or answers false or "") while
+// there is none. The instance is held weakly, so it reads as absent once its object is removed.
 //
-// Meant to become a persistent scene component: `Awake` and `Start` are its creation and
-// first-frame calls. Until then the owner calls them and destroys an object whose `Awake` answers
-// false (a second copy).
+// Put the object at the root of its scene: only roots can survive scene loads.
 
 #include <string>
 
-class GameServicesBase {
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+class GameServicesBase : public fw::Component {
 public:
     GameServicesBase() = default;
     GameServicesBase(const GameServicesBase&) = delete;
     GameServicesBase& operator=(const GameServicesBase&) = delete;
-    virtual ~GameServicesBase();
 
-    // Becomes the instance unless another object already is; false means "destroy this copy".
-    virtual bool Awake();
-    virtual void Start();
+    // Creation: becomes the instance unless another object already is one, in which case this
+    // object is destroyed.
+    void awake() override;
+    // First frame: `inicializar`.
+    void start() override;
 
     virtual void initializeNative() = 0;
     virtual void setAchievementNative(const std::string& code) = 0;
@@ -32,7 +36,7 @@ public:
     virtual std::string getShowNameNative() = 0;
     virtual std::string getPlayerIDNative() = 0;
 
-    static GameServicesBase* GetInstance() { return instance; }
+    static GameServicesBase* GetInstance() { return instance.get(); }
     static void inicializar();  // initializeNative once per process
     static void initialize();   // initializeNative on every call
     static void setAchievement(const std::string& code);
@@ -50,6 +54,6 @@ public:
     // Forgets the instance and the initialisation (tests).
     static void reset();
 
-    static inline GameServicesBase* instance = nullptr;  // cleared when that object is destroyed
+    static inline fw::Ref<GameServicesBase> instance;
     static inline bool initialized = false;
 };

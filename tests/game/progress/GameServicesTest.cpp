@@ -1,5 +1,6 @@
 #include "game/progress/GameServices.hpp"
 
+#include <memory>
 #include <vector>
 
 #include "ProgressFixture.hpp"
@@ -24,27 +25,38 @@ public:
     }
     bool isLoggedNative() override { return signedIn; }
     std::string getShowNameNative() override { return "Player One"; }
+    std::string getPlayerIDNative() override { return "p-1"; }
 };
 
-class GameServicesTest : public ProgressFixture {};
+class GameServicesTest : public EngineProgressFixture {
+protected:
+    // A service object at the root of the running scene; it wakes at once.
+    template <class T = PlatformServices>
+    T& place(const std::string& name) {
+        return engine.createObject(name).addComponent<T>();
+    }
+    // What a scene load does to objects that were not kept: gone, with a fresh scene in their place.
+    void loadOtherScene(const std::string& name) {
+        engine.replaceScene(std::make_unique<fw::Scene>(name, 1));
+    }
+};
 
 TEST_F(GameServicesTest, AnAchievementIsGrantedOnce) {
-    PlatformServices services;
-    ASSERT_TRUE(services.Awake());
+    PlatformServices& services = place("services");
     EXPECT_TRUE(Logros::setLogro(Logros::blow_cow));
     EXPECT_FALSE(Logros::setLogro(Logros::blow_cow));
     EXPECT_EQ(services.calls, std::vector<std::string>{"set blow_cow"});  // the key, not the platform id
     EXPECT_EQ(store->getInt("logro_blow_cow"), 1);
 
-    openStore();  // a restart
+    restart();
     EXPECT_FALSE(Logros::setLogro(Logros::blow_cow));
     EXPECT_TRUE(Logros::setLogro(Logros::win_all));
     EXPECT_EQ(Logros::granted, (std::vector<std::string>{"blow_cow", "win_all"}));
 }
 
 TEST_F(GameServicesTest, SignedOutGrantsAreRecordedAndScoresParked) {
-    EditorGameServices services;
-    ASSERT_TRUE(services.Awake());
+    place<EditorGameServices>("services");
+    engine.frame(0.01);
     EXPECT_FALSE(GameServicesBase::isLoggedGames());
     EXPECT_TRUE(Logros::setLogro(Logros::unlock_farwest1));
     EXPECT_EQ(store->getInt("logro_unlock_farwest1"), 1);
@@ -57,9 +69,8 @@ TEST_F(GameServicesTest, SignedOutGrantsAreRecordedAndScoresParked) {
 }
 
 TEST_F(GameServicesTest, SignedInScoresGoToThePlatform) {
-    PlatformServices services;
+    PlatformServices& services = place("services");
     services.signedIn = true;
-    ASSERT_TRUE(services.Awake());
     GameServicesBase::sendScore(107, GameServicesTrain::LEADERBOARD_ID_FERROWICK_LEVELS);
     Logros::addLogro(Logros::play_100, 5, 0, 100);
     EXPECT_EQ(services.calls,
@@ -68,24 +79,68 @@ TEST_F(GameServicesTest, SignedInScoresGoToThePlatform) {
     EXPECT_EQ(GameServicesBase::getShowName(), "Player One");
 }
 
-TEST_F(GameServicesTest, OneInstanceSurvivesAndInitialisesOnce) {
+TEST_F(GameServicesTest, WithoutAnInstanceEveryEntryPointIsSilent) {
+    EXPECT_EQ(GameServicesBase::GetInstance(), nullptr);
+    EXPECT_FALSE(GameServicesBase::isLoggedGames());
+    EXPECT_EQ(GameServicesBase::getShowName(), "");
+    EXPECT_EQ(GameServicesBase::getPlayerID(), "");
+    GameServicesBase::inicializar();
+    GameServicesBase::setAchievement("x");
+    GameServicesBase::showLeaderBoard(GameServicesTrain::LEADERBOARD_ID_FERROWICK);
+    GameServicesBase::sendScore(12, GameServicesTrain::LEADERBOARD_ID_FERROWICK);
+    EXPECT_EQ(store->getInt("pendingBestScore"), 12);
+    EXPECT_FALSE(GameServicesBase::initialized) << "nothing to initialise yet";
+    EXPECT_TRUE(Logros::setLogro(Logros::blow_car)) << "granted locally all the same";
+    EXPECT_EQ(store->getInt("logro_blow_car"), 1);
+}
+
+TEST_F(GameServicesTest, TheFirstCopySurvivesSceneLoadsAndALaterCopyRemovesItself) {
+    PlatformServices& first = place("services-1");
+    EXPECT_EQ(GameServicesBase::GetInstance(), &first);
+    EXPECT_EQ(first.initializations, 0) << "the native side starts at the first frame, not at creation";
+    engine.frame(0.01);
+    EXPECT_EQ(first.initializations, 1);
+
+    loadOtherScene("level");
+    PlatformServices& second = place("services-2");
+    second.signedIn = true;
+    engine.frame(0.01);
+    EXPECT_EQ(engine.find("services-2"), nullptr);
+    EXPECT_EQ(engine.findObjectsOfType<GameServicesBase>().size(), 1u);
+    loadOtherScene("menu");
+    engine.frame(0.01);
+
+    ASSERT_EQ(GameServicesBase::GetInstance(), &first);
+    EXPECT_EQ(&first.gameObject().root(), &first.gameObject());
+    EXPECT_EQ(first.gameObject().scene(), &engine.persistentScene());
+    EXPECT_FALSE(GameServicesBase::isLoggedGames()) << "the removed copy answered nothing";
+    EXPECT_EQ(first.initializations, 1) << "once per process";
+    GameServicesBase::initialize();
+    EXPECT_EQ(first.initializations, 2) << "initialize asks again every time";
+}
+
+TEST_F(GameServicesTest, TheInstanceIsAbsentOnceItsObjectIsDestroyed) {
+    PlatformServices& services = place("services");
+    services.signedIn = true;
+    engine.frame(0.01);
+    ASSERT_TRUE(GameServicesBase::isLoggedGames());
+
+    services.gameObject().destroy();
+    EXPECT_EQ(GameServicesBase::GetInstance(), &services) << "removal waits for the end of the frame";
+    engine.frame(0.01);
     EXPECT_EQ(GameServicesBase::GetInstance(), nullptr);
     EXPECT_FALSE(GameServicesBase::isLoggedGames());
     EXPECT_EQ(GameServicesBase::getPlayerID(), "");
-    GameServicesBase::setAchievement("x");  // silent without an instance
-    {
-        PlatformServices first, second;
-        EXPECT_TRUE(first.Awake());
-        EXPECT_FALSE(second.Awake());
-        EXPECT_EQ(GameServicesBase::GetInstance(), &first);
-        first.Start();
-        first.Start();
-        EXPECT_EQ(first.initializations, 1);
-        GameServicesBase::initialize();
-        EXPECT_EQ(first.initializations, 2);
-        EXPECT_EQ(second.initializations, 0);
-    }
-    EXPECT_EQ(GameServicesBase::GetInstance(), nullptr);
+    GameServicesBase::sendScore(30, GameServicesTrain::LEADERBOARD_ID_FERROWICK);
+    EXPECT_EQ(store->getInt("pendingBestScore"), 30) << "parked, not sent to a removed instance";
+
+    // A copy placed after that becomes the instance, but the native side was initialised already.
+    PlatformServices& next = place("services-again");
+    engine.frame(0.01);
+    EXPECT_EQ(GameServicesBase::GetInstance(), &next);
+    EXPECT_EQ(next.initializations, 0);
+    EXPECT_TRUE(Logros::setLogro(Logros::no_tries));
+    EXPECT_EQ(next.calls, std::vector<std::string>{"set no_tries"});
 }
 
 TEST_F(GameServicesTest, TheCatalogueMapsKeysToTheConfiguredIds) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
@@ -74,4 +75,26 @@ protected:
     fw::Settings settings;
     std::unique_ptr<fw::PreferenceStore> store;
     PlayerPrefsCustom::Attachment attachment;
+};
+
+// The same, with an engine whose preference store is the test's store, for the progress components.
+class EngineProgressFixture : public ProgressFixture {
+protected:
+    void SetUp() override {
+        ProgressFixture::SetUp();
+        engine.setPreferences(store.get());
+        engine.log().setEcho(false);
+    }
+    void TearDown() override {
+        engine.clear();
+        engine.setPreferences(nullptr);
+        ProgressFixture::TearDown();
+    }
+    // Reopens the store (see `openStore`) and hands the new one to the engine.
+    void restart() {
+        openStore();
+        engine.setPreferences(store.get());
+    }
+
+    fw::Engine engine;
 };
