@@ -2,14 +2,18 @@
 
 #include "engine/core/Json.hpp"
 #include "game/demo/DemoComponents.hpp"
+#include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
 void registerGameComponents(fw::ComponentRegistry& registry) {
     registerDemoComponents(registry);
     registerTrackComponents(registry);
+    registerSwitchComponents(registry);
+    registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
 }
