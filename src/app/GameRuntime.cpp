@@ -2,6 +2,7 @@
 
 #include "app/GameComponents.hpp"
 #include "engine/audio/AudioComponents.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "game/progress/ProgressSettings.hpp"
@@ -12,6 +13,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     settings_ = fw::Settings::load(settingsFile);
     ProgressSettings::apply(settings_);
     fw::registerRenderComponents(registry_);
+    fw::registerPhysicsComponents(registry_);
     fw::registerAudioComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
@@ -19,6 +21,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     engine_ = std::make_unique<fw::Engine>();
     engine_->random().reseed(options.seed);
     engine_->setSceneSource(scenes_.get());
+    // Before any scene loads, so that every collider joins it; its step is the first fixed-step
+    // hook, ahead of observers such as the sim's trace.
+    physics_ = std::make_unique<fw::PhysicsWorld>(*engine_);
+    engine_->setPhysics(physics_.get());
+    engine_->addFixedStepHook(physics_->stepHook());
+    physics_->installPicker();
     fw::Log& log = engine_->log();
     dataFolder_ = fw::DataFolder::locate(settings_.text("company", "Korvane Games"),
                                          settings_.text("product", "Ferrowick"), options.dataDir, log);
@@ -41,9 +49,10 @@ void GameRuntime::frame(double realStep) {
 }
 
 GameRuntime::~GameRuntime() {
-    // Objects go first, while the services they use in onDestroy still exist; then the services,
-    // while the engine's log they write to still exists.
+    // Objects go first, while the services they use in onDestroy still exist (the physics world
+    // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
+    physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};
     preferences_.reset();

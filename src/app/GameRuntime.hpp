@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -31,6 +32,7 @@ public:
 
     fw::Engine& engine() { return *engine_; }
     fw::AudioEngine& audio() { return *audio_; }
+    fw::PhysicsWorld& physics() { return *physics_; }
     // One frame of `realStep` seconds: the engine's frame, then the sound moves on with it.
     void frame(double realStep);
     const fw::Settings& settings() const { return settings_; }
@@ -50,5 +52,6 @@ private:
     std::unique_ptr<fw::PreferenceStore> preferences_;
     PlayerPrefsCustom::Attachment progress_;  // the progress facades' way to the store
     std::unique_ptr<fw::AudioEngine> audio_;
-    std::unique_ptr<fw::Engine> engine_;  // last: its objects may use everything above as they go
+    std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
+    std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
 };

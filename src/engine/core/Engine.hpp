@@ -31,6 +31,7 @@
 namespace fw {
 
 class AudioEngine;
+class PhysicsWorld;
 class PreferenceStore;
 class Window;
 
@@ -55,6 +56,9 @@ public:
     PreferenceStore* preferences() const { return preferences_; }
     void setAudio(AudioEngine* audio) { audio_ = audio; }
     AudioEngine* audio() const { return audio_; }
+    // The physics world that colliders and bodies join as they wake (absent: they stay out of it).
+    void setPhysics(PhysicsWorld* physics) { physics_ = physics; }
+    PhysicsWorld* physics() const { return physics_; }
     void setWindow(Window* window) { window_ = window; }
     Window* window() const { return window_; }
     int screenWidth() const;   // pixels; 1280 with no window
@@ -144,6 +148,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     PreferenceStore* preferences_ = nullptr;
     AudioEngine* audio_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
     Window* window_ = nullptr;
     std::vector<std::function<void()>> fixedStepHooks_;
     std::function<void()> renderHook_;

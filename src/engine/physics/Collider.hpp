@@ -1,0 +1,34 @@
+#pragma once
+// The base of every collider: the shape an object has for contacts, trigger volumes and taps.
+// A collider moves with its attached body, the Rigidbody on its object or on the nearest ancestor
+// that has one; a collider with none is static. Either way it follows its object's world transform,
+// scale included. It takes part while it is enabled and its object is shown. Who is told about what
+// is set out at the top of PhysicsWorld.hpp.
+
+#include "engine/core/Component.hpp"
+#include "engine/physics/ColliderShape.hpp"
+#include "engine/physics/PhysicsId.hpp"
+
+namespace fw {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    // A trigger volume reports what enters and leaves it and never pushes anything.
+    bool isTrigger = false;
+
+    // The body this collider moves with, or nullptr for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    // The shape in the object's local space, before its scale.
+    virtual ColliderShape shape() const = 0;
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsId id_;
+};
+
+}  // namespace fw
