@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 void writeWav(const std::filesystem::path& file, int frames) {
@@ -38,9 +40,15 @@ int reports(const fw::Log& log, const std::string& text) {
 
 class AudioClipStoreTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "clip-store";
+    // Test cases run as parallel processes: each gets a folder of its own.
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("clip-store-" + std::to_string(::getpid()));
     fw::Log log;
 
+    ~AudioClipStoreTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     AudioClipStoreTest() {
         log.setEcho(false);
         std::filesystem::remove_all(dir);
