@@ -57,10 +57,11 @@ Mesh Mesh::cylinder(int sides) {
                 m.positions.push_back(p);
                 m.normals.push_back(n);
             }
+            // Wound the same way as the sides and the box, seen from outside.
             if (y > 0)
-                m.indices.insert(m.indices.end(), {c, c + 1, c + 2});
-            else
                 m.indices.insert(m.indices.end(), {c, c + 2, c + 1});
+            else
+                m.indices.insert(m.indices.end(), {c, c + 1, c + 2});
         }
     }
     return m;
@@ -81,7 +82,9 @@ Mesh Mesh::sphere(int rings, int segments) {
     for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r)
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t a = r * row + s, b = a + row;
-            m.indices.insert(m.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+            // At the poles a ring is one point: only one triangle of each quad has an area.
+            if (r > 0) m.indices.insert(m.indices.end(), {a, a + 1, b + 1});
+            if (r + 1 < static_cast<std::uint32_t>(rings)) m.indices.insert(m.indices.end(), {a, b + 1, b});
         }
     return m;
 }

@@ -5,6 +5,11 @@
 // then on the rear one) and places them and itself on the points they computed. It does not
 // accelerate, brake, judge stops, derail the vehicle or collide: a bogie that runs off the track
 // raises its flag and the pair keeps coasting, which is what a test of the follower wants to see.
+//
+// So that a running pair can be seen in the window, it also gives its object a stand-in locomotive
+// look (a child "look": frame and wheels, boiler, cab, chimney, dome, buffer beams), which rides
+// where it places the object: between the bogies, facing from the rear one to the front one. The
+// look goes with the driver when the train controller and the train's own model arrive.
 
 #include "engine/core/Component.hpp"
 
@@ -17,4 +22,7 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+
+private:
+    void addLocomotiveLook();
 };

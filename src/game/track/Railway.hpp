@@ -4,10 +4,16 @@
 // (pieces react only to objects tagged "trainpoint"); `fr` true means "brake trains on this piece".
 
 #include "engine/core/Component.hpp"
+#include "game/track/TrackMesh.hpp"
+
+#include <vector>
 
 class Railway : public fw::Component {
 public:
     virtual void OnTriggerEnterNew(fw::GameObject& other);
     virtual void OnTriggerExitNew(fw::GameObject& other);
     virtual void setFrenando(bool fr);
+    // The lines the bogies follow on this piece, in world space at rail height, once the piece has
+    // started; its look is made from them (TrackMesh). The base has none.
+    virtual std::vector<TrackMesh::Line> centreLines() const;
 };

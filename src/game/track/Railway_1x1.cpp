@@ -9,6 +9,17 @@ void Railway_1x1::start() {
     const fw::Vec3 p = gameObject().position();
     ViasIndex::getInstance().addViaIndex(TrackGrid::cellOf(p.x), TrackGrid::levelOf(p.y),
                                          TrackGrid::cellOf(p.z), this);
+    TrackMesh::addLook(gameObject(), centreLines());
+}
+
+std::vector<TrackMesh::Line> Railway_1x1::centreLines() const {
+    const fw::Vec3 p = gameObject().position();
+    const fw::Vec3 centre(p.x, TrackGrid::railHeight(TrackGrid::levelOf(p.y)), p.z);
+    // A bogie snaps the heading and folds it to a half turn: anything but 0 runs along z.
+    const float ang =
+        TrackGrid::foldHalfTurn(TrackGrid::snapQuarterTurn(TrackGrid::headingRadians(gameObject())));
+    const fw::Vec3 half = ang != 0 ? fw::Vec3(0, 0, 2.5f) : fw::Vec3(2.5f, 0, 0);
+    return {TrackMesh::straight(centre - half, centre + half)};
 }
 
 void Railway_1x1::OnTriggerEnterNew(fw::GameObject& other) {

@@ -23,6 +23,8 @@ public:
     void OnTriggerExitNew(fw::GameObject& other) override;
     void setFrenando(bool fr) override;
     void start() override;
+    // One line through the cell's centre along x or z, whichever the bogies take from the heading.
+    std::vector<TrackMesh::Line> centreLines() const override;
     // Makes the piece a controlled stop; lights pass themselves, stations, banks and rocks nullptr.
     virtual void setSemaforo(SemaforoBase* s);
     void onTapReleased() override;

@@ -14,4 +14,6 @@ public:
     void OnTriggerEnterNew(fw::GameObject& other) override;
     void OnTriggerExitNew(fw::GameObject& other) override;
     void start() override;
+    // The arc the bogies follow, end to end.
+    std::vector<TrackMesh::Line> centreLines() const override;
 };

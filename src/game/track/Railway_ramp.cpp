@@ -40,6 +40,13 @@ void Railway_ramp::start() {
         points.emplace_back(5 * fx + m * c, h, 5 * fz - m * s);
     }
     points.emplace_back(5 * fx + 22.5f * c, 11 * (fy - 1) + 4.4f, 5 * fz - 22.5f * s);
+    TrackMesh::addLook(gameObject(), centreLines());
+}
+
+std::vector<TrackMesh::Line> Railway_ramp::centreLines() const {
+    if (points.size() < 2) return {};
+    // Five samples between control points, a fifth of a unit apart.
+    return {TrackMesh::path(points, 5 * static_cast<int>(points.size() - 1))};
 }
 
 void Railway_ramp::OnTriggerEnterNew(fw::GameObject& other) {

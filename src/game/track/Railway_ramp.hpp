@@ -18,4 +18,6 @@ public:
     void OnTriggerEnterNew(fw::GameObject& other) override;
     void OnTriggerExitNew(fw::GameObject& other) override;
     void start() override;
+    // The path through `points`, as the bogies follow it.
+    std::vector<TrackMesh::Line> centreLines() const override;
 };

@@ -13,3 +13,12 @@ float TrackGrid::roundHalfEven(float value) {
 float TrackGrid::headingRadians(const fw::GameObject& object) {
     return object.heading() * DEG_TO_RAD;
 }
+
+float TrackGrid::snapQuarterTurn(float radians) {
+    return roundHalfEven(radians / HALF_PI) * HALF_PI;
+}
+
+float TrackGrid::foldHalfTurn(float radians) {
+    const float folded = std::fmod(radians, PI);
+    return folded < 0.2f ? 0.0f : folded;
+}

@@ -13,9 +13,10 @@ class GameObject;
 
 class TrackGrid {
 public:
-    static constexpr float CELL = 5.0f;         // units per cell in x and z
-    static constexpr float LEVEL = 11.0f;       // units per height level
-    static constexpr float RAIL_HEIGHT = 4.4f;  // rail top above its level's floor
+    static constexpr float CELL = 5.0f;           // units per cell in x and z
+    static constexpr float LEVEL = 11.0f;         // units per height level
+    static constexpr float RAIL_HEIGHT = 4.4f;    // rail top above its level's floor
+    static constexpr float CURVE_RADIUS = 7.85f;  // of every quarter arc a bogie follows
 
     static constexpr float PI = 3.1415927f;
     static constexpr float HALF_PI = 1.5707964f;
@@ -34,4 +35,9 @@ public:
     static float railHeight(int level) { return LEVEL * static_cast<float>(level) + RAIL_HEIGHT; }
     // An object's world heading in radians, from its heading in degrees ([0, 360)).
     static float headingRadians(const fw::GameObject& object);
+    // A heading in radians rounded to the nearest quarter turn, as a bogie takes a piece's heading.
+    static float snapQuarterTurn(float radians);
+    // A snapped heading folded into [0, pi): straights and ramps only care whether they run along x
+    // (0) or along z (pi / 2). The 0.2 catches a half turn that came out a hair above 0.
+    static float foldHalfTurn(float radians);
 };

@@ -16,13 +16,6 @@ constexpr float kHalfPi = TrackGrid::HALF_PI;
 constexpr float kThreeHalfPi = TrackGrid::THREE_HALF_PI;
 constexpr float kTwoPi = TrackGrid::TWO_PI;
 
-// A heading snapped to quarter turns and folded into [0, pi): straights and ramps only care whether
-// they run along x (0) or along z (pi / 2). The 0.2 catches a half turn that came out a hair above 0.
-float foldHeading(float ang) {
-    ang = std::fmod(ang, kPi);
-    return ang < 0.2f ? 0.0f : ang;
-}
-
 float horizontalDistance(float x, float z, fw::Vec3 p) {
     return glm::length(fw::Vec2(p.x - x, p.z - z));
 }
@@ -102,10 +95,10 @@ void TrainWheelsMove::setTipoVia(int tipo, float cx0, float cz0, float ang0, boo
         heading = ang;
     }
     tipo_via = tipo;
-    ang = TrackGrid::roundHalfEven(heading / kHalfPi) * kHalfPi;
+    ang = TrackGrid::snapQuarterTurn(heading);
 
     if (tipo == 1 || tipo == 4) {
-        ang = foldHeading(ang);
+        ang = TrackGrid::foldHalfTurn(ang);
         const float h = straightHalfLength();
         const bool alongZ = ang != 0;
         const fw::Vec2 low = alongZ ? fw::Vec2(cx, cz - h) : fw::Vec2(cx - h, cz);
@@ -154,7 +147,7 @@ void TrainWheelsMove::setTipoVia(int tipo, float cx0, float cz0, float ang0, boo
         nextx = cx + r * std::cos(s + kPi - a + k);
         nextz = cz + r * std::sin(s + kPi - a + k);
     } else if (tipo == 7) {
-        ang = foldHeading(ang);
+        ang = TrackGrid::foldHalfTurn(ang);
         if (points.empty()) return;
         const float d0 = horizontalDistance(nextx, nextz, points.front());
         const float dn = horizontalDistance(nextx, nextz, points.back());

@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "game/track/TrackGrid.hpp"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
     int tipo_rueda = 0;  // 0 front bogie, anything else rear bogie (set in the scene)
     int tipo_via = 0;
     float distance = 0;  // travelled on the current piece from its entry end, units
-    float radius = 7.85f;
+    float radius = TrackGrid::CURVE_RADIUS;
     float cx = 0, cz = 0;            // straight centre or arc centre, world units
     float ang = 0;                   // heading of the current piece, radians, snapped to quarter turns
     float last_vx = 0, last_vz = 0;  // velocity estimate while no piece is followed, units per second

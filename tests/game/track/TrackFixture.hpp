@@ -5,6 +5,7 @@
 // followers' points against.
 
 #include "engine/core/Engine.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/track/Railway.hpp"
@@ -26,6 +27,8 @@ protected:
 
     TrackTest() : files(FERROWICK_ASSET_DIR, registry) {
         ViasIndex::clearInstance();
+        // The track scenes have cameras, ground and scenery as well as track.
+        fw::registerRenderComponents(registry);
         registerTrackComponents(registry);
         engine.setSceneSource(&files);
     }
