@@ -24,4 +24,6 @@ void addGameReportFields(fw::Engine&, fw::Json& report) {
     report.set("achievements", std::move(achievements));
 }
 
-void addGameTraceFields(fw::Engine& engine, fw::Json& record) { addTrackTraceFields(engine, record); }
+void addGameTraceFields(fw::Engine& engine, fw::Json& record) {
+    addTrackTraceFields(engine, record);
+}

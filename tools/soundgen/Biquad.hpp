@@ -3,7 +3,7 @@
 // sweeps) without resetting the filter's memory.
 
 class Biquad {
-  public:
+public:
     void lowPass(double freq, double q);
     void highPass(double freq, double q);
     void bandPass(double freq, double q);  // peak gain 1
@@ -14,7 +14,7 @@ class Biquad {
         return y;
     }
 
-  private:
+private:
     void set(double b0, double b1, double b2, double a0, double a1, double a2);
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double z1_ = 0, z2_ = 0;

@@ -8,7 +8,7 @@
 #include <numbers>
 
 class Oscillator {
-  public:
+public:
     explicit Oscillator(double phase = 0) : phase_(phase) {}
 
     double sine(double freq) {
@@ -35,7 +35,7 @@ class Oscillator {
     }
     double phase() const { return phase_; }
 
-  private:
+private:
     void step(double freq) {
         phase_ += freq / kRate;
         phase_ -= std::floor(phase_);

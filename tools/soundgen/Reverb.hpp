@@ -5,12 +5,12 @@
 #include <vector>
 
 class Reverb {
-  public:
+public:
     // `size` 0..1 scales the comb feedback (longer tail), `damping` 0..1 darkens it.
     Reverb(double size, double damping, int spread = 0);
     double process(double x);
 
-  private:
+private:
     struct Comb {
         std::vector<double> line;
         std::size_t pos = 0;

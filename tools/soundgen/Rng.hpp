@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
         if (state_ == 0) state_ = 1;
     }
@@ -19,6 +19,6 @@ class Rng {
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     double noise() { return 2 * uniform() - 1; }  // white, -1..1
 
-  private:
+private:
     std::uint64_t state_;
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 class Sequencer {
-  public:
+public:
     using Instrument = std::function<Mono(double freq, double seconds, double velocity)>;
 
     Sequencer(double bpm, int beats);
@@ -25,7 +25,7 @@ class Sequencer {
     // Interleaved stereo, exactly `beats` long, with `wet` of the room.
     std::vector<float> render(double wet, double roomSize) const;
 
-  private:
+private:
     void place(const Mono& sound, double at, double gain, double pan);
     double bpm_;
     std::size_t length_;

@@ -11,7 +11,7 @@
 namespace fw {
 
 class AudioClip {
-  public:
+public:
     // Decodes any file libsndfile reads (WAV, FLAC, Ogg Vorbis...). The clip is named after the file
     // without folder and extension ("Audio/pito.wav" is "pito"), unless a name is given.
     // Throws AudioError with the path and the decoder's message.
@@ -29,7 +29,7 @@ class AudioClip {
     std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
     double length() const { return static_cast<double>(frames()) / sampleRate_; }  // seconds
 
-  private:
+private:
     std::string name_;
     std::vector<float> samples_;
     int sampleRate_;

@@ -29,7 +29,7 @@ struct AudioSourceId {
 };
 
 class AudioCore {
-  public:
+public:
     struct Slot {
         std::uint32_t generation = 1;
         bool used = false;
@@ -74,7 +74,7 @@ class AudioCore {
     bool recording = true;
     std::vector<SoundStart> started;
 
-  private:
+private:
     // The clip begins to sound; `late` is how long ago (within this step) that moment was.
     void begin(Slot& slot, double late);
     bool ensureVoice(Slot& slot);

@@ -30,7 +30,7 @@ struct ListenerSettings {
 };
 
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
 
     virtual bool isHeadless() const = 0;

@@ -33,7 +33,7 @@ class Log;
 enum class AudioBackend { OpenAl, Headless };
 
 class AudioEngine {
-  public:
+public:
     // OpenAl opens the named device ("" for the default). When it cannot be opened the engine logs
     // one warning and runs on the headless backend. `log` must outlive the engine.
     AudioEngine(Log& log, AudioBackend backend, const std::string& deviceName = "");
@@ -71,7 +71,7 @@ class AudioEngine {
     void clearSoundsStarted();
     void setRecording(bool recording);
 
-  private:
+private:
     std::shared_ptr<AudioCore> core_;
     AudioClipStore clips_;
 };

@@ -7,7 +7,7 @@
 namespace fw {
 
 class AudioError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -12,7 +12,7 @@
 namespace fw {
 
 class AudioListener {
-  public:
+public:
     AudioListener() = default;
     explicit AudioListener(std::weak_ptr<AudioCore> core) : core_(std::move(core)) {}
 
@@ -29,7 +29,7 @@ class AudioListener {
     void setPaused(bool paused);
     bool paused() const;
 
-  private:
+private:
     std::weak_ptr<AudioCore> core_;
 };
 

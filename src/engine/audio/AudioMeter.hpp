@@ -11,7 +11,7 @@ namespace fw {
 class AudioClip;
 
 class AudioMeter {
-  public:
+public:
     // What `loudness` answers for silence.
     static constexpr double silence = -200;
 

@@ -17,7 +17,7 @@ namespace fw {
 class AudioClip;
 
 class AudioSource {
-  public:
+public:
     AudioSource() = default;  // an empty handle, for a component that has no sound yet
     AudioSource(AudioSource&& other) noexcept;
     AudioSource& operator=(AudioSource&& other) noexcept;
@@ -66,7 +66,7 @@ class AudioSource {
     // Seconds of delay left before the clip starts.
     double delayLeft() const;
 
-  private:
+private:
     friend class AudioEngine;
     AudioSource(std::weak_ptr<AudioCore> core, AudioSourceId id) : core_(std::move(core)), id_(id) {}
     AudioCore::Slot* slot() const;

@@ -12,7 +12,7 @@
 namespace fw {
 
 class HeadlessAudioDevice : public AudioDevice {
-  public:
+public:
     static constexpr int mixRate = 44100;
 
     bool isHeadless() const override { return true; }
@@ -37,7 +37,7 @@ class HeadlessAudioDevice : public AudioDevice {
     // Voices sounding now (playing, not paused).
     int soundingVoices() const;
 
-  private:
+private:
     struct Voice {
         bool used = false;
         std::shared_ptr<const AudioClip> clip;

@@ -13,7 +13,7 @@
 namespace fw {
 
 class OpenAlAudioDevice : public AudioDevice {
-  public:
+public:
     // Opens the named output device ("" for the system's default). Returns null when there is none
     // or it cannot be opened; `error` then says why.
     static std::unique_ptr<OpenAlAudioDevice> open(const std::string& deviceName, std::string& error);
@@ -35,7 +35,7 @@ class OpenAlAudioDevice : public AudioDevice {
     void setListener(const ListenerSettings& listener) override;
     void advance(double realDt) override;
 
-  private:
+private:
     OpenAlAudioDevice(ALCdevice* device, ALCcontext* context, std::string name);
     // Every call first makes this device's context current, so that two engines (in tests) never
     // send commands to each other's device.

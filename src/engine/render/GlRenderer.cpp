@@ -86,7 +86,9 @@ void GlRenderer::release(GpuMesh& m) {
     m = {};
 }
 
-void GlRenderer::addMesh(const std::string& name, const Mesh& mesh) { upload(meshes_[name], mesh); }
+void GlRenderer::addMesh(const std::string& name, const Mesh& mesh) {
+    upload(meshes_[name], mesh);
+}
 
 void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     if (!m.vao) {

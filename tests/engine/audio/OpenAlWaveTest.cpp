@@ -27,7 +27,7 @@ std::filesystem::path waveDir() {
 // OpenAL Soft reads its configuration once per process, at its first call, so the wave writer is set
 // up before any test runs.
 class WaveWriterConfig : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         std::filesystem::create_directories(waveDir());
         std::ofstream conf(waveDir() / "alsoft.conf");
