@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -124,6 +125,38 @@ TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
         &err);
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
+}
+
+TEST(SavefileCommand, TheOpensslToolDecryptsWhatTheProgramEncodes) {
+    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "no openssl tool";
+    const std::string dir = ::testing::TempDir() + "savefile-openssl-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    {
+        FILE* f = fopen((dir + "/dump.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("LevelComplete_0_1\t3\n", f);
+        fclose(f);
+    }
+    ASSERT_EQ(
+        ferrowick("savefile encode --data-dir " + dir + " --out " + dir + "/made.fws < " + dir + "/dump.txt")
+            .status,
+        0);
+    // The key and vector the shipped settings derive, computed apart from the game's code.
+    const std::string command =
+        "/usr/bin/openssl enc -d -aes-256-cbc -a -A"
+        " -K 3466dc2527d553ec0d9f81bbe7def18387217a9326291f9af2b5d4f98ea3eb17"
+        " -iv 0d9f81bbe7def183ccfbff32e57f95bc -in " +
+        dir + "/made.fws -out " + dir + "/clear.bin";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    FILE* f = fopen((dir + "/clear.bin").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string clear;
+    for (int c; (c = fgetc(f)) != EOF;) clear.push_back(static_cast<char>(c));
+    fclose(f);
+    std::string expected;
+    for (char c : std::string("LevelComplete_0_1\t3\n")) expected += std::string{c, '\0'};  // UTF-16LE
+    EXPECT_EQ(clear, expected);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
