@@ -74,18 +74,18 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
     const fw::Vec2 centre(engine.screenWidth() / 2.0f, engine.screenHeight() / 2.0f);
 
     // Releases of taps and keys pressed last frame, so the game sees the press and then the release.
-    for (const Pending& p : deferred_) {
-        if (p.kind == SimAction::Key)
-            input.keyReleased(p.text);
+    for (const Release& r : nextFrame_) {
+        if (r.key.empty())
+            input.pointerReleased(r.at);
         else
-            input.pointerReleased({p.x, p.y});
+            input.keyReleased(r.key);
     }
-    deferred_.clear();
+    nextFrame_.clear();
 
-    // Timed releases of holds.
-    std::erase_if(timeline_, [&](const Pending& p) {
-        if (p.time > realTime) return false;
-        input.pointerReleased({p.x, p.y});
+    // Holds that are over.
+    std::erase_if(holds_, [&](const Release& r) {
+        if (r.time > realTime) return false;
+        input.pointerReleased(r.at);
         return true;
     });
 
@@ -96,7 +96,7 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
         switch (a.kind) {
             case SimAction::Hold:
                 input.pointerPressed(centre);
-                timeline_.push_back({a.time + a.duration, SimAction::Hold, {}, centre.x, centre.y, true});
+                holds_.push_back({a.time + a.duration, {}, centre});
                 break;
             case SimAction::Tap: {
                 fw::GameObject* target = engine.activeScene().findPath(a.text);
@@ -107,12 +107,12 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
                 }
                 engine.setTapTarget(target);
                 input.pointerPressed(centre);
-                deferred_.push_back({0, SimAction::Tap, {}, centre.x, centre.y, true});
+                nextFrame_.push_back({0, {}, centre});
                 break;
             }
             case SimAction::Key:
                 input.keyPressed(a.text);
-                deferred_.push_back({0, SimAction::Key, a.text, 0, 0, true});
+                nextFrame_.push_back({0, a.text, {}});
                 break;
             case SimAction::Down:
                 input.pointerPressed({a.x, a.y});

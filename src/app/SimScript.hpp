@@ -7,6 +7,8 @@
 //   T down X Y      press at a point
 //   T up X Y        release at a point
 
+#include "engine/core/Math.hpp"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -37,16 +39,15 @@ public:
     const std::vector<SimAction>& actions() const { return actions_; }
 
 private:
-    struct Pending {
-        double time;
-        SimAction::Kind kind;  // Down-like presses become Up-like releases later
-        std::string text;
-        float x, y;
-        bool release;
+    // A release still to come: of a hold at `time`, or of a tap or key the frame after its press.
+    struct Release {
+        double time = 0;
+        std::string key;  // a key's name; empty for the pointer
+        fw::Vec2 at{0, 0};
     };
 
     std::vector<SimAction> actions_;
-    std::vector<Pending> timeline_;
     std::size_t next_ = 0;
-    std::vector<Pending> deferred_;  // releases due the frame after their press
+    std::vector<Release> holds_;      // by time
+    std::vector<Release> nextFrame_;  // the frame after the press
 };

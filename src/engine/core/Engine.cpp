@@ -96,32 +96,32 @@ GameObject& Engine::createObject(std::string name) {
     return active_->addRoot(std::make_unique<GameObject>(*this, std::move(name)));
 }
 
-GameObject* Engine::instantiate(std::string_view templatePath, GameObject* parent) {
+std::unique_ptr<GameObject> Engine::buildCopy(std::string_view templatePath) {
     if (!sceneSource_) {
         log_.error("no template source for '" + std::string(templatePath) + "'");
         return nullptr;
     }
     try {
-        std::unique_ptr<GameObject> copy = sceneSource_->buildTemplate(*this, templatePath);
-        return parent ? &parent->addChild(std::move(copy)) : &active_->addRoot(std::move(copy));
+        return sceneSource_->buildTemplate(*this, templatePath);
     } catch (const std::exception& e) {
         log_.error(e.what());
         return nullptr;
     }
 }
 
+GameObject* Engine::instantiate(std::string_view templatePath, GameObject* parent) {
+    std::unique_ptr<GameObject> copy = buildCopy(templatePath);
+    if (!copy) return nullptr;
+    return parent ? &parent->addChild(std::move(copy)) : &active_->addRoot(std::move(copy));
+}
+
 GameObject* Engine::instantiate(std::string_view templatePath, Vec3 position, Quat rotation) {
+    std::unique_ptr<GameObject> copy = buildCopy(templatePath);
+    if (!copy) return nullptr;
     // Placed before it wakes, so that its awake sees where it is.
-    if (!sceneSource_) return instantiate(templatePath);
-    try {
-        std::unique_ptr<GameObject> copy = sceneSource_->buildTemplate(*this, templatePath);
-        copy->setLocalPosition(position);
-        copy->setLocalRotation(rotation);
-        return &active_->addRoot(std::move(copy));
-    } catch (const std::exception& e) {
-        log_.error(e.what());
-        return nullptr;
-    }
+    copy->setLocalPosition(position);
+    copy->setLocalRotation(rotation);
+    return &active_->addRoot(std::move(copy));
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {

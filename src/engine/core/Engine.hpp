@@ -124,6 +124,8 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // A new copy of a template, nothing awoken; nullptr (logged) when it cannot be built.
+    std::unique_ptr<GameObject> buildCopy(std::string_view templatePath);
     void forEachLiveObject(const std::function<bool(GameObject&)>& visit) const;
     std::vector<Component*> runnableComponents() const;
     template <class Call>
