@@ -48,6 +48,6 @@ private:
 
     std::vector<SimAction> actions_;
     std::size_t next_ = 0;
-    std::vector<Release> holds_;      // by time
+    std::vector<Release> holds_;      // each released once its time has come
     std::vector<Release> nextFrame_;  // the frame after the press
 };
