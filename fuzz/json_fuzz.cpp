@@ -1,6 +1,7 @@
 // Any bytes either parse or fail with a JsonError, never a crash, a hang or a stack overflow. What parses
 // has positions inside the input and dumps to a document that reads back to the same dump.
 
+#include "FuzzCheck.hpp"
 #include "engine/core/Json.hpp"
 
 #include <cstdint>
@@ -10,12 +11,8 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
 void walk(const fw::Json& value, int lines) {
-    check(value.line() >= 1 && value.line() <= lines && value.column() >= 1);
+    fuzzCheck(value.line() >= 1 && value.line() <= lines && value.column() >= 1);
     if (value.isArray()) {
         for (const fw::Json& item : value.asArray()) walk(item, lines);
     } else if (value.isObject()) {
@@ -24,7 +21,7 @@ void walk(const fw::Json& value, int lines) {
         try {
             value.asInt();
         } catch (const fw::JsonError& error) {
-            check(error.line() == value.line() && error.column() == value.column());
+            fuzzCheck(error.line() == value.line() && error.column() == value.column());
         }
     }
 }
@@ -37,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         json = fw::Json::parse(text, "fuzz.json");
     } catch (const fw::JsonError& error) {
-        check(error.line() >= 1 && error.column() >= 1);
+        fuzzCheck(error.line() >= 1 && error.column() >= 1);
         return 0;
     }
     int lines = 1;
@@ -45,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walk(json, lines);
     // Outside the try: a dump that does not read back escapes as an exception and stops the fuzzer.
     const std::string dump = json.dump();
-    check(fw::Json::parse(dump, "dump").dump() == dump);
+    fuzzCheck(fw::Json::parse(dump, "dump").dump() == dump);
     return 0;
 }

@@ -5,17 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include "FuzzCheck.hpp"
 
 #include "FuzzStore.hpp"
 #include "game/progress/Keys.hpp"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzStore fuzzStore;
@@ -32,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Keys::reset();
     Keys::keys_loaded = true;
     Keys::ParsePrefs(serial, false);  // an exception here escapes and stops the fuzzer
-    check(Keys::SerializePrefs() == serial);
+    fuzzCheck(Keys::SerializePrefs() == serial);
     return 0;
 }

@@ -4,28 +4,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "FuzzCheck.hpp"
 
 #include "FuzzStore.hpp"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzStore fuzzStore;
     PlayerPrefsCustom::parse(std::string(reinterpret_cast<const char*>(data), size));
     PlayerPrefsCustom::prefs_data.forEach([](const std::string& key, const std::string& value) {
-        check(!key.empty() && !value.empty());
-        check(key.find_first_of("\t\n") == std::string::npos &&
-              value.find_first_of("\t\n") == std::string::npos);
+        fuzzCheck(!key.empty() && !value.empty());
+        fuzzCheck(key.find_first_of("\t\n") == std::string::npos &&
+                  value.find_first_of("\t\n") == std::string::npos);
     });
     PlayerPrefsCustom::parse(PlayerPrefsCustom::dump());
     const std::string settled = PlayerPrefsCustom::dump();
     PlayerPrefsCustom::parse(settled);
-    check(PlayerPrefsCustom::dump() == settled);
+    fuzzCheck(PlayerPrefsCustom::dump() == settled);
     return 0;
 }

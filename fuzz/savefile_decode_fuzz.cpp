@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "FuzzCheck.hpp"
 
 #include "FuzzStore.hpp"
 #include "engine/services/Crypto.hpp"
 #include "game/progress/EncDec.hpp"
 #include "game/progress/GameServicesTrain.hpp"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzStore fuzzStore;
@@ -40,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         GameServicesTrain::decodeAppState(text);
     } catch (const fw::CryptoError&) {
-        check(PlayerPrefsCustom::dump() == "before\t1\n");
+        fuzzCheck(PlayerPrefsCustom::dump() == "before\t1\n");
         return 0;
     }
     // An entry whose piece lost its extra parts may turn blank and drop out once; after that the
@@ -48,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameServicesTrain::decodeAppState(GameServicesTrain::encodeAppState());
     const std::string settled = PlayerPrefsCustom::dump();
     GameServicesTrain::decodeAppState(GameServicesTrain::encodeAppState());
-    check(PlayerPrefsCustom::dump() == settled);
+    fuzzCheck(PlayerPrefsCustom::dump() == settled);
     return 0;
 }
