@@ -36,6 +36,11 @@ Offset byQuarter(const Offset (&table)[2][4], int tipo, int quarter) {
     return table[tipo == 2 ? 1 : 0][quarter];
 }
 
+constexpr float kCurveOverhang = 0.3f;
+// Where the branches share a bed near their common end, the second branch's look sits this much
+// lower, so that the first one's faces win the depth test instead of flickering with the second's.
+constexpr float kSecondBranchSink = 0.03f;
+
 void setShown(fw::GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
@@ -90,6 +95,10 @@ void Railway_2x2_bifurc::start() {
     }
 
     registerCells();
+
+    std::vector<TrackMesh::Line> lines = centreLines();
+    for (TrackMesh::Point& point : lines.back().points) point.position.y -= kSecondBranchSink;
+    TrackMesh::addLook(gameObject(), lines);
 }
 
 void Railway_2x2_bifurc::registerCells() {
@@ -137,28 +146,48 @@ void Railway_2x2_bifurc::OnTriggerEnterNew(fw::GameObject& other) {
     if (HighlightPlane* plane = high.get()) plane->setDisabled();
 
     // The branch is taken as it is now; a later toggle does not move this bogie.
-    if (tipo_bifurcacion == 3) {
-        if (state == MODO_CURVA)
-            bogie->setTipoVia(2, cx1, cz1, ang1, false);
-        else
-            bogie->setTipoVia(6, cx2, cz2, ang2, false);
-        return;
-    }
+    const Branch b = branch(state);
+    bogie->setTipoVia(b.kind, b.x, b.z, b.heading, false);
+}
+
+Railway_2x2_bifurc::Branch Railway_2x2_bifurc::branch(int mode) const {
+    if (tipo_bifurcacion == 3)
+        return mode == MODO_CURVA ? Branch{2, cx1, cz1, ang1} : Branch{6, cx2, cz2, ang2};
     const float a = ang;
-    if (state != MODO_CURVA) {
-        float sx, sz;
-        if (tipo_bifurcacion == 1) {
-            sx = cx - std::cos(a) * 5 + std::sin(a) * -7.85f;
-            sz = cz + std::sin(a) * 5 + std::cos(a) * -7.85f;
-        } else {
-            sx = cx - std::cos(kPi - a) * 5 + std::sin(a) * -7.85f;
-            sz = cz - std::sin(kPi - a) * 5 + std::cos(a) * -7.85f;
-        }
-        bogie->setTipoVia(4, sx, sz, a, false);
-        return;
+    if (mode != MODO_CURVA) {
+        if (tipo_bifurcacion == 1)
+            return {4, cx - std::cos(a) * 5 + std::sin(a) * -7.85f,
+                    cz + std::sin(a) * 5 + std::cos(a) * -7.85f, a};
+        return {4, cx - std::cos(kPi - a) * 5 + std::sin(a) * -7.85f,
+                cz - std::sin(kPi - a) * 5 + std::cos(a) * -7.85f, a};
     }
     const Offset offset = byQuarter(kCurveOffset, tipo_bifurcacion, ang2i);
-    bogie->setTipoVia(tipo_bifurcacion == 1 ? 2 : 6, cx + offset.x, cz + offset.z, a, false);
+    return {tipo_bifurcacion == 1 ? 2 : 6, cx + offset.x, cz + offset.z, a};
+}
+
+std::vector<TrackMesh::Line> Railway_2x2_bifurc::centreLines() const {
+    const float height = TrackGrid::railHeight(TrackGrid::levelOf(gameObject().position().y));
+    const int first = tipo_bifurcacion == 3 ? MODO_CURVA : MODO_RECTA;
+    std::vector<TrackMesh::Line> lines;
+    for (const int mode : {first, 1 - first}) {
+        const Branch b = branch(mode);
+        // The heading as the bogie takes it: snapped to a quarter turn, and for a straight folded
+        // to "along x" or "along z".
+        const float a = TrackGrid::snapQuarterTurn(b.heading);
+        const fw::Vec3 centre(b.x, height, b.z);
+        if (b.kind == 4) {
+            const fw::Vec3 half = TrackGrid::foldHalfTurn(a) != 0 ? fw::Vec3(0, 0, 5) : fw::Vec3(5, 0, 0);
+            lines.push_back(TrackMesh::straight(centre - half, centre + half));
+            continue;
+        }
+        const float turn = b.kind == 6 ? TrackGrid::HALF_PI : 0.0f;
+        TrackMesh::Line arc = TrackMesh::arc(centre, TrackGrid::CURVE_RADIUS, kPi - a + turn,
+                                             TrackGrid::THREE_HALF_PI - a + turn, 24);
+        // The curves' ends run a few tenths past the block onto the neighbours' cells.
+        arc.overlap = kCurveOverhang;
+        lines.push_back(arc);
+    }
+    return lines;
 }
 
 void Railway_2x2_bifurc::OnTriggerExitNew(fw::GameObject& other) {

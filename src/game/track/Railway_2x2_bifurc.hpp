@@ -18,6 +18,9 @@
 // The object is a child of the object whose Animation plays the blade clips ("1direccio1" and
 // "1direccio2", "2direccio1" and "2direccio2", "izq_der" and "der_izq"); the lever, given by
 // `setPalanca`, plays "lever_01" and "lever_02" on its own Animation.
+//
+// The rails are drawn from both branches' geometry (TrackMesh), whichever is live; only the blade
+// under "agulla" and the route markers move.
 
 #include "engine/core/Ref.hpp"
 #include "game/track/Railway.hpp"
@@ -50,6 +53,9 @@ public:
     void OnTriggerEnterNew(fw::GameObject& other) override;
     void OnTriggerExitNew(fw::GameObject& other) override;
     void start() override;
+    // Both branches as the bogies follow them: for types 1 and 2 the straight, then the curve; for
+    // type 3 the first curve, then the second.
+    std::vector<TrackMesh::Line> centreLines() const override;
     // Enables the highlight again once the clips have ended and no bogie is on the switch.
     void fixedUpdate() override;
     void onTapReleased() override;
@@ -58,6 +64,12 @@ public:
     virtual void setPalanca(fw::GameObject* pal);
 
 private:
+    // What a bogie entering on branch `mode` is handed (setTipoVia's kind, centre and heading).
+    struct Branch {
+        int kind;
+        float x, z, heading;
+    };
+    Branch branch(int mode) const;
     fw::Animation* switchAnimation() const;  // on the parent object
     fw::Animation* leverAnimation() const;
     bool animating() const;
