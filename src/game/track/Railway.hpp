@@ -16,4 +16,12 @@ public:
     // The lines the bogies follow on this piece, in world space at rail height, once the piece has
     // started; its look is made from them (TrackMesh). The base has none.
     virtual std::vector<TrackMesh::Line> centreLines() const;
+
+protected:
+    struct Cell {
+        int x, y, z;
+    };
+    // For a two-by-two piece, whose origin is a cell corner: registers the four cells around it and
+    // answers the one on its -x -z side.
+    Cell registerBlock2x2();
 };

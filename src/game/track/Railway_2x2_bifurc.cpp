@@ -102,16 +102,9 @@ void Railway_2x2_bifurc::start() {
 }
 
 void Railway_2x2_bifurc::registerCells() {
-    const fw::Vec3 p = gameObject().position();
-    const int x = TrackGrid::cellOf(p.x - 2.5f);
-    const int z = TrackGrid::cellOf(p.z - 2.5f);
-    const int y = TrackGrid::levelOf(p.y);
-    ViasIndex& index = ViasIndex::getInstance();
-    index.addViaIndex(x, y, z, this);
-    index.addViaIndex(x + 1, y, z, this);
-    index.addViaIndex(x + 1, y, z + 1, this);
-    index.addViaIndex(x, y, z + 1, this);
+    const auto [x, y, z] = registerBlock2x2();
     if (tipo_bifurcacion != 3) return;
+    ViasIndex& index = ViasIndex::getInstance();
 
     // The second curve's two extra cells, on the side the heading turns the -z row to. The quarter
     // is rounded, not truncated: a heading read back a hair under a quarter turn (89.99998 degrees)

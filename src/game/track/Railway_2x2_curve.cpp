@@ -13,15 +13,7 @@ void Railway_2x2_curve::start() {
     cx = p.x + std::cos(kPi / 4 - ang + kPi) * -7.5f;
     cz = p.z + std::sin(kPi / 4 - ang + kPi) * -7.5f;
 
-    // The origin is a cell corner: the first cell is the one to its -x -z side.
-    const int x = TrackGrid::cellOf(p.x - 2.5f);
-    const int z = TrackGrid::cellOf(p.z - 2.5f);
-    const int y = TrackGrid::levelOf(p.y);
-    ViasIndex& index = ViasIndex::getInstance();
-    index.addViaIndex(x, y, z, this);
-    index.addViaIndex(x + 1, y, z, this);
-    index.addViaIndex(x + 1, y, z + 1, this);
-    index.addViaIndex(x, y, z + 1, this);
+    registerBlock2x2();
     TrackMesh::addLook(gameObject(), centreLines());
 }
 
