@@ -1,5 +1,6 @@
 #include "engine/audio/AudioComponents.hpp"
 
+#include "engine/audio/AudioListenerComponent.hpp"
 #include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
@@ -14,6 +15,7 @@ void registerAudioComponents(ComponentRegistry& registry) {
         .field("minDistance", &AudioSourceComponent::minDistance)
         .field("maxDistance", &AudioSourceComponent::maxDistance)
         .field("playOnAwake", &AudioSourceComponent::playOnAwake);
+    registry.add<AudioListenerComponent>("AudioListener");
 }
 
 }  // namespace fw

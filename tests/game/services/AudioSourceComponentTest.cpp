@@ -49,4 +49,15 @@ TEST_F(AudioSourceComponentTest, WithoutAnAudioEngineItKeepsItsValuesAndIsSilent
     EXPECT_FALSE(source.source().valid());
 }
 
+TEST_F(AudioSourceComponentTest, TheListenerFollowsTheObjectItIsOn) {
+    fw::GameObject& camera = engine.createObject("Main Camera");
+    camera.setPosition(fw::Vec3(1, 2, 3));
+    camera.addComponent<fw::AudioListenerComponent>();
+    run(kFrame);
+    EXPECT_EQ(audio.listener().position(), fw::Vec3(1, 2, 3));
+    camera.translate(fw::Vec3(10, 0, 0));
+    run(kFrame);
+    EXPECT_EQ(audio.listener().position(), fw::Vec3(11, 2, 3)) << "it moves with the camera after the frame";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioComponents.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/AudioListenerComponent.hpp"
 #include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/PreferenceStore.hpp"

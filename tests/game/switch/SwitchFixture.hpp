@@ -5,6 +5,7 @@
 
 #include "../level/PieceFixture.hpp"
 
+#include "engine/audio/AudioComponents.hpp"
 #include "engine/render/Animation.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -25,6 +26,7 @@ protected:
     SwitchTest() : files(FERROWICK_ASSET_DIR, registry) {
         ViasIndex::clearInstance();
         fw::registerRenderComponents(registry);
+        fw::registerAudioComponents(registry);
         registerTrackComponents(registry);
         registerSwitchComponents(registry);
         registerLevelComponents(registry);

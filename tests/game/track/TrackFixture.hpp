@@ -4,6 +4,7 @@
 // double precision, from the layout rules alone (not from the pieces' own fields), to hold the
 // followers' points against.
 
+#include "engine/audio/AudioComponents.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -29,6 +30,7 @@ protected:
         ViasIndex::clearInstance();
         // The track scenes have cameras, ground and scenery as well as track.
         fw::registerRenderComponents(registry);
+        fw::registerAudioComponents(registry);
         registerTrackComponents(registry);
         engine.setSceneSource(&files);
     }
