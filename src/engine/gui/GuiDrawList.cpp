@@ -1,0 +1,77 @@
+#include "engine/gui/GuiDrawList.hpp"
+
+#include <cmath>
+
+namespace fw {
+
+namespace {
+
+// Pixels to a thousandth: enough for any test, and stable in text.
+Json number(float value) {
+    return Json::number(std::round(static_cast<double>(value) * 1000.0) / 1000.0);
+}
+
+Json rectJson(const Rect& r) {
+    return Json::array({number(r.x), number(r.y), number(r.width), number(r.height)});
+}
+
+Json colorJson(const Color& c) {
+    return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
+}
+
+}  // namespace
+
+const char* guiItemKindName(GuiItemKind kind) {
+    switch (kind) {
+        case GuiItemKind::Box: return "box";
+        case GuiItemKind::Button: return "button";
+        case GuiItemKind::Label: return "label";
+        case GuiItemKind::Texture: return "texture";
+        case GuiItemKind::Window: return "window";
+        case GuiItemKind::ScrollBar: return "scrollbar";
+    }
+    return "?";
+}
+
+const char* textAnchorName(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UpperLeft: return "upper-left";
+        case TextAnchor::UpperCenter: return "upper-centre";
+        case TextAnchor::UpperRight: return "upper-right";
+        case TextAnchor::MiddleLeft: return "middle-left";
+        case TextAnchor::MiddleCenter: return "middle-centre";
+        case TextAnchor::MiddleRight: return "middle-right";
+        case TextAnchor::LowerLeft: return "lower-left";
+        case TextAnchor::LowerCenter: return "lower-centre";
+        case TextAnchor::LowerRight: return "lower-right";
+    }
+    return "?";
+}
+
+Json GuiDrawList::toJson() const {
+    Json list = Json::array();
+    for (const GuiDrawItem& item : items) {
+        std::vector<Json::Member> members{{"kind", Json::string(guiItemKindName(item.kind))},
+                                          {"rect", rectJson(item.rect)},
+                                          {"depth", Json::number(item.depth)}};
+        if (!item.texture.empty()) {
+            members.push_back({"texture", Json::string(item.texture)});
+            members.push_back({"image_color", colorJson(item.imageColor)});
+        }
+        if (!item.background.empty()) members.push_back({"background", Json::string(item.background)});
+        if (!item.text.empty()) {
+            members.push_back({"text", Json::string(item.text)});
+            members.push_back({"color", colorJson(item.color)});
+            members.push_back({"alignment", Json::string(textAnchorName(item.alignment))});
+            members.push_back({"font_size", number(item.fontSize * item.scale)});
+            if (!item.font.empty()) members.push_back({"font", Json::string(item.font)});
+        }
+        if (item.clipped) members.push_back({"clip", rectJson(item.clip)});
+        if (!item.enabled) members.push_back({"enabled", Json::boolean(false)});
+        list.push(Json::object(std::move(members)));
+    }
+    return Json::object({{"screen", Json::array({Json::number(screenWidth), Json::number(screenHeight)})},
+                         {"items", std::move(list)}});
+}
+
+}  // namespace fw
