@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/text/TextEngine.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -144,7 +145,8 @@ void Gui::endGuiPass() {
     }
     if (engine_.input().pointerUp()) active_.reset();
     lastRegions_ = regions_;
-    finished_ = recording_;
+    std::swap(finished_, recording_);
+    if (drawHook_) drawHook_(finished_);
 }
 
 // --- controls ---
@@ -180,9 +182,48 @@ bool Gui::interact(const Rect& local, bool& pressed) {
     return true;
 }
 
-Rect Gui::textRect(const Rect& rect, std::string_view, const GuiStyle& style) const {
+void Gui::placeText(GuiDrawItem& item) const {
+    const Rect content = item.contentRect.normalized();
     // Without a text engine nothing is measured: the text fills the content box.
-    return inset(rect, style.padding);
+    if (!text_) {
+        item.textRect = content;
+        return;
+    }
+    const TextLayout& layout = text_->layout(item.text, item.textStyle());
+    Rect r{content.x, content.y, layout.width, layout.height};
+    switch (item.alignment) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter: r.x = content.x + (content.width - layout.width) * 0.5f; break;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight: r.x = content.xMax() - layout.width; break;
+        default: break;
+    }
+    switch (item.alignment) {
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight: r.y = content.y + (content.height - layout.height) * 0.5f; break;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight: r.y = content.yMax() - layout.height; break;
+        default: break;
+    }
+    item.textRect = r;
+}
+
+Rect Gui::textRect(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    GuiDrawItem item;
+    item.text = std::string(text);
+    item.font = style.font;
+    item.fontSize = style.fontSize > 0 ? style.fontSize : defaultFontSize;
+    item.alignment = style.alignment;
+    item.wordWrap = style.wordWrap;
+    item.outline = style.outline;
+    item.language = language;
+    item.contentRect = inset(rect, style.padding);
+    placeText(item);
+    return item.textRect;
 }
 
 GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,
@@ -205,6 +246,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     item.wordWrap = style.wordWrap;
     item.outline = style.outline;
     item.contentRect = inset(local, style.padding);
+    item.language = language;
     const Texture* background =
         pressed && style.activeBackground ? style.activeBackground.get() : style.background.get();
     if (image) {
@@ -218,7 +260,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     }
     if (!text.empty()) {
         item.text = std::string(text);
-        item.textRect = textRect(local, text, style);
+        placeText(item);
     }
     if (!clips_.empty()) {
         item.clipped = true;
@@ -261,6 +303,13 @@ void Gui::drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode) 
     if (!texture) return;
     static const GuiStyle plain;
     record(GuiItemKind::Texture, rect, plain, {}, texture, mode, false);
+}
+
+void Gui::fill(const Rect& rect, Color fillColor) {
+    static const GuiStyle plain;
+    GuiDrawItem& item = record(GuiItemKind::Fill, rect, plain, {}, nullptr, ScaleMode::StretchToFill, false);
+    item.imageColor = times(item.imageColor, fillColor);
+    item.imageRect = rect.normalized();
 }
 
 // --- scroll views ---

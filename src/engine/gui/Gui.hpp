@@ -54,6 +54,7 @@ public:
     bool enabled = true;      // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};        // GUI units to screen pixels (x, y, 0, 1)
     float defaultFontSize = 16;  // pixels, for styles with font size 0
+    std::string language;        // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
     // pass's order (higher depth is drawn first, so lower depth ends on top).
     int depth() const { return depth_; }
@@ -70,6 +71,9 @@ public:
     // A picture over `rect`; a null picture draws nothing.
     void drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode = ScaleMode::StretchToFill);
 
+    // A rectangle of solid colour (times the GUI colour).
+    void fill(const Rect& rect, Color fillColor);
+
     // A scrolled, clipped view: what is drawn until endScrollView is in the coordinates of `view`,
     // shown through `position`. The wheel over the view scrolls it. Returns the scroll position,
     // kept within the content. Scroll bars are drawn when the content is larger than the view.
@@ -84,8 +88,10 @@ public:
 
     // What the last complete pass drew (during a pass: the one before it).
     const GuiDrawList& drawList() const { return finished_; }
+    // Called with the draw list at the end of every pass (the window draws it there).
+    void setDrawHook(std::function<void(const GuiDrawList&)> hook) { drawHook_ = std::move(hook); }
     // Where a control's text would be laid out inside `rect` (GUI units), as labels do.
-    Rect textRect(const Rect& rect, std::string_view text, const GuiStyle& style) const;
+    Rect textRect(const Rect& rect, std::string_view text, const GuiStyle& style);
     TextEngine* textEngine() const { return text_; }
 
     // GuiPass, called by the engine's frame.
@@ -131,12 +137,14 @@ private:
     // Registers the next control for presses; says whether it answers this pass, and in `pressed`
     // whether it is held down with the pointer over it.
     bool interact(const Rect& local, bool& pressed);
+    void placeText(GuiDrawItem& item) const;
     GuiDrawItem& record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,
                         const Texture* image, ScaleMode mode, bool pressed);
     void closeScrollViews();
 
     Engine& engine_;
     TextEngine* text_;
+    std::function<void(const GuiDrawList&)> drawHook_;
     GuiDrawList recording_, finished_;
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;

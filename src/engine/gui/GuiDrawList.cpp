@@ -1,5 +1,6 @@
 #include "engine/gui/GuiDrawList.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
@@ -21,12 +22,32 @@ Json colorJson(const Color& c) {
 
 }  // namespace
 
+TextStyle GuiDrawItem::textStyle() const {
+    TextStyle style;
+    style.font = font;
+    style.size = fontSize;
+    switch (alignment) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: style.align = TextAlign::Left; break;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter: style.align = TextAlign::Center; break;
+        default: style.align = TextAlign::Right; break;
+    }
+    style.wrapWidth = wordWrap ? std::max(1.0f, contentRect.normalized().width) : 0;
+    style.outline = outline;
+    style.language = language;
+    return style;
+}
+
 const char* guiItemKindName(GuiItemKind kind) {
     switch (kind) {
         case GuiItemKind::Box: return "box";
         case GuiItemKind::Button: return "button";
         case GuiItemKind::Label: return "label";
         case GuiItemKind::Texture: return "texture";
+        case GuiItemKind::Fill: return "fill";
         case GuiItemKind::Window: return "window";
         case GuiItemKind::ScrollBar: return "scrollbar";
     }
@@ -54,7 +75,7 @@ Json GuiDrawList::toJson() const {
         std::vector<Json::Member> members{{"kind", Json::string(guiItemKindName(item.kind))},
                                           {"rect", rectJson(item.rect)},
                                           {"depth", Json::number(item.depth)}};
-        if (!item.texture.empty()) {
+        if (!item.texture.empty() || item.kind == GuiItemKind::Fill) {
             members.push_back({"texture", Json::string(item.texture)});
             members.push_back({"image_color", colorJson(item.imageColor)});
         }

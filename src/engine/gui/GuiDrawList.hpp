@@ -8,13 +8,14 @@
 #include "engine/core/Math.hpp"
 #include "engine/gui/GuiStyle.hpp"
 #include "engine/gui/Rect.hpp"
+#include "engine/text/TextEngine.hpp"
 
 #include <string>
 #include <vector>
 
 namespace fw {
 
-enum class GuiItemKind { Box, Button, Label, Texture, Window, ScrollBar };
+enum class GuiItemKind { Box, Button, Label, Texture, Fill, Window, ScrollBar };
 
 struct GuiDrawItem {
     GuiItemKind kind = GuiItemKind::Box;
@@ -43,6 +44,12 @@ struct GuiDrawItem {
     Rect clip;                 // screen pixels
     int depth = 0;             // the GUI depth of the component that drew it
     bool enabled = true;       // drawn while the GUI was enabled
+    std::string language;      // the GUI's language when it was drawn (picks CJK faces, line breaks)
+
+    // The style the text engine lays `text` out in: wrapped to the content box when `wordWrap`.
+    TextStyle textStyle() const;
+    // The part of `rect` that can be seen (all of it outside a scroll view).
+    Rect visibleRect() const { return clipped ? rect.intersection(clip) : rect.normalized(); }
 };
 
 struct GuiDrawList {
