@@ -23,19 +23,6 @@ Vec2 apply(const Mat4& m, Vec2 p) {
     return {q.x, q.y};
 }
 
-// The screen box of a GUI rectangle: its corners under `m`, bounded.
-Rect screenRect(const Mat4& m, const Rect& local) {
-    const Rect r = local.normalized();
-    const Vec2 corners[4] = {apply(m, {r.x, r.y}), apply(m, {r.xMax(), r.y}), apply(m, {r.x, r.yMax()}),
-                             apply(m, {r.xMax(), r.yMax()})};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -232,7 +219,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     item.kind = kind;
     item.local = local;
     item.matrix = matrix;
-    item.rect = screenRect(matrix, local);
+    item.rect = transformedBounds(matrix, local);
     item.scale = std::sqrt(std::abs(matrix[0][0] * matrix[1][1] - matrix[0][1] * matrix[1][0]));
     Color tint = color;
     if (!enabled) tint.a *= kDisabledOpacity;
@@ -335,7 +322,7 @@ Vec2 Gui::beginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
                ScaleMode::StretchToFill, false);
     }
 
-    Rect screen = screenRect(matrix, p);
+    Rect screen = transformedBounds(matrix, p);
     if (!clips_.empty()) screen = screen.intersection(clips_.back().screen);
     clips_.push_back({screen, matrix});
     matrix = matrix * glm::translate(Mat4(1.0f), Vec3(p.x - scroll.x - view.x, p.y - scroll.y - view.y, 0));

@@ -75,8 +75,10 @@ Json GuiDrawList::toJson() const {
         std::vector<Json::Member> members{{"kind", Json::string(guiItemKindName(item.kind))},
                                           {"rect", rectJson(item.rect)},
                                           {"depth", Json::number(item.depth)}};
-        if (!item.texture.empty() || item.kind == GuiItemKind::Fill) {
+        if (item.kind == GuiItemKind::Fill) members.push_back({"color", colorJson(item.imageColor)});
+        if (!item.texture.empty()) {
             members.push_back({"texture", Json::string(item.texture)});
+            members.push_back({"image_rect", rectJson(transformedBounds(item.matrix, item.imageRect))});
             members.push_back({"image_color", colorJson(item.imageColor)});
         }
         if (!item.background.empty()) members.push_back({"background", Json::string(item.background)});
@@ -85,6 +87,7 @@ Json GuiDrawList::toJson() const {
             members.push_back({"color", colorJson(item.color)});
             members.push_back({"alignment", Json::string(textAnchorName(item.alignment))});
             members.push_back({"font_size", number(item.fontSize * item.scale)});
+            members.push_back({"text_rect", rectJson(transformedBounds(item.matrix, item.textRect))});
             if (!item.font.empty()) members.push_back({"font", Json::string(item.font)});
         }
         if (item.clipped) members.push_back({"clip", rectJson(item.clip)});

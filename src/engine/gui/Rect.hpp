@@ -4,6 +4,8 @@
 
 #include "engine/core/Math.hpp"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 
 namespace fw {
@@ -35,5 +37,18 @@ struct Rect {
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The screen box of a GUI rectangle: its corners under `m` (x, y, 0, 1), bounded.
+inline Rect transformedBounds(const Mat4& m, const Rect& local) {
+    const Rect r = local.normalized();
+    const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}};
+    Vec2 lo{0, 0}, hi{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const Vec4 q = m * Vec4(corners[i].x, corners[i].y, 0, 1);
+        lo = i == 0 ? Vec2(q.x, q.y) : glm::min(lo, Vec2(q.x, q.y));
+        hi = i == 0 ? Vec2(q.x, q.y) : glm::max(hi, Vec2(q.x, q.y));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 }  // namespace fw
