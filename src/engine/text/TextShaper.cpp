@@ -112,10 +112,11 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
         int end = i;
         while (end < n && !isSpace(text[end])) ++end;
         int whole = -1;
+        const bool marks = std::any_of(text + i, text + end, isMark);
         for (int face : chain) {
             bool all = true;
             for (int k = i; k < end && all; ++k) all = covers(face, text[k]);
-            if (all) {
+            if (all && (!marks || placesMarks(face, text + i, end - i))) {
                 whole = face;
                 break;
             }
@@ -282,6 +283,25 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
         }
         lines.push_back(std::move(line));
     }
+}
+
+// Whether `face` puts the combining marks of `word` on their letters. A face may have the accents but
+// attach them only to the letters of its own languages; elsewhere they would stand beside the letter.
+bool TextShaper::placesMarks(int faceIndex, const char32_t* word, int length) {
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(word), length, 0, length);
+    hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_shape(fonts_.face(faceIndex).hb, buffer_, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, nullptr);
+    bool placed = true;
+    for (unsigned g = 0; g < count && placed; ++g)
+        if (g > 0 && isMark(word[info[g].cluster]) && info[g].cluster != info[g - 1].cluster)
+            placed = pos[g].x_offset != 0 || pos[g].y_offset != 0;
+    hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_DEFAULT);
+    return placed;
 }
 
 std::vector<ShapedGlyph> TextShaper::shapeRun(const char32_t* context, int contextLength, const Run& run,

@@ -54,6 +54,7 @@ private:
                         std::vector<ShapedLine>& lines);
     std::vector<ShapedGlyph> shapeRun(const char32_t* context, int contextLength, const Run& run,
                                       int clusterBase, float size, std::string_view language);
+    bool placesMarks(int face, const char32_t* word, int length);
     ShapedLine emptyLine(int face, float size);
 
     FontLibrary& fonts_;
