@@ -101,38 +101,62 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
         return;
     }
 
-    // Faces, word by word.
+    // Scripts: common and inherited characters (spaces, digits, marks) belong to their neighbours.
+    std::vector<hb_script_t> scriptOf(n, HB_SCRIPT_COMMON);
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t current = HB_SCRIPT_COMMON;
+    for (int i = 0; i < n; ++i) {
+        hb_script_t s = hb_unicode_script(unicode, text[i]);
+        if (s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN) current = s;
+        scriptOf[i] = current;
+    }
+    for (int i = n - 1; i >= 0 && scriptOf[i] == HB_SCRIPT_COMMON; --i) {
+        // leading common characters take the first real script after them
+        int k = i;
+        while (k < n && scriptOf[k] == HB_SCRIPT_COMMON) ++k;
+        if (k < n) scriptOf[i] = scriptOf[k];
+    }
+
+    // Faces: a stretch of one script goes whole to the first face that has all of it, so a label does
+    // not switch faces between words; failing that word by word, then letter by letter.
     std::vector<int> faceOf(n, -1);
     auto covers = [&](int face, char32_t c) { return isIgnorable(c) || fonts_.face(face).hasChar(c); };
-    for (int i = 0; i < n;) {
-        if (isSpace(text[i])) {
-            ++i;
-            continue;
-        }
-        int end = i;
-        while (end < n && !isSpace(text[end])) ++end;
-        int whole = -1;
-        const bool marks = std::any_of(text + i, text + end, isMark);
+    auto wholeFace = [&](int a, int b) {
+        const bool marks = std::any_of(text + a, text + b, isMark);
         for (int face : chain) {
             bool all = true;
-            for (int k = i; k < end && all; ++k) all = covers(face, text[k]);
-            if (all && (!marks || placesMarks(face, text + i, end - i))) {
-                whole = face;
-                break;
-            }
+            for (int k = a; k < b && all; ++k) all = isSpace(text[k]) || covers(face, text[k]);
+            if (all && (!marks || placesMarks(face, text + a, b - a))) return face;
         }
-        for (int k = i; k < end; ++k) {
-            if (whole >= 0) {
-                faceOf[k] = whole;
-            } else if (k > i && (isIgnorable(text[k]) || isMark(text[k])) && covers(faceOf[k - 1], text[k])) {
-                faceOf[k] = faceOf[k - 1];  // a mark stays with its base
-            } else {
-                auto found =
-                    std::find_if(chain.begin(), chain.end(), [&](int f) { return covers(f, text[k]); });
-                faceOf[k] = found != chain.end() ? *found : chain.front();  // no face has it: .notdef
+        return -1;
+    };
+    for (int run = 0; run < n;) {
+        int runEnd = run + 1;
+        while (runEnd < n && scriptOf[runEnd] == scriptOf[run]) ++runEnd;
+        const int whole = wholeFace(run, runEnd);
+        for (int i = run; i < runEnd;) {
+            if (isSpace(text[i])) {
+                ++i;
+                continue;
             }
+            int end = i;
+            while (end < runEnd && !isSpace(text[end])) ++end;
+            const int word = whole >= 0 ? whole : wholeFace(i, end);
+            for (int k = i; k < end; ++k) {
+                if (word >= 0) {
+                    faceOf[k] = word;
+                } else if (k > i && (isIgnorable(text[k]) || isMark(text[k])) &&
+                           covers(faceOf[k - 1], text[k])) {
+                    faceOf[k] = faceOf[k - 1];  // a mark stays with its base
+                } else {
+                    auto found =
+                        std::find_if(chain.begin(), chain.end(), [&](int f) { return covers(f, text[k]); });
+                    faceOf[k] = found != chain.end() ? *found : chain.front();  // no face has it: .notdef
+                }
+            }
+            i = end;
         }
-        i = end;
+        run = runEnd;
     }
     // White space takes the face of the word before it (else after), so its width matches the words.
     int last = -1;
@@ -152,22 +176,6 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
                         : found != chain.end()             ? *found
                                                            : chain.front();
         }
-    }
-
-    // Scripts: common and inherited characters (spaces, digits, marks) belong to their neighbours.
-    std::vector<hb_script_t> scriptOf(n, HB_SCRIPT_COMMON);
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-    hb_script_t current = HB_SCRIPT_COMMON;
-    for (int i = 0; i < n; ++i) {
-        hb_script_t s = hb_unicode_script(unicode, text[i]);
-        if (s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN) current = s;
-        scriptOf[i] = current;
-    }
-    for (int i = n - 1; i >= 0 && scriptOf[i] == HB_SCRIPT_COMMON; --i) {
-        // leading common characters take the first real script after them
-        int k = i;
-        while (k < n && scriptOf[k] == HB_SCRIPT_COMMON) ++k;
-        if (k < n) scriptOf[i] = scriptOf[k];
     }
 
     // Right-to-left levels.
