@@ -114,7 +114,13 @@ void GalleryTextSheet::write(TextEngine& text, const std::filesystem::path& file
             }
         }
     }
-    PngFile::write(file, image.width(), image.height(), image.rgb());
+    // The sheet is opaque: without the alpha channel the file is a fifth smaller.
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.image().rgba.size() / 4 * 3);
+    for (size_t p = 0; p < image.image().rgba.size(); p += 4)
+        rgb.insert(rgb.end(), image.image().rgba.begin() + static_cast<long>(p),
+                   image.image().rgba.begin() + static_cast<long>(p) + 3);
+    PngFile::write(file, image.width(), image.height(), rgb);
 }
 
 }  // namespace fw

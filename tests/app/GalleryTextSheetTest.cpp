@@ -1,20 +1,18 @@
 // The gallery's text sheet and the languages it samples: every language of the locale table is drawn
 // in every font of the game without a missing-glyph box, each script in the face chosen for it.
 
+#include "app/GalleryCommand.hpp"
 #include "app/GalleryTextSheet.hpp"
+#include "engine/platform/PngFile.hpp"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace fw {
 namespace {
@@ -67,27 +65,32 @@ TEST(GalleryTextSheet, EveryLanguageDrawsInEveryFontWithoutBoxes) {
                 }
 }
 
-TEST(GalleryTextSheet, WritesAPictureWithTextOnBothBackgrounds) {
-    TextEngine text;
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "text-sheet-test.png";
-    GalleryTextSheet::write(text, file);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    ASSERT_NE(pixels, nullptr);
+// The gallery command writes the text sheet next to the picture sheets (here with no pictures listed).
+TEST(GalleryTextSheet, TheGalleryWritesItWithTextOnBothBackgrounds) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("text-sheet-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "assets" / "pictures");
+    std::ofstream(dir / "assets" / "pictures" / "sizes.tsv") << "#path\twidth\theight\tuse\n";
+    std::ostringstream out, errors;
+    const int status = runGalleryCommand({dir / "assets", dir / "generated", dir / "out", out, errors});
+    EXPECT_EQ(status, 0) << errors.str();
+    EXPECT_NE(out.str().find("text.png: 18 languages in 3 fonts"), std::string::npos) << out.str();
+
+    const Image sheet = PngFile::read(dir / "out" / "text.png");
     // Eighteen rows of three sizes: taller than 18 * (12 + 20 + 30) pixels of type.
-    EXPECT_GT(height, 18 * 62);
-    EXPECT_GT(width, 3 * 2 * 200);
+    EXPECT_GT(sheet.height, 18 * 62);
+    EXPECT_GT(sheet.width, 3 * 2 * 200);
     // Dark ink on the paper halves, white letters on the green halves.
-    int dark = 0, white = 0;
-    for (int p = 0; p < width * height; ++p) {
-        const stbi_uc* c = pixels + p * 3;
+    size_t dark = 0, white = 0;
+    for (size_t p = 0; p < sheet.rgba.size(); p += 4) {
+        const std::uint8_t* c = &sheet.rgba[p];
         dark += c[0] < 60 && c[1] < 60 && c[2] < 60;
         white += c[0] > 240 && c[1] > 240 && c[2] > 240;
     }
-    stbi_image_free(pixels);
-    EXPECT_GT(dark, width * height / 100);
-    EXPECT_GT(white, width * height / 200);
-    std::filesystem::remove(file);
+    const size_t pixels = static_cast<size_t>(sheet.width) * sheet.height;
+    EXPECT_GT(dark, pixels / 100);
+    EXPECT_GT(white, pixels / 200);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

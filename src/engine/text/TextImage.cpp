@@ -6,29 +6,20 @@
 namespace fw {
 
 TextImage::TextImage(int width, int height, TextColor background)
-    : width_(std::max(0, width)),
-      height_(std::max(0, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4) {
-    fillRect(0, 0, width_, height_, background);
-}
-
-std::vector<std::uint8_t> TextImage::rgb() const {
-    std::vector<std::uint8_t> out(static_cast<size_t>(width_) * height_ * 3);
-    for (size_t p = 0; p < static_cast<size_t>(width_) * height_; ++p)
-        std::copy_n(&rgba_[p * 4], 3, &out[p * 3]);
-    return out;
+    : image_(std::max(0, width), std::max(0, height)) {
+    fillRect(0, 0, image_.width, image_.height, background);
 }
 
 TextColor TextImage::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return {0, 0, 0, 0};
+    const std::uint8_t* p = image_.pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
 void TextImage::fillRect(int x, int y, int width, int height, TextColor color) {
-    for (int row = std::max(0, y); row < std::min(height_, y + height); ++row)
-        for (int col = std::max(0, x); col < std::min(width_, x + width); ++col) {
-            std::uint8_t* p = &rgba_[(static_cast<size_t>(row) * width_ + col) * 4];
+    for (int row = std::max(0, y); row < std::min(image_.height, y + height); ++row)
+        for (int col = std::max(0, x); col < std::min(image_.width, x + width); ++col) {
+            std::uint8_t* p = image_.pixel(col, row);
             p[0] = color.r;
             p[1] = color.g;
             p[2] = color.b;
@@ -38,8 +29,8 @@ void TextImage::fillRect(int x, int y, int width, int height, TextColor color) {
 
 // Straight-alpha "over" with the glyph's coverage scaling the colour's opacity.
 void TextImage::blend(int x, int y, TextColor color, int coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage == 0) return;
-    std::uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || coverage == 0) return;
+    std::uint8_t* p = image_.pixel(x, y);
     const float src = static_cast<float>(coverage) / 255.0f * static_cast<float>(color.a) / 255.0f;
     const float dst = static_cast<float>(p[3]) / 255.0f;
     const float out = src + dst * (1 - src);

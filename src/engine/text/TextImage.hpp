@@ -2,6 +2,7 @@
 // Text drawn on the CPU into an RGBA image: the same quads and atlas the window draws, so tests can
 // look at pixels without a display and the gallery can write its sheets.
 
+#include "engine/platform/Image.hpp"
 #include "engine/text/TextEngine.hpp"
 
 #include <cstdint>
@@ -17,11 +18,10 @@ class TextImage {
 public:
     TextImage(int width, int height, TextColor background = {0, 0, 0, 0});
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }  // rows top down, 4 bytes a pixel
-    std::vector<std::uint8_t> rgb() const;                           // alpha dropped, for PNG files
-    TextColor at(int x, int y) const;
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const Image& image() const { return image_; }
+    TextColor at(int x, int y) const;  // transparent outside the image
 
     void fillRect(int x, int y, int width, int height, TextColor color);
     // Draws `layout` with its top-left at (x, y): outline quads in `outline`, the rest in `fill`,
@@ -32,8 +32,7 @@ public:
 private:
     void blend(int x, int y, TextColor color, int coverage);
 
-    int width_, height_;
-    std::vector<std::uint8_t> rgba_;
+    Image image_;
 };
 
 }  // namespace fw

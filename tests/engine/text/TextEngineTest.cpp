@@ -308,7 +308,7 @@ TEST(TextCache, ShapesOnceAndForgetsWhatIsNoLongerAsked) {
 std::vector<std::uint8_t> picture(const TextEngine& text, const TextLayout& layout) {
     TextImage image(static_cast<int>(layout.width) + 20, static_cast<int>(layout.height) + 20);
     image.draw(layout, text.atlas(), 10, 10, {255, 255, 255, 255});
-    return image.rgba();
+    return image.image().rgba;
 }
 
 TEST(GlyphAtlas, LayoutsHandedOutStayRightWhenTheAtlasGrowsOrStartsAgain) {
