@@ -6,6 +6,7 @@
 //                 [--gui FILE]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
+//   ferrowick gallery --out DIR
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version };
+    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery };
     Command command = Command::Play;
 
     // every command
@@ -38,6 +39,9 @@ struct CommandLine {
     std::filesystem::path gui;  // the final frame's GUI draw list, as JSON
     double seconds = 10;
     std::uint64_t seed = 0;
+
+    // gallery: the folder the contact sheets are written to
+    std::filesystem::path out;
 
     // savefile: the words after "savefile", options included
     std::vector<std::string> rest;

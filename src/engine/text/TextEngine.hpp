@@ -33,11 +33,23 @@ struct GlyphQuad {
     bool outline;  // true: the stroked outline behind the fill
 };
 
+// One shaped glyph, for measuring and for tests: which glyph of which face stands where.
+struct LaidGlyph {
+    std::uint32_t glyph = 0;    // glyph id in its face; 0 is .notdef, the box of a missing character
+    std::uint32_t cluster = 0;  // byte offset in the text of the first character it draws
+    int face = 0;               // index into TextLayout::faces
+    int line = 0;
+    float x = 0, y = 0;  // pixels from the layout's top-left: the glyph's origin on its baseline
+};
+
 struct TextLayout {
     float width = 0, height = 0;  // pixels: the box the lines are aligned in
     int lineCount = 0;
     std::vector<GlyphQuad> quads;    // outline quads first, then the fill, so one pass draws them right
-    std::vector<std::string> faces;  // family names of the faces used, in order of first use
+    std::vector<std::string> faces;  // names of the faces used ("Comfortaa Bold"), in order of first use
+    std::vector<LaidGlyph> glyphs;   // in visual order, line by line
+    float baseline = 0;              // pixels from the top to the first line's baseline
+    float widestLine = 0;            // pixels: the ink box's width (the box is wrapWidth when wrapping)
 };
 
 // 8-bit coverage for every glyph image laid out so far. Grows as new glyphs arrive; when it does, every
@@ -65,9 +77,20 @@ public:
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
-    // The layout of `utf8` in `style`; cached, and the reference stays valid for the engine's life.
+    // The layout of `utf8` in `style`, shaped on first request and cached. The reference stays valid
+    // until a collect() that finds it unused. Invalid UTF-8 shows as U+FFFD; a size under half a pixel
+    // lays out nothing. Throws std::invalid_argument for a font the game does not have.
     const TextLayout& layout(std::string_view utf8, const TextStyle& style);
     const GlyphAtlas& atlas() const;
+
+    // Forgets the layouts not asked for since the previous collect(); call once a frame so that text
+    // that changes every frame (counters, timers) does not pile up.
+    void collect();
+    size_t cachedLayouts() const;
+
+    // Font files the fallback chains name that are not installed, "file (package)"; non-empty means
+    // some script may show boxes.
+    const std::vector<std::string>& missingFonts() const;
 
 private:
     struct Impl;
