@@ -99,6 +99,7 @@ void Gui::beginComponentGui(Component& component) {
     ordinal_ = 0;
     depth_ = component.guiDepth();
     color = {1, 1, 1, 1};
+    backgroundColor = {1, 1, 1, 1};
     enabled = true;
     matrix = Mat4(1.0f);
 }
@@ -224,6 +225,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     Color tint = color;
     if (!enabled) tint.a *= kDisabledOpacity;
     item.imageColor = tint;
+    item.backgroundColor = times(tint, backgroundColor);
     item.color = times(tint, style.textColor);
     item.enabled = enabled;
     item.depth = depth_;
@@ -244,6 +246,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     } else if (background) {
         item.texture = background->name();
         item.imageRect = local.normalized();
+        item.imageColor = item.backgroundColor;
     }
     if (!text.empty()) {
         item.text = std::string(text);

@@ -50,7 +50,8 @@ public:
     Gui& operator=(const Gui&) = delete;
 
     // --- state; each component's onGUI starts with opaque white, enabled, identity ---
-    Color color{1, 1, 1, 1};  // tints everything drawn after it
+    Color color{1, 1, 1, 1};            // tints everything drawn after it
+    Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
     bool enabled = true;      // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};        // GUI units to screen pixels (x, y, 0, 1)
     float defaultFontSize = 16;  // pixels, for styles with font size 0

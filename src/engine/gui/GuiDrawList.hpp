@@ -31,7 +31,9 @@ struct GuiDrawItem {
     std::string text;
     std::string font;
     Color color;               // the final tint: GUI colour times the style's text colour for text
-    Color imageColor;          // the final tint of the pictures: the GUI colour
+    Color imageColor;          // the final tint of `texture`: the GUI colour (and the background
+                               // colour when `texture` is the style's background)
+    Color backgroundColor;     // the final tint of `background`
     TextAnchor alignment = TextAnchor::UpperLeft;
     float fontSize = 0;        // as styled, GUI units; `scale` times this is the size on screen
     float scale = 1;           // the GUI transform's scale (square root of its area factor)

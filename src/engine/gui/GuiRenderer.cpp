@@ -184,7 +184,7 @@ void GuiRenderer::addItem(const GuiDrawItem& item) {
     }
     if (!item.background.empty())
         if (const unsigned id = texture(item.background))
-            quad(item, id, false, item.local.normalized(), {0, 0, 1, 1}, item.imageColor);
+            quad(item, id, false, item.local.normalized(), {0, 0, 1, 1}, item.backgroundColor);
     if (!item.texture.empty())
         if (const unsigned id = texture(item.texture)) quad(item, id, false, item.imageRect, item.uv, item.imageColor);
     if (!item.text.empty() && text_) addText(item);

@@ -58,9 +58,11 @@ void UiDropdown::draw(Gui& gui, const Rect& box) {
     style.textColor = textColor;
     style.alignment = TextAnchor::MiddleCenter;
     if (!style.background) gui.fill(box, listColor);
+    gui.backgroundColor = color;
     gui.enabled = interactable;
     // With a caption object the caption is shown there, not twice.
     if (gui.button(box, captionText ? std::string() : caption(), &style)) open_ = !open_;
+    gui.backgroundColor = {1, 1, 1, 1};
     gui.enabled = true;
     if (!open_ || !interactable) {
         open_ = false;

@@ -10,6 +10,7 @@ std::shared_ptr<const Texture> UiImage::shownTexture() const {
 }
 
 void UiImage::draw(Gui& gui, const Rect& box) {
+    gui.color = faded(color);
     gui.drawTexture(box, shownTexture().get(), preserveAspect ? ScaleMode::ScaleToFit : ScaleMode::StretchToFill);
 }
 
