@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace fw {
 
@@ -74,6 +75,8 @@ void Gui::setDepth(int depth) {
 // --- the pass ---
 
 void Gui::beginGuiPass() {
+    // Layouts of the last pass stay (its drawing used them); those not asked for since go.
+    if (text_) text_->collect();
     recording_.clear();
     recording_.screenWidth = engine_.screenWidth();
     recording_.screenHeight = engine_.screenHeight();
@@ -170,14 +173,23 @@ bool Gui::interact(const Rect& local, bool& pressed) {
     return true;
 }
 
-void Gui::placeText(GuiDrawItem& item) const {
+void Gui::placeText(GuiDrawItem& item) {
     const Rect content = item.contentRect.normalized();
     // Without a text engine nothing is measured: the text fills the content box.
     if (!text_) {
         item.textRect = content;
         return;
     }
-    const TextLayout& layout = text_->layout(item.text, item.textStyle());
+    const TextLayout* measured = nullptr;
+    try {
+        measured = &text_->layout(item.text, item.textStyle());
+    } catch (const std::invalid_argument& e) {
+        // A font name the game does not have (a typo in a scene): the default face, said once.
+        if (unknownFonts_.insert(item.font).second) engine_.log().warning(std::string("GUI: ") + e.what());
+        item.font.clear();
+        measured = &text_->layout(item.text, item.textStyle());
+    }
+    const TextLayout& layout = *measured;
     Rect r{content.x, content.y, layout.width, layout.height};
     switch (item.alignment) {
         case TextAnchor::UpperCenter:

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,7 +139,7 @@ private:
     // Registers the next control for presses; says whether it answers this pass, and in `pressed`
     // whether it is held down with the pointer over it.
     bool interact(const Rect& local, bool& pressed);
-    void placeText(GuiDrawItem& item) const;
+    void placeText(GuiDrawItem& item);
     GuiDrawItem& record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,
                         const Texture* image, ScaleMode mode, bool pressed);
     void closeScrollViews();
@@ -151,6 +152,7 @@ private:
     std::vector<Clip> clips_;
     std::optional<PendingWindow> window_;
     std::optional<ControlId> active_;  // the control the held press belongs to
+    std::set<std::string, std::less<>> unknownFonts_;  // reported once each
     Component* owner_ = nullptr;
     int windowId_ = -1;
     int ordinal_ = 0;

@@ -34,12 +34,13 @@ public:
     std::size_t batchCount() const { return batches_.size(); }
 
 private:
+    enum class Mode { Picture = 0, Glyph = 1, Solid = 2 };  // what a quad's pixels come from
     struct Vertex {
         float x, y, u, v, r, g, b, a;
+        float mode;  // a Mode
     };
     struct Batch {
-        unsigned texture = 0;   // a picture, unless `coverage`
-        bool coverage = false;  // glyphs: the text engine's atlas, bound when drawing
+        unsigned texture = 0;  // the picture bound for it; 0 while it holds only glyphs
         bool clipped = false;
         Rect clip;
         std::size_t firstQuad = 0, quadCount = 0;
@@ -51,7 +52,7 @@ private:
 
     void addItem(const GuiDrawItem& item);
     void addText(const GuiDrawItem& item);
-    void quad(const GuiDrawItem& item, unsigned texture, bool coverage, const Rect& local, const Vec4& uv,
+    void quad(const GuiDrawItem& item, Mode mode, unsigned texture, const Rect& local, const Vec4& uv,
               const Color& color);
     unsigned texture(const std::string& name);
     void uploadAtlas();
@@ -59,7 +60,7 @@ private:
     TextureStore& textures_;
     TextEngine* text_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
-    int uScreen_ = -1, uCoverage_ = -1, uTexture_ = -1;
+    int uScreen_ = -1, uGlyphs_ = -1, uTexture_ = -1;
     unsigned white_ = 0, atlas_ = 0;
     std::uint64_t atlasVersion_ = ~std::uint64_t{0};
     std::size_t indexCapacity_ = 0;  // quads the index buffer holds
