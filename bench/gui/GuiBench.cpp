@@ -41,7 +41,8 @@ public:
             label.outline = i % 2 == 0 ? 2.0f : 0.0f;
             label.alignment = static_cast<fw::TextAnchor>(i % 9);
             const float x = 10 + static_cast<float>(i % 8) * 158, y = 420 + static_cast<float>(i / 8) * 24;
-            gui.label({x, y, 150, 22}, i % 5 == 0 ? "The train waits at the red light" : "Stars: " + std::to_string(i),
+            gui.label({x, y, 150, 22},
+                      i % 5 == 0 ? "The train waits at the red light" : "Stars: " + std::to_string(i),
                       &label);
         }
         for (int i = 0; i < 20; ++i) {
@@ -49,7 +50,8 @@ public:
             gui.label({10 + static_cast<float>(i) * 63, 690, 60, 20}, "W" + std::to_string(i), &label);
         }
         scroll = gui.beginScrollView({900, 300, 360, 100}, scroll, {0, 0, 340, 20 * 24});
-        for (int i = 0; i < 20; ++i) gui.label({0, static_cast<float>(i) * 24, 340, 24}, "line " + std::to_string(i), &label);
+        for (int i = 0; i < 20; ++i)
+            gui.label({0, static_cast<float>(i) * 24, 340, 24}, "line " + std::to_string(i), &label);
         gui.endScrollView();
     }
     fw::Vec2 scroll{0, 0};

@@ -46,8 +46,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     engine_->setAudio(audio_.get());
 
     // Pictures rasterised by the build first, then the game's own asset folder.
-    textures_ = std::make_unique<fw::TextureStore>(log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR,
-                                                                                          options.assets});
+    textures_ = std::make_unique<fw::TextureStore>(
+        log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
     engine_->setTextures(textures_.get());
     try {
         text_ = std::make_unique<fw::TextEngine>();

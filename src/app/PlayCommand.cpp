@@ -1,8 +1,8 @@
 #include "app/PlayCommand.hpp"
 
 #include "app/GameRuntime.hpp"
-#include "engine/platform/SdlWindow.hpp"
 #include "engine/gui/GuiRenderer.hpp"
+#include "engine/platform/SdlWindow.hpp"
 #include "engine/render/GlRenderer.hpp"
 
 #include <chrono>

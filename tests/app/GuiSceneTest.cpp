@@ -24,7 +24,8 @@ std::string temporary(const std::string& name) {
 
 // Runs the program; its standard output goes to `out`.
 int run(const std::string& args, const std::string& out = "/dev/null") {
-    const int status = std::system((std::string(FERROWICK_BINARY) + " " + args + " >" + out + " 2>/dev/null").c_str());
+    const int status =
+        std::system((std::string(FERROWICK_BINARY) + " " + args + " >" + out + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -44,8 +45,8 @@ const fw::Json* findItem(const fw::Json& list, const std::string& kind, const st
 
 TEST(GuiScene, TheSimWritesTheFinalDrawListAfterThePlayersPresses) {
     const std::string gui = temporary("sim.json"), report = temporary("report.json");
-    ASSERT_EQ(run("sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures + "gui_demo.script --gui " +
-                  gui,
+    ASSERT_EQ(run("sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures +
+                      "gui_demo.script --gui " + gui,
                   report),
               0);
     const fw::Json list = readJson(gui);
@@ -111,8 +112,8 @@ TEST(GuiScene, TheWindowShowsTheTitleWhereTheDrawListPutsIt) {
 
     // White glyphs on the dark band: a real share of the text's box, and none of the band beside it.
     const double inText = brightShare(picture, text);
-    const fw::Json beside = fw::Json::array({fw::Json::number(80), t[1], fw::Json::number(t[0].asNumber() - 100),
-                                             t[3]});
+    const fw::Json beside =
+        fw::Json::array({fw::Json::number(80), t[1], fw::Json::number(t[0].asNumber() - 100), t[3]});
     const double besideText = brightShare(picture, beside);
     EXPECT_GT(inText, 0.08) << "bright pixels in the title's box";
     EXPECT_LT(besideText, 0.005) << "bright pixels on the band beside it";

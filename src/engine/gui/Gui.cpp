@@ -15,8 +15,8 @@ namespace fw {
 
 namespace {
 
-constexpr float kScrollBarWidth = 8;    // pixels
-constexpr float kWheelStep = 40;        // pixels of scrolling per wheel notch
+constexpr float kScrollBarWidth = 8;  // pixels
+constexpr float kWheelStep = 40;      // pixels of scrolling per wheel notch
 constexpr float kDisabledOpacity = 0.5f;
 
 Vec2 apply(const Mat4& m, Vec2 p) {
@@ -194,20 +194,30 @@ void Gui::placeText(GuiDrawItem& item) {
     switch (item.alignment) {
         case TextAnchor::UpperCenter:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: r.x = content.x + (content.width - layout.width) * 0.5f; break;
+        case TextAnchor::LowerCenter:
+            r.x = content.x + (content.width - layout.width) * 0.5f;
+            break;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: r.x = content.xMax() - layout.width; break;
-        default: break;
+        case TextAnchor::LowerRight:
+            r.x = content.xMax() - layout.width;
+            break;
+        default:
+            break;
     }
     switch (item.alignment) {
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: r.y = content.y + (content.height - layout.height) * 0.5f; break;
+        case TextAnchor::MiddleRight:
+            r.y = content.y + (content.height - layout.height) * 0.5f;
+            break;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: r.y = content.yMax() - layout.height; break;
-        default: break;
+        case TextAnchor::LowerRight:
+            r.y = content.yMax() - layout.height;
+            break;
+        default:
+            break;
     }
     item.textRect = r;
 }
@@ -272,7 +282,8 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), text, nullptr, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), text, nullptr, ScaleMode::ScaleToFit,
+           false);
 }
 
 void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
@@ -282,8 +293,8 @@ void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
 bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), text, nullptr, ScaleMode::ScaleToFit,
-           pressed);
+    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), text, nullptr,
+           ScaleMode::ScaleToFit, pressed);
     return fired;
 }
 
@@ -327,14 +338,14 @@ Vec2 Gui::beginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
     if (view.height > p.height) {
         const float length = p.height * p.height / view.height;
         const float at = p.y + (p.height - length) * (most.y > 0 ? scroll.y / most.y : 0);
-        record(GuiItemKind::ScrollBar, {p.xMax() - kScrollBarWidth, at, kScrollBarWidth, length}, bar, {}, nullptr,
-               ScaleMode::StretchToFill, false);
+        record(GuiItemKind::ScrollBar, {p.xMax() - kScrollBarWidth, at, kScrollBarWidth, length}, bar, {},
+               nullptr, ScaleMode::StretchToFill, false);
     }
     if (view.width > p.width) {
         const float length = p.width * p.width / view.width;
         const float at = p.x + (p.width - length) * (most.x > 0 ? scroll.x / most.x : 0);
-        record(GuiItemKind::ScrollBar, {at, p.yMax() - kScrollBarWidth, length, kScrollBarWidth}, bar, {}, nullptr,
-               ScaleMode::StretchToFill, false);
+        record(GuiItemKind::ScrollBar, {at, p.yMax() - kScrollBarWidth, length, kScrollBarWidth}, bar, {},
+               nullptr, ScaleMode::StretchToFill, false);
     }
 
     Rect screen = transformedBounds(matrix, p);
@@ -358,8 +369,15 @@ void Gui::closeScrollViews() {
 
 void Gui::modalWindow(int id, const Rect& rect, std::function<void(int)> content, std::string_view title,
                       const GuiStyle* style) {
-    window_ = PendingWindow{id,    rect,    std::move(content), std::string(title), style ? *style : GuiStyle::box(),
-                            color, enabled, matrix,             depth_};
+    window_ = PendingWindow{id,
+                            rect,
+                            std::move(content),
+                            std::string(title),
+                            style ? *style : GuiStyle::box(),
+                            color,
+                            enabled,
+                            matrix,
+                            depth_};
 }
 
 }  // namespace fw

@@ -53,10 +53,10 @@ public:
     // --- state; each component's onGUI starts with opaque white, enabled, identity ---
     Color color{1, 1, 1, 1};            // tints everything drawn after it
     Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
-    bool enabled = true;      // false: controls are drawn dimmed and do not react
-    Mat4 matrix{1.0f};        // GUI units to screen pixels (x, y, 0, 1)
-    float defaultFontSize = 16;  // pixels, for styles with font size 0
-    std::string language;        // locale code handed to the text engine ("ja", "ar", ...); "" guesses
+    bool enabled = true;                // false: controls are drawn dimmed and do not react
+    Mat4 matrix{1.0f};                  // GUI units to screen pixels (x, y, 0, 1)
+    float defaultFontSize = 16;         // pixels, for styles with font size 0
+    std::string language;               // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
     // pass's order (higher depth is drawn first, so lower depth ends on top).
     int depth() const { return depth_; }
@@ -151,7 +151,7 @@ private:
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;
     std::optional<PendingWindow> window_;
-    std::optional<ControlId> active_;  // the control the held press belongs to
+    std::optional<ControlId> active_;                  // the control the held press belongs to
     std::set<std::string, std::less<>> unknownFonts_;  // reported once each
     Component* owner_ = nullptr;
     int windowId_ = -1;

@@ -71,8 +71,8 @@ unsigned makeTexture(int width, int height, GLenum format, const void* pixels) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -112,11 +112,14 @@ GuiRenderer::GuiRenderer(TextureStore& textures, TextEngine* text) : textures_(t
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -147,7 +150,8 @@ unsigned GuiRenderer::texture(const std::string& name) {
         std::vector<std::uint8_t> premultiplied = picture->pixels();
         for (std::size_t i = 0; i < premultiplied.size(); i += 4)
             for (std::size_t c = 0; c < 3; ++c)
-                premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
+                premultiplied[i + c] =
+                    static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
         const unsigned id = makeTexture(picture->width(), picture->height(), GL_RGBA, premultiplied.data());
         it = gpuTextures_.emplace(picture.get(), GpuTexture{picture, id}).first;
     }
@@ -162,8 +166,8 @@ void GuiRenderer::uploadAtlas() {
     atlasVersion_ = atlas.version();
 }
 
-void GuiRenderer::quad(const GuiDrawItem& item, Mode mode, unsigned texture, const Rect& local, const Vec4& uv,
-                       const Color& color) {
+void GuiRenderer::quad(const GuiDrawItem& item, Mode mode, unsigned texture, const Rect& local,
+                       const Vec4& uv, const Color& color) {
     // Glyphs and fills do not care which picture is bound; a picture needs its own, a clip its own.
     const bool picture = mode == Mode::Picture;
     const bool samePicture =
@@ -177,7 +181,8 @@ void GuiRenderer::quad(const GuiDrawItem& item, Mode mode, unsigned texture, con
     ++batches_.back().quadCount;
     ++quads_;
     const Vec2 p[4] = {apply(item.matrix, local.x, local.y), apply(item.matrix, local.xMax(), local.y),
-                       apply(item.matrix, local.xMax(), local.yMax()), apply(item.matrix, local.x, local.yMax())};
+                       apply(item.matrix, local.xMax(), local.yMax()),
+                       apply(item.matrix, local.x, local.yMax())};
     const float u[4] = {uv.x, uv.z, uv.z, uv.x}, v[4] = {uv.y, uv.y, uv.w, uv.w};
     const float g = static_cast<float>(mode);
     for (int i = 0; i < 4; ++i)
@@ -200,14 +205,16 @@ void GuiRenderer::addItem(const GuiDrawItem& item) {
         return;
     }
     if (item.kind == GuiItemKind::ScrollBar) {
-        quad(item, Mode::Solid, 0, item.local.normalized(), {0, 0, 1, 1}, {0.2f, 0.2f, 0.2f, 0.6f * item.imageColor.a});
+        quad(item, Mode::Solid, 0, item.local.normalized(), {0, 0, 1, 1},
+             {0.2f, 0.2f, 0.2f, 0.6f * item.imageColor.a});
         return;
     }
     if (!item.background.empty())
         if (const unsigned id = texture(item.background))
             quad(item, Mode::Picture, id, item.local.normalized(), {0, 0, 1, 1}, item.backgroundColor);
     if (!item.texture.empty())
-        if (const unsigned id = texture(item.texture)) quad(item, Mode::Picture, id, item.imageRect, item.uv, item.imageColor);
+        if (const unsigned id = texture(item.texture))
+            quad(item, Mode::Picture, id, item.imageRect, item.uv, item.imageColor);
     if (!item.text.empty() && text_) addText(item);
 }
 
@@ -222,8 +229,8 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     if (quads_ > indexCapacity_) {
         indexCapacity_ = std::max<std::size_t>(quads_, indexCapacity_ * 2);
         std::vector<std::uint32_t> indices;

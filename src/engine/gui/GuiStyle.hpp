@@ -33,8 +33,8 @@ struct GuiPadding {
 };
 
 struct GuiStyle {
-    std::string font;     // "Fonts/GLAWB", "Fonts/sketch"; "" = the default face
-    float fontSize = 0;   // pixels; 0 = the GUI's default size
+    std::string font;    // "Fonts/GLAWB", "Fonts/sketch"; "" = the default face
+    float fontSize = 0;  // pixels; 0 = the GUI's default size
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     GuiPadding padding;

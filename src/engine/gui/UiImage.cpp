@@ -11,7 +11,8 @@ std::shared_ptr<const Texture> UiImage::shownTexture() const {
 
 void UiImage::draw(Gui& gui, const Rect& box) {
     gui.color = faded(color);
-    gui.drawTexture(box, shownTexture().get(), preserveAspect ? ScaleMode::ScaleToFit : ScaleMode::StretchToFill);
+    gui.drawTexture(box, shownTexture().get(),
+                    preserveAspect ? ScaleMode::ScaleToFit : ScaleMode::StretchToFill);
 }
 
 }  // namespace fw

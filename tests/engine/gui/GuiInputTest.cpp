@@ -54,11 +54,17 @@ TEST_F(GuiFixture, ThePressGoesToWhatIsOnTop) {
     const Rect shared{100, 100, 100, 100};
     std::vector<std::string> answered;
     // Depth 5 is drawn first, so depth 0 is over it; within one component the later button is on top.
-    drawer([&](Gui& g) { if (g.button(shared, "deep")) answered.push_back("deep"); }, 5, "deep");
-    drawer([&](Gui& g) {
-        if (g.button(shared, "first")) answered.push_back("first");
-        if (g.button(shared, "second")) answered.push_back("second");
-    }, 0, "top");
+    drawer(
+        [&](Gui& g) {
+            if (g.button(shared, "deep")) answered.push_back("deep");
+        },
+        5, "deep");
+    drawer(
+        [&](Gui& g) {
+            if (g.button(shared, "first")) answered.push_back("first");
+            if (g.button(shared, "second")) answered.push_back("second");
+        },
+        0, "top");
     frame();
     ASSERT_EQ(items(fw::GuiItemKind::Button).size(), 3u);
     EXPECT_EQ(gui.drawList().items[0].text, "deep") << "higher depth drawn first";
@@ -91,16 +97,18 @@ TEST_F(GuiFixture, ADisabledControlLetsThePressThroughAndDoesNotAnswer) {
 TEST_F(GuiFixture, TheModalWindowTakesThePress) {
     bool showWindow = true;
     int under = 0, beside = 0, inside = 0;
-    drawer([&](Gui& g) {
-        under += g.button({100, 100, 100, 100}, "under") ? 1 : 0;
-        beside += g.button({600, 100, 100, 100}, "beside") ? 1 : 0;
-        if (showWindow) {
-            g.modalWindow(0, {50, 50, 300, 300}, [&](int) {
-                // Window coordinates: (60, 60) here is (110, 110) on the screen.
-                inside += g.button({60, 60, 40, 40}, "yes") ? 1 : 0;
-            });
-        }
-    }, 0);
+    drawer(
+        [&](Gui& g) {
+            under += g.button({100, 100, 100, 100}, "under") ? 1 : 0;
+            beside += g.button({600, 100, 100, 100}, "beside") ? 1 : 0;
+            if (showWindow) {
+                g.modalWindow(0, {50, 50, 300, 300}, [&](int) {
+                    // Window coordinates: (60, 60) here is (110, 110) on the screen.
+                    inside += g.button({60, 60, 40, 40}, "yes") ? 1 : 0;
+                });
+            }
+        },
+        0);
     // A component drawn after the one that opened the window, over it: still below the window.
     int later = 0;
     drawer([&](Gui& g) { later += g.button({150, 250, 50, 50}, "later") ? 1 : 0; }, -10, "later");
@@ -197,14 +205,16 @@ TEST_F(GuiFixture, AScrollViewClipsWhatItShowsAndWhatCanBePressed) {
 }
 
 TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
-    drawer([&](Gui& g) {
-        g.color = {1, 0.5f, 0, 0.25f};
-        fw::GuiStyle style = fw::GuiStyle::label();
-        style.textColor = {0.5f, 1, 1, 1};
-        g.label({0, 0, 10, 10}, "tinted", &style);
-        g.setDepth(3);
-        g.fill({0, 0, 10, 10}, {0, 0, 1, 0.5f});
-    }, -5, "first");
+    drawer(
+        [&](Gui& g) {
+            g.color = {1, 0.5f, 0, 0.25f};
+            fw::GuiStyle style = fw::GuiStyle::label();
+            style.textColor = {0.5f, 1, 1, 1};
+            g.label({0, 0, 10, 10}, "tinted", &style);
+            g.setDepth(3);
+            g.fill({0, 0, 10, 10}, {0, 0, 1, 0.5f});
+        },
+        -5, "first");
     drawer([&](Gui& g) { g.label({0, 0, 10, 10}, "plain"); }, -1, "second");
     frame();
     const auto& list = gui.drawList().items;

@@ -44,19 +44,20 @@ TEST_F(GuiTextTest, TheNineAlignmentsPlaceTheTextInItsBox) {
         TextAnchor anchor;
         int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},
-                          {TextAnchor::UpperRight, 2, 0},  {TextAnchor::MiddleLeft, 0, 1},
-                          {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-                          {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2},
-                          {TextAnchor::LowerRight, 2, 2}};
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2}};
     for (const Case& c : cases) {
-        drawer([&](fw::Gui& g) {
-            fw::GuiStyle style;
-            style.fontSize = size;
-            style.alignment = c.anchor;
-            style.padding = padding;
-            g.label(box, "Ferrowick", &style);
-        }, 0, "label");
+        drawer(
+            [&](fw::Gui& g) {
+                fw::GuiStyle style;
+                style.fontSize = size;
+                style.alignment = c.anchor;
+                style.padding = padding;
+                g.label(box, "Ferrowick", &style);
+            },
+            0, "label");
         frame();
         const auto labels = items(fw::GuiItemKind::Label);
         ASSERT_EQ(labels.size(), 1u);
@@ -103,6 +104,25 @@ TEST_F(GuiTextTest, WrappedTextStaysInsideItsBoxAndFlowsDown) {
     EXPECT_LE(wrapped.xMax(), box.xMax() + 1);
     EXPECT_GT(wrapped.height, 3 * 20) << "several lines";
     EXPECT_GT(ink(labels[1]).width, box.width) << "without wrap one line runs past the box";
+}
+
+TEST_F(GuiTextTest, AnUnknownFontFallsBackToTheDefaultFaceAndIsReportedOnce) {
+    drawer([&](fw::Gui& g) {
+        fw::GuiStyle style;
+        style.font = "Fonts/nothing";
+        style.fontSize = 20;
+        g.label({0, 0, 300, 40}, "Ferrowick", &style);
+    });
+    frame();
+    frame();
+    const auto labels = items(fw::GuiItemKind::Label);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].font, "");
+    EXPECT_GT(ink(labels[0]).width, 40) << "drawn in the default face";
+    int warnings = 0;
+    for (const auto& line : engine.log().lines())
+        warnings += line.text.find("Fonts/nothing") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ TEST_F(TextureStoreTest, AMissingOrUnsafeNameIsReportedOnceAndDrawsNothing) {
     }
     std::vector<std::string> texts;
     for (const auto& line : log.lines()) texts.push_back(line.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Texture not Found Textures/none", "Texture not Found ../secret",
-                                               "Texture not Found /etc/passwd", "Texture not Found "}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Texture not Found Textures/none", "Texture not Found ../secret",
+                                        "Texture not Found /etc/passwd", "Texture not Found "}));
 }
 
 TEST_F(TextureStoreTest, AFileThatIsNotAPictureIsAnErrorNotACrash) {
@@ -78,7 +79,7 @@ TEST_F(GuiFixture, PicturesAreStretchedFittedOrCropped) {
         g.drawTexture({0, 0, 100, 100}, &wide, fw::ScaleMode::ScaleToFit);
         g.drawTexture({0, 0, 100, 100}, &wide, fw::ScaleMode::ScaleAndCrop);
         g.drawTexture({0, 0, 100, 100}, nullptr);  // a missing picture: nothing
-        g.box({0, 0, 100, 400}, &wide);              // a box's picture fits inside it
+        g.box({0, 0, 100, 400}, &wide);            // a box's picture fits inside it
     });
     frame();
     const auto drawn = items(fw::GuiItemKind::Texture);
