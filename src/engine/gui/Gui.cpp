@@ -190,35 +190,11 @@ void Gui::placeText(GuiDrawItem& item) {
         measured = &text_->layout(item.text, item.textStyle());
     }
     const TextLayout& layout = *measured;
-    Rect r{content.x, content.y, layout.width, layout.height};
-    switch (item.alignment) {
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter:
-            r.x = content.x + (content.width - layout.width) * 0.5f;
-            break;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight:
-            r.x = content.xMax() - layout.width;
-            break;
-        default:
-            break;
-    }
-    switch (item.alignment) {
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight:
-            r.y = content.y + (content.height - layout.height) * 0.5f;
-            break;
-        case TextAnchor::LowerLeft:
-        case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight:
-            r.y = content.yMax() - layout.height;
-            break;
-        default:
-            break;
-    }
+    // The block against the named side, or centred in the room left.
+    const float across = 0.5f * static_cast<float>(anchorColumn(item.alignment));
+    const float down = 0.5f * static_cast<float>(anchorRow(item.alignment));
+    const Rect r{content.x + (content.width - layout.width) * across,
+                 content.y + (content.height - layout.height) * down, layout.width, layout.height};
     item.textRect = r;
 }
 

@@ -1,12 +1,11 @@
 #include "engine/gui/GuiRenderer.hpp"
 
+#include "engine/render/GlProgram.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
 
 #include <epoxy/gl.h>
-
-#include <stdexcept>
 
 namespace fw {
 
@@ -51,21 +50,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024];
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("GUI shader does not compile: ") + text);
-    }
-    return shader;
-}
-
 unsigned makeTexture(int width, int height, GLenum format, const void* pixels) {
     unsigned id = 0;
     glGenTextures(1, &id);
@@ -88,17 +72,7 @@ Vec2 apply(const Mat4& m, float x, float y) {
 }  // namespace
 
 GuiRenderer::GuiRenderer(TextureStore& textures, TextEngine* text) : textures_(textures), text_(text) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("GUI shader program does not link");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uScreen_ = glGetUniformLocation(program_, "screen");
     uGlyphs_ = glGetUniformLocation(program_, "glyphs");
     uTexture_ = glGetUniformLocation(program_, "picture");
