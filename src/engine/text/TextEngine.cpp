@@ -19,6 +19,7 @@ constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 1;  // empty texels around each glyph, so filtering never picks up a neighbour
 
 // Malformed sequences become U+FFFD, one per byte, so a bad string still shows where it went wrong.
+// `offsets` gets the byte offset of each character kept.
 void decodeUtf8(std::string_view in, std::u32string& text, std::vector<std::uint32_t>& offsets) {
     for (size_t i = 0; i < in.size();) {
         auto byte = static_cast<unsigned char>(in[i]);
@@ -43,7 +44,9 @@ void decodeUtf8(std::string_view in, std::u32string& text, std::vector<std::uint
             code = 0xFFFD;
             length = 1;
         }
-        if (code != '\r') {
+        // Labels have no tab stops: a tab is a space. Other control characters draw nothing.
+        if (code == '\t') code = ' ';
+        if (code == '\n' || (code >= 0x20 && code != 0x7F)) {
             text.push_back(code);
             offsets.push_back(static_cast<std::uint32_t>(i));
         }
@@ -194,9 +197,10 @@ struct TextEngine::Impl {
         std::vector<std::uint32_t> offsets;
         decodeUtf8(utf8, text, offsets);
         std::vector<int> chain = fonts.chain(style.font, TextShaper::cjkVariant(style.language, text));
+        if (!(style.size >= 0.5f && style.size <= 4096)) return;  // NaN too
         entry.size64 = static_cast<std::int32_t>(std::lround(style.size * 64));
-        entry.outline64 = std::max(0, static_cast<std::int32_t>(std::lround(style.outline * 64)));
-        if (!(style.size >= 0.5f) || style.size > 4096) return;
+        if (style.outline > 0 && style.outline <= 1024)
+            entry.outline64 = static_cast<std::int32_t>(std::lround(style.outline * 64));
 
         const float wrap = style.wrapWidth > 0 ? style.wrapWidth : 0;
         std::vector<ShapedLine> lines = shaper.shape(text, chain, style.size, wrap, style.language);

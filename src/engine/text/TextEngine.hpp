@@ -78,8 +78,9 @@ public:
     TextEngine& operator=(const TextEngine&) = delete;
 
     // The layout of `utf8` in `style`, shaped on first request and cached. The reference stays valid
-    // until a collect() that finds it unused. Invalid UTF-8 shows as U+FFFD; a size under half a pixel
-    // lays out nothing. Throws std::invalid_argument for a font the game does not have.
+    // until a collect() that finds it unused. Invalid UTF-8 shows as U+FFFD, a tab as a space; a size
+    // outside half a pixel to 4096 pixels lays out nothing. Throws std::invalid_argument for a font the
+    // game does not have.
     const TextLayout& layout(std::string_view utf8, const TextStyle& style);
     const GlyphAtlas& atlas() const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -280,6 +281,17 @@ TEST(TextLayout, EdgeCasesLayOutSafely) {
     EXPECT_TRUE(empty.quads.empty());
 
     EXPECT_EQ(text.layout("abc", style("", 0)).lineCount, 0);
+    EXPECT_EQ(text.layout("abc", style("", std::nanf(""))).lineCount, 0);
+    TextStyle badOutline = style("", 16);
+    badOutline.outline = std::nanf("");
+    EXPECT_EQ(text.layout("abc", badOutline).quads.size(), 3u);
+
+    const TextLayout& tab = text.layout("a\tb\x01", style("Fonts/GLAWB", 16));  // no boxes for controls
+    ASSERT_EQ(tab.glyphs.size(), 3u);
+    for (const LaidGlyph& g : tab.glyphs) EXPECT_NE(g.glyph, 0u);
+    const TextLayout& spaced = text.layout("a b", style("Fonts/GLAWB", 16));
+    ASSERT_EQ(spaced.glyphs.size(), 3u);
+    EXPECT_EQ(tab.glyphs[1].glyph, spaced.glyphs[1].glyph);
 
     const TextLayout& broken = text.layout("a\xff\xc3z", style("", 16));  // invalid UTF-8
     ASSERT_EQ(broken.glyphs.size(), 4u);
