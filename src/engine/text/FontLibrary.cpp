@@ -111,6 +111,12 @@ std::vector<int> FontLibrary::chain(std::string_view font, CjkVariant cjk) const
     if (bold) order.push_back(NotoSansBold);
     order.push_back(bold ? NotoArabicBold : NotoArabic);
     order.push_back((bold ? CjkBold : CjkRegular) + static_cast<int>(cjk));
+    // The regular faces close a bold chain: if a bold file is missing, its script still draws.
+    if (bold) {
+        order.push_back(NotoSans);
+        order.push_back(NotoArabic);
+        order.push_back(CjkRegular + static_cast<int>(cjk));
+    }
     order.push_back(Symbols);
     order.push_back(Symbols2);
     std::vector<int> present;

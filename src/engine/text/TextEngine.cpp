@@ -75,7 +75,7 @@ struct TextEngine::Impl {
         std::uint64_t lastUse = 0;
     };
 
-    FontLibrary fonts{"/usr/share/fonts"};
+    FontLibrary fonts;
     TextShaper shaper{fonts};
     GlyphAtlas atlas;
     std::unordered_map<std::uint64_t, Slot> slots;
@@ -84,7 +84,7 @@ struct TextEngine::Impl {
     std::unordered_map<std::string, Entry> cache;
     std::uint64_t epoch = 0;
 
-    Impl() { resetAtlas(kAtlasFirstHeight); }
+    explicit Impl(const std::filesystem::path& fontRoot) : fonts(fontRoot) { resetAtlas(kAtlasFirstHeight); }
 
     void resetAtlas(int height) {
         atlas.width_ = kAtlasWidth;
@@ -239,7 +239,8 @@ struct TextEngine::Impl {
     }
 };
 
-TextEngine::TextEngine() : impl_(std::make_unique<Impl>()) {}
+TextEngine::TextEngine() : TextEngine("/usr/share/fonts") {}
+TextEngine::TextEngine(const std::filesystem::path& fontRoot) : impl_(std::make_unique<Impl>(fontRoot)) {}
 TextEngine::~TextEngine() = default;
 
 const TextLayout& TextEngine::layout(std::string_view utf8, const TextStyle& style) {

@@ -6,6 +6,7 @@
 // measures is exactly what a player sees.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ public:
     // Finds the fonts under /usr/share/fonts; throws std::runtime_error naming the missing package if
     // a face the game needs is not installed.
     TextEngine();
+    // The same with the fonts looked for under `fontRoot` instead.
+    explicit TextEngine(const std::filesystem::path& fontRoot);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;

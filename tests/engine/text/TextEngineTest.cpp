@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -299,6 +301,30 @@ TEST(TextLayout, EdgeCasesLayOutSafely) {
 
     EXPECT_THROW(text.layout("abc", style("Fonts/Nope", 16)), std::invalid_argument);
     EXPECT_TRUE(text.missingFonts().empty());
+}
+
+TEST(TextFonts, AMissingFaceFallsBackAndIsNamedWithItsPackage) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "noto");
+    EXPECT_THROW(TextEngine{root}, std::runtime_error);  // no face at all
+
+    TextEngine installed;
+    std::filesystem::create_symlink("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                    root / "noto" / "NotoSans-Regular.ttf");
+    TextEngine text(root);
+    const std::vector<std::string>& missing = text.missingFonts();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "Comfortaa-Bold.ttf (fonts-comfortaa)"),
+              missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "NotoSansCJK-Bold.ttc (fonts-noto-cjk)"),
+              missing.end());
+    // The display font falls back to the one face there is; Latin still draws, CJK shows boxes.
+    const TextLayout& latin = text.layout("Go", style("Fonts/GLAWB", 20));
+    EXPECT_EQ(latin.faces, std::vector<std::string>{"Noto Sans"});
+    EXPECT_EQ(latin.glyphs[0].glyph, installed.layout("Go", style("", 20)).glyphs[0].glyph);
+    EXPECT_EQ(text.layout("火", style("Fonts/GLAWB", 20)).glyphs[0].glyph, 0u);
+    std::filesystem::remove_all(root);
 }
 
 TEST(TextCache, ShapesOnceAndForgetsWhatIsNoLongerAsked) {
