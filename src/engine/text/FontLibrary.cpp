@@ -56,9 +56,6 @@ const FaceSpec kFaces[FaceCount] = {
 }  // namespace
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontRoot) {
-    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("text: FreeType did not start");
-    FT_Stroker_New(library_, &stroker_);
-
     std::map<std::string, std::filesystem::path> wanted;
     for (const FaceSpec& spec : kFaces) wanted[spec.file];
     std::error_code error;
@@ -81,6 +78,9 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontRoot) {
     if (missing_.size() == faces_.size())
         throw std::runtime_error("text: no fonts found under " + fontRoot.string() +
                                  "; install fonts-comfortaa fonts-comic-neue fonts-noto-core fonts-noto-cjk");
+    // Last, so that nothing needs freeing when the constructor throws.
+    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("text: FreeType did not start");
+    FT_Stroker_New(library_, &stroker_);
 }
 
 FontLibrary::~FontLibrary() {
