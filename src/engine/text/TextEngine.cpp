@@ -83,6 +83,7 @@ struct TextEngine::Impl {
     bool atlasMoved = false;  // grown or restarted: texture coordinates handed out are stale
     std::unordered_map<std::string, Entry> cache;
     std::uint64_t epoch = 0;
+    std::string defaultLanguage;  // for styles that name none
 
     explicit Impl(const std::filesystem::path& fontRoot) : fonts(fontRoot) { resetAtlas(kAtlasFirstHeight); }
 
@@ -243,24 +244,30 @@ TextEngine::TextEngine() : TextEngine("/usr/share/fonts") {}
 TextEngine::TextEngine(const std::filesystem::path& fontRoot) : impl_(std::make_unique<Impl>(fontRoot)) {}
 TextEngine::~TextEngine() = default;
 
-const TextLayout& TextEngine::layout(std::string_view utf8, const TextStyle& style) {
-    std::string key;
-    key.reserve(utf8.size() + style.font.size() + style.language.size() + 24);
-    key.append(utf8)
-        .append(1, '\0')
-        .append(style.font)
-        .append(1, '\0')
-        .append(style.language)
-        .append(1, '\0');
-    const float numbers[] = {style.size, style.wrapWidth, style.outline, static_cast<float>(style.align)};
-    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+const TextLayout& TextEngine::layout(std::string_view utf8, const TextStyle& given) {
+    const TextStyle* style = &given;
+    TextStyle withLanguage;
+    if (given.language.empty() && !impl_->defaultLanguage.empty()) {
+        withLanguage = given;
+        withLanguage.language = impl_->defaultLanguage;
+        style = &withLanguage;
+    }
+    // The lengths first, so no text can pass for another text with another font.
+    const float numbers[] = {style->size,
+                             style->wrapWidth,
+                             style->outline,
+                             static_cast<float>(style->align),
+                             static_cast<float>(utf8.size()),
+                             static_cast<float>(style->font.size())};
+    std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.append(utf8).append(style->font).append(style->language);
 
     auto [it, inserted] = impl_->cache.try_emplace(std::move(key));
     Impl::Entry& entry = it->second;
     entry.lastUse = impl_->epoch;
     if (!inserted) return entry.layout;
     try {
-        impl_->build(entry, utf8, style);
+        impl_->build(entry, utf8, *style);
         impl_->finishQuads(entry);
     } catch (const Impl::AtlasFull&) {
         impl_->cache.erase(it);
@@ -285,6 +292,10 @@ void TextEngine::collect() {
 
 size_t TextEngine::cachedLayouts() const {
     return impl_->cache.size();
+}
+
+void TextEngine::setLanguage(std::string_view code) {
+    impl_->defaultLanguage = code;
 }
 
 const std::vector<std::string>& TextEngine::missingFonts() const {

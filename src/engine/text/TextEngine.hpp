@@ -92,6 +92,10 @@ public:
     void collect();
     size_t cachedLayouts() const;
 
+    // The language of styles that name none: the game's current locale code, so that Han characters
+    // take the regional face of the language being read and lines break by its rules.
+    void setLanguage(std::string_view code);
+
     // Font files the fallback chains name that are not installed, "file (package)"; non-empty means
     // some script may show boxes.
     const std::vector<std::string>& missingFonts() const;

@@ -191,8 +191,13 @@ TEST(TextLayout, ChineseBreaksBetweenCharactersInItsOwnFace) {
         // The regional faces draw the same character differently.
         EXPECT_EQ(text.layout(sentence, style("", 20, c.language)).faces[0], c.face.substr(0, 16));
     }
-    // Without a language the kana say Japanese.
+    // Without a language the kana say Japanese; Han alone is read as simplified Chinese unless the
+    // engine has been told the locale.
     EXPECT_EQ(text.layout("でんしゃ", style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK JP"});
+    EXPECT_EQ(text.layout(sentence, style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK SC"});
+    text.setLanguage("tw");
+    EXPECT_EQ(text.layout(sentence, style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK TC"});
+    EXPECT_EQ(text.layout(sentence, style("", 20, "ja")).faces, std::vector<std::string>{"Noto Sans CJK JP"});
 }
 
 TEST(TextLayout, KoreanBreaksAtSpacesOnly) {
