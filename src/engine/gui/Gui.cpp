@@ -105,6 +105,7 @@ void Gui::beginComponentGui(Component& component) {
     backgroundColor = {1, 1, 1, 1};
     enabled = true;
     matrix = Mat4(1.0f);
+    skin = defaultSkin_;
 }
 
 void Gui::endComponentGui(Component&) {
@@ -258,18 +259,18 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), text, nullptr, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Box, rect, style ? *style : skin.box, text, nullptr, ScaleMode::ScaleToFit,
            false);
 }
 
 void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), {}, image, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : skin.box, {}, image, ScaleMode::ScaleToFit, false);
 }
 
 bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), text, nullptr,
+    record(GuiItemKind::Button, rect, style ? *style : skin.button, text, nullptr,
            ScaleMode::ScaleToFit, pressed);
     return fired;
 }
@@ -277,14 +278,14 @@ bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style)
 bool Gui::button(const Rect& rect, const Texture* image, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), {}, image, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Button, rect, style ? *style : skin.button, {}, image, ScaleMode::ScaleToFit,
            pressed);
     return fired;
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
     if (text.empty()) return;
-    record(GuiItemKind::Label, rect, style ? *style : GuiStyle::label(), text, nullptr, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Label, rect, style ? *style : skin.label, text, nullptr, ScaleMode::ScaleToFit,
            false);
 }
 
@@ -349,7 +350,7 @@ void Gui::modalWindow(int id, const Rect& rect, std::function<void(int)> content
                             rect,
                             std::move(content),
                             std::string(title),
-                            style ? *style : GuiStyle::box(),
+                            style ? *style : skin.window,
                             color,
                             enabled,
                             matrix,

@@ -50,11 +50,12 @@ public:
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    // --- state; each component's onGUI starts with opaque white, enabled, identity ---
+    // --- state; each component's onGUI starts with opaque white, enabled, identity, the default skin ---
     Color color{1, 1, 1, 1};            // tints everything drawn after it
     Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
     bool enabled = true;                // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};                  // GUI units to screen pixels (x, y, 0, 1)
+    GuiSkin skin;                       // the styles of controls drawn without one
     float defaultFontSize = 16;         // pixels, for styles with font size 0
     std::string language;               // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
@@ -62,7 +63,7 @@ public:
     int depth() const { return depth_; }
     void setDepth(int depth);
 
-    // --- controls; a null style takes the control's default (GuiStyle::box, button, label) ---
+    // --- controls; a null style takes the skin's style for the control ---
     // A box: the style's background, and a text or a picture (scaled to fit) inside it.
     void box(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr);
     void box(const Rect& rect, const Texture* image, const GuiStyle* style = nullptr);
@@ -147,6 +148,7 @@ private:
     Engine& engine_;
     TextEngine* text_;
     std::function<void(const GuiDrawList&)> drawHook_;
+    const GuiSkin defaultSkin_;
     GuiDrawList recording_, finished_;
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;

@@ -231,4 +231,22 @@ TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
     EXPECT_EQ(gui.drawList().items[2].color, (fw::Color{1, 1, 1, 1})) << "each component starts opaque white";
 }
 
+TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
+    drawer(
+        [&](Gui& g) {
+            g.skin.label.alignment = fw::TextAnchor::LowerRight;
+            g.skin.label.fontSize = 30;
+            g.label({0, 0, 10, 10}, "skinned");
+        },
+        0, "skinned");
+    drawer([&](Gui& g) { g.label({0, 0, 10, 10}, "default"); }, -1, "default");
+    frame();
+    const auto labels = items(fw::GuiItemKind::Label);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].alignment, fw::TextAnchor::LowerRight);
+    EXPECT_EQ(labels[0].fontSize, 30);
+    EXPECT_EQ(labels[1].alignment, fw::TextAnchor::UpperLeft);
+    EXPECT_EQ(labels[1].fontSize, gui.defaultFontSize);
+}
+
 }  // namespace
