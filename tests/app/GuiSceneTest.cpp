@@ -98,7 +98,12 @@ TEST(GuiScene, TheWindowShowsTheTitleWhereTheDrawListPutsIt) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
     const std::string shot = temporary("shot.png"), gui = temporary("window.json"), data = temporary("data");
-    ASSERT_EQ(run("--scene gui_demo --frames 20 --screenshot " + shot + " --data-dir " + data), 0);
+    // Mesa's software driver leaks inside itself and is unloaded before exit, where the leak checker
+    // of a sanitizer build can no longer tell its allocations from ours (as for the window smoke test).
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const int played = run("--scene gui_demo --frames 20 --screenshot " + shot + " --data-dir " + data);
+    unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(played, 0);
     const fw::Texture picture = fw::Texture::load(shot, "shot");
     ASSERT_EQ(run("sim gui_demo --seconds 0.4 --screen " + std::to_string(picture.width()) + "x" +
                   std::to_string(picture.height()) + " --gui " + gui),
