@@ -128,6 +128,7 @@ void drawInWindow(benchmark::State& state) {
     }
     state.counters["quads"] = static_cast<double>(w.renderer->quadCount());
     state.counters["batches"] = static_cast<double>(w.renderer->batchCount());
+    state.counters["pixels"] = w.renderer->coveredPixels();
     state.counters["width"] = w.window->width();
     state.counters["height"] = w.window->height();
 }

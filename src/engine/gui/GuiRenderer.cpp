@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 namespace fw {
 
 namespace {
@@ -158,6 +160,7 @@ void GuiRenderer::quad(const GuiDrawItem& item, Mode mode, unsigned texture, con
                        apply(item.matrix, local.xMax(), local.yMax()),
                        apply(item.matrix, local.x, local.yMax())};
     const float u[4] = {uv.x, uv.z, uv.z, uv.x}, v[4] = {uv.y, uv.y, uv.w, uv.w};
+    covered_ += 0.5 * std::abs((p[2].x - p[0].x) * (p[3].y - p[1].y) - (p[3].x - p[1].x) * (p[2].y - p[0].y));
     const float g = static_cast<float>(mode);
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({p[i].x, p[i].y, u[i], v[i], color.r, color.g, color.b, color.a, g});
@@ -196,6 +199,7 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
     vertices_.clear();
     batches_.clear();
     quads_ = 0;
+    covered_ = 0;
     for (const GuiDrawItem& item : list.items) addItem(item);
     if (quads_ == 0 || width <= 0 || height <= 0) return;
     // After every layout of the list: a layout may have added glyphs to the atlas.

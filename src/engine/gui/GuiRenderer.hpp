@@ -32,6 +32,8 @@ public:
     // Of the last draw: quads and batches (draw calls) it took.
     std::size_t quadCount() const { return quads_; }
     std::size_t batchCount() const { return batches_.size(); }
+    // Screen pixels the quads cover, overlaps counted each time (the fill work), clips not applied.
+    double coveredPixels() const { return covered_; }
 
 private:
     enum class Mode { Picture = 0, Glyph = 1, Solid = 2 };  // what a quad's pixels come from
@@ -68,6 +70,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::size_t quads_ = 0;
+    double covered_ = 0;
 };
 
 }  // namespace fw
