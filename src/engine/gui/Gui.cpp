@@ -105,7 +105,7 @@ void Gui::beginComponentGui(Component& component) {
     backgroundColor = {1, 1, 1, 1};
     enabled = true;
     matrix = Mat4(1.0f);
-    skin = defaultSkin_;
+    skin = nullptr;
 }
 
 void Gui::endComponentGui(Component&) {
@@ -131,7 +131,12 @@ void Gui::endGuiPass() {
         regions_.push_back(blocker);
         record(GuiItemKind::Window, w.rect, w.style, w.title, nullptr, ScaleMode::StretchToFill, false);
         matrix = w.matrix * glm::translate(Mat4(1.0f), Vec3(w.rect.x, w.rect.y, 0));
-        if (w.content) w.content(w.id);
+        try {
+            if (w.content) w.content(w.id);
+        } catch (const std::exception& e) {
+            // Like a failing onGUI: logged, and the rest of the frame goes on.
+            engine_.log().error("GUI window " + std::to_string(w.id) + " failed: " + e.what());
+        }
         closeScrollViews();
         windowId_ = -1;
     }
@@ -259,18 +264,19 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : skin.box, text, nullptr, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, text, nullptr, ScaleMode::ScaleToFit,
            false);
 }
 
 void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : skin.box, {}, image, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, {}, image, ScaleMode::ScaleToFit,
+           false);
 }
 
 bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : skin.button, text, nullptr,
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, text, nullptr,
            ScaleMode::ScaleToFit, pressed);
     return fired;
 }
@@ -278,15 +284,15 @@ bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style)
 bool Gui::button(const Rect& rect, const Texture* image, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : skin.button, {}, image, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, {}, image, ScaleMode::ScaleToFit,
            pressed);
     return fired;
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
     if (text.empty()) return;
-    record(GuiItemKind::Label, rect, style ? *style : skin.label, text, nullptr, ScaleMode::ScaleToFit,
-           false);
+    record(GuiItemKind::Label, rect, style ? *style : currentSkin().label, text, nullptr,
+           ScaleMode::ScaleToFit, false);
 }
 
 void Gui::drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode) {
@@ -350,7 +356,7 @@ void Gui::modalWindow(int id, const Rect& rect, std::function<void(int)> content
                             rect,
                             std::move(content),
                             std::string(title),
-                            style ? *style : skin.window,
+                            style ? *style : currentSkin().window,
                             color,
                             enabled,
                             matrix,

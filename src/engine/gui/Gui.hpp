@@ -55,7 +55,7 @@ public:
     Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
     bool enabled = true;                // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};                  // GUI units to screen pixels (x, y, 0, 1)
-    GuiSkin skin;                       // the styles of controls drawn without one
+    const GuiSkin* skin = nullptr;      // the styles of controls drawn without one; none: the default
     float defaultFontSize = 16;         // pixels, for styles with font size 0
     std::string language;               // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
@@ -149,6 +149,7 @@ private:
     TextEngine* text_;
     std::function<void(const GuiDrawList&)> drawHook_;
     const GuiSkin defaultSkin_;
+    const GuiSkin& currentSkin() const { return skin ? *skin : defaultSkin_; }
     GuiDrawList recording_, finished_;
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;

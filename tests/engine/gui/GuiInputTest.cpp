@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 using fw::Gui;
@@ -232,10 +234,12 @@ TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
 }
 
 TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
+    fw::GuiSkin skin;
+    skin.label.alignment = fw::TextAnchor::LowerRight;
+    skin.label.fontSize = 30;
     drawer(
         [&](Gui& g) {
-            g.skin.label.alignment = fw::TextAnchor::LowerRight;
-            g.skin.label.fontSize = 30;
+            g.skin = &skin;
             g.label({0, 0, 10, 10}, "skinned");
         },
         0, "skinned");
@@ -247,6 +251,24 @@ TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
     EXPECT_EQ(labels[0].fontSize, 30);
     EXPECT_EQ(labels[1].alignment, fw::TextAnchor::UpperLeft);
     EXPECT_EQ(labels[1].fontSize, gui.defaultFontSize);
+}
+
+TEST_F(GuiFixture, AWindowWhoseContentFailsIsLoggedAndTheFrameGoesOn) {
+    int frames = 0;
+    drawer([&](Gui& g) {
+        ++frames;
+        g.label({0, 0, 10, 10}, "under");
+        g.modalWindow(3, {0, 0, 100, 100}, [&](int) {
+            g.label({0, 0, 10, 10}, "before the fault");
+            throw std::runtime_error("no such picture");
+        });
+    });
+    frame();
+    frame();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(gui.drawList().items.back().text, "before the fault");
+    ASSERT_FALSE(engine.log().lines().empty());
+    EXPECT_EQ(engine.log().lines()[0].text, "GUI window 3 failed: no such picture");
 }
 
 }  // namespace
