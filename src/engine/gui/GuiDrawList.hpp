@@ -59,8 +59,12 @@ struct GuiDrawList {
     std::vector<GuiDrawItem> items;
 
     void clear() { items.clear(); }
-    // One JSON object: {"screen": [w, h], "items": [{"kind", "rect", "texture", "text", "color",
-    // "alignment", "font_size", "clip", ...}]}.
+    // One JSON object: {"screen": [w, h], "items": [...]}, an item with its "kind" ("box", "button",
+    // "label", "texture", "fill", "window", "scrollbar"), "rect" ([x, y, w, h] screen pixels) and
+    // "depth"; with a picture "texture", "image_rect", "image_color" (and "background"); with text
+    // "text", "color", "alignment", "font_size" (screen pixels), "text_rect" (where the laid-out
+    // block lies) and "font"; a fill's "color"; inside a scroll view its "clip"; "enabled": false
+    // when drawn disabled.
     Json toJson() const;
 };
 
