@@ -106,7 +106,7 @@ struct Window {
         window = std::make_unique<fw::SdlWindow>("bench", 1280, 720);
         scene = std::make_unique<Scene>();
         scene->engine.setWindow(window.get());
-        renderer = std::make_unique<fw::GuiRenderer>(scene->textures, &scene->text);
+        renderer = std::make_unique<fw::GuiRenderer>(&scene->text);
     }
     ~Window() {
         renderer.reset();

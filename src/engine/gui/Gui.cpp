@@ -244,11 +244,16 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
         pressed && style.activeBackground ? style.activeBackground.get() : style.background.get();
     if (image) {
         item.texture = image->name();
-        if (background) item.background = background->name();
+        item.picture = image;
+        if (background) {
+            item.background = background->name();
+            item.backgroundPicture = background;
+        }
         fit(mode, static_cast<float>(image->width()), static_cast<float>(image->height()),
             kind == GuiItemKind::Texture ? local : item.contentRect, item.imageRect, item.uv);
     } else if (background) {
         item.texture = background->name();
+        item.picture = background;
         item.imageRect = local.normalized();
         item.imageColor = item.backgroundColor;
     }
