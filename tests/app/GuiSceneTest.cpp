@@ -44,11 +44,14 @@ const fw::Json* findItem(const fw::Json& list, const std::string& kind, const st
 }
 
 TEST(GuiScene, TheSimWritesTheFinalDrawListAfterThePlayersPresses) {
-    const std::string gui = temporary("sim.json"), report = temporary("report.json");
-    ASSERT_EQ(run("sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures +
-                      "gui_demo.script --gui " + gui,
-                  report),
-              0);
+    const std::string gui = temporary("sim.json"), report = temporary("report.json"),
+                      again = temporary("again.json");
+    const std::string args =
+        "sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures + "gui_demo.script";
+    ASSERT_EQ(run(args + " --gui " + gui, report), 0);
+    ASSERT_EQ(run(args + " --gui " + again), 0);
+    EXPECT_EQ(readJson(gui).dump(), readJson(again).dump()) << "the same run draws the same, byte for byte";
+    std::filesystem::remove(again);
     const fw::Json list = readJson(gui);
     EXPECT_EQ(list.at("screen").asArray()[0].asInt(), 1280);
 
