@@ -295,9 +295,9 @@ bool Gui::button(const Rect& rect, const Texture* image, const GuiStyle* style) 
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    if (text.empty()) return;
-    record(GuiItemKind::Label, rect, style ? *style : currentSkin().label, text, nullptr,
-           ScaleMode::ScaleToFit, false);
+    const GuiStyle& s = style ? *style : currentSkin().label;
+    if (text.empty() && !s.background) return;  // nothing to see
+    record(GuiItemKind::Label, rect, s, text, nullptr, ScaleMode::ScaleToFit, false);
 }
 
 void Gui::drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode) {
