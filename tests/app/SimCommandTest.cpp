@@ -106,6 +106,7 @@ TEST(SimCommand, ScenesListsTheBuildListInOrder) {
 TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
     const std::string dir = ::testing::TempDir() + "savefile-cli-" + std::to_string(getpid());
     const std::string dump = "LevelComplete_0_1\t3\nname\tJos\xc3\xa9\n";
+    std::filesystem::create_directories(dir);  // where --out writes; the command makes no folder
     {
         FILE* f = fopen((dir + "-dump.txt").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -127,8 +128,48 @@ TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
     EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
 }
 
+TEST(SavefileCommand, WithAFileNamedTheDataFolderIsLeftAloneAndAnErrorIsOneLine) {
+    const std::string dir = ::testing::TempDir() + "savefile-alone-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    {
+        FILE* f = fopen((dir + "/dump.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("a\t1\n", f);
+        fclose(f);
+    }
+    const std::string made = dir + "/made.fws";
+    const std::string plainFile = dir + "/dump.txt";  // no folder can be made there
+    const std::string unborn = dir + "/never-made";   // nor should one be made here
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, error;
+    } cases[] = {
+        {"savefile encode --out " + made + " --data-dir " + plainFile + " < " + plainFile, 0, "", ""},
+        {"savefile decode " + made + " --data-dir " + plainFile, 0, "a\t1\n", ""},
+        {"savefile decode " + made + " --data-dir " + unborn, 0, "a\t1\n", ""},
+        {"savefile encode --out " + made + " --data-dir " + unborn + " < " + plainFile, 0, "", ""},
+        // A data folder that cannot be written to is no reason for a warning when it is not used.
+        {"savefile decode " + dir + "/missing.fws --data-dir /proc/1", 1, "",
+         "ferrowick savefile: could not open " + dir + "/missing.fws: No such file or directory\n"},
+        {"savefile decode " + dir + "/missing.fws --data-dir " + plainFile, 1, "",
+         "ferrowick savefile: could not open " + dir + "/missing.fws: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        const Outcome run = ferrowick(c.args, &err);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(err, c.error);
+        EXPECT_FALSE(std::filesystem::exists(unborn));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SavefileCommand, TheOpensslToolDecryptsWhatTheProgramEncodes) {
-    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "no openssl tool";
+    // scripts/setup installs the tool: a machine without it is set up wrongly, not a reason to skip.
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/openssl")) << "no openssl tool: run scripts/setup";
     const std::string dir = ::testing::TempDir() + "savefile-openssl-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     {
