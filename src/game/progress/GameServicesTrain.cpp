@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Utf8.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "engine/services/Crypto.hpp"
 #include "game/progress/EncDec.hpp"
@@ -109,6 +110,22 @@ bool GameServicesTrain::loadAppState() {
         }
         return false;
     }
+}
+
+bool GameServicesTrain::restoreEngineStore() {
+    OrderedMap<std::string> table = std::move(PlayerPrefsCustom::prefs_data);
+    PlayerPrefsCustom::prefs_data.clear();
+    const bool read = loadAppState();
+    fw::PreferenceStore& store = PlayerPrefsCustom::engineStore();
+    PlayerPrefsCustom::prefs_data.forEach(
+        [&](const std::string& key, const std::string& value) { store.setString(key, value); });
+    store.flush();
+    if (read)
+        PlayerPrefsCustom::log().warning("preference store " + store.file().string() + ": " +
+                                         std::to_string(PlayerPrefsCustom::prefs_data.size()) +
+                                         " entries restored from the save file");
+    PlayerPrefsCustom::prefs_data = std::move(table);
+    return read;
 }
 
 void GameServicesTrain::reportTextThatIsNotUtf8(const std::string& file) {

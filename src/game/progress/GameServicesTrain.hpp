@@ -38,6 +38,13 @@ public:
     // True when the file was read into the table, or there is no file yet; a failure is logged as
     // an error naming the file, and the table keeps what it held.
     [[nodiscard]] static bool loadAppState();
+    // For a start after the engine's store was found damaged and begun empty: writes every entry
+    // of the save file back into it, as the table had written them through, so that what reads the
+    // engine's store directly (the catalogue's unlock rules) sees the progress the file holds. Keys
+    // kept only in the engine's store (achievements reported, sound and menu settings) have no copy
+    // in the file and stay lost. The table itself is left as it was. True when the file was read or
+    // there is none.
+    static bool restoreEngineStore();
     static std::string encodeAppState();
     static void decodeAppState(const std::string& appstate);
 

@@ -124,6 +124,30 @@ TEST_F(GameServicesTrainTest, ASaveFolderThatCannotBeReadIsAnError) {
     EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not written"));
 }
 
+TEST_F(GameServicesTrainTest, AStoreBegunAfterDamageGetsTheSaveFilesEntriesBack) {
+    PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
+    PlayerPrefsCustom::SetInt("LevelComplete_0_2", 2);
+    store->setInt("logro_win_all", 1);  // kept in the engine's store only
+    ASSERT_TRUE(GameServicesTrain::saveAppState());
+    attachment = {};
+    store.reset();
+    write(folder / "preferences.sqlite", "this is no database");
+    openStore();
+    ASSERT_TRUE(store->startedAfterDamage());
+    ASSERT_EQ(LevelSelection::isLevelComplete(0, 0), 0);
+
+    PlayerPrefsCustom::parse("in the table\t1\n");
+    EXPECT_TRUE(GameServicesTrain::restoreEngineStore());
+    EXPECT_EQ(PlayerPrefsCustom::dump(), "in the table\t1\n") << "the table is left as it was";
+    EXPECT_TRUE(logged(fw::LogLevel::Warning, "2 entries restored from the save file"));
+    // The next start reads them from the store's file.
+    openStore();
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 0), 4);
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 1), 2);
+    EXPECT_TRUE(LevelSelection::isLevelUnlocked(0, 2));
+    EXPECT_FALSE(store->hasKey("logro_win_all")) << "no copy of it anywhere";
+}
+
 TEST_F(GameServicesTrainTest, AFileOfAnEarlierInstallationOpens) {
     // Written by another implementation of the format (Python's hashlib and the openssl tool).
     write(saveFile(),
