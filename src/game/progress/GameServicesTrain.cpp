@@ -121,9 +121,9 @@ bool GameServicesTrain::restoreEngineStore() {
         [&](const std::string& key, const std::string& value) { store.setString(key, value); });
     store.flush();
     if (read)
-        PlayerPrefsCustom::log().warning("preference store " + store.file().string() + ": " +
-                                         std::to_string(PlayerPrefsCustom::prefs_data.size()) +
-                                         " entries restored from the save file");
+        PlayerPrefsCustom::log().warning(
+            "preference store " + store.file().string() +
+            ": entries restored from the save file: " + std::to_string(PlayerPrefsCustom::prefs_data.size()));
     PlayerPrefsCustom::prefs_data = std::move(table);
     return read;
 }

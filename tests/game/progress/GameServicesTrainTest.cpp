@@ -139,7 +139,7 @@ TEST_F(GameServicesTrainTest, AStoreBegunAfterDamageGetsTheSaveFilesEntriesBack)
     PlayerPrefsCustom::parse("in the table\t1\n");
     EXPECT_TRUE(GameServicesTrain::restoreEngineStore());
     EXPECT_EQ(PlayerPrefsCustom::dump(), "in the table\t1\n") << "the table is left as it was";
-    EXPECT_TRUE(logged(fw::LogLevel::Warning, "2 entries restored from the save file"));
+    EXPECT_TRUE(logged(fw::LogLevel::Warning, "entries restored from the save file: 2"));
     // The next start reads them from the store's file.
     openStore();
     EXPECT_EQ(LevelSelection::isLevelComplete(0, 0), 4);

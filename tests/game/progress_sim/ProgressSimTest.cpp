@@ -91,7 +91,7 @@ TEST(ProgressSim, ADamagedPreferenceStoreGetsTheProgressOfTheSaveFileBack) {
     ASSERT_EQ(second.status, 0);
     const std::vector<std::string> log = texts(second.report.at("log"), "text");
     EXPECT_TRUE(contains(log, "preference store " + (dataDir / "preferences.sqlite").string() +
-                                  ": 1 entries restored from the save file"));
+                                  ": entries restored from the save file: 1"));
     // The level's progress reads from the engine's store: it is back.
     EXPECT_TRUE(contains(log, "progress: entries read from the save file: 1; level 0_1 stands at 4"));
     EXPECT_TRUE(contains(log, "cl=1")) << "a key of the engine's store alone is not in the file";
