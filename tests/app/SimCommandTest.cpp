@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.hpp"
 
@@ -72,6 +73,27 @@ TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
         if (line.at("text").asString().rfind("beacon 'north' tapped", 0) == 0) ++taps;
     }
     EXPECT_EQ(taps, 2) << "a hold and a press elsewhere are not taps on the beacon";
+}
+
+TEST(SimCommand, ActionsAtTheSameMomentAllReachTheGameInFileOrder) {
+    const Outcome run = ferrowick("sim demo --seconds 2 --script " + kFixtures + "together.script");
+    ASSERT_EQ(run.status, 0);
+    const fw::Json report = fw::Json::parse(run.out, "report");
+    std::vector<std::string> taps;
+    std::vector<double> times;
+    for (const fw::Json& line : report.at("log").asArray()) {
+        const std::string text = line.at("text").asString();
+        if (text.find("' tapped (") == std::string::npos) continue;
+        taps.push_back(text);
+        times.push_back(line.at("time").asNumber());
+    }
+    EXPECT_EQ(taps, (std::vector<std::string>{"beacon 'north' tapped (1)", "beacon 'south' tapped (1)",
+                                              "beacon 'south' tapped (2)"}));
+    // One action a frame: the key takes the frame between the second and the third tap.
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_LT(times[0], times[1]);
+    EXPECT_LT(times[1], times[2]);
+    EXPECT_LT(times[2] - 1.0, 0.2) << "delivered within a few frames of their time";
 }
 
 TEST(SimCommand, BadInputExitsWithTwoAndOneLine) {
