@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -33,6 +34,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
+    // The save file mirrors the progress the store held: put it back before any scene reads it.
+    if (preferences_->startedAfterDamage()) GameServicesTrain::restoreEngineStore();
 
     audio_ = std::make_unique<fw::AudioEngine>(
         log, options.headless ? fw::AudioBackend::Headless : fw::AudioBackend::OpenAl);

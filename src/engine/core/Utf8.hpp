@@ -1,8 +1,11 @@
 #pragma once
-// UTF-8 encoding of one code point, shared by the JSON reader and the UTF-16 conversion.
+// UTF-8: encoding one code point (the JSON reader, the UTF-16 conversion), and finding and
+// replacing the bytes of a text that are not UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fw {
 
@@ -24,5 +27,14 @@ inline void appendUtf8(std::string& out, std::uint32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (an overlong form, a
+// surrogate, a code point above U+10FFFF, a stray or missing continuation byte), or npos.
+std::size_t invalidUtf8At(std::string_view text);
+
+// `text` with each ill-formed sequence replaced by U+FFFD, one for each maximal part of a sequence
+// that could have begun a character, as the Unicode standard recommends and as the platform of the
+// save format decodes bytes.
+std::string repairUtf8(std::string_view text);
 
 }  // namespace fw
