@@ -259,8 +259,11 @@ TEST(Pictures, ShapeDifferenceIgnoresColourAndSeesShape) {
     // The measure itself, on fixtures: a recoloured icon is the same shape (well under half the
     // threshold the pairs below must pass); a different symbol on the same token is not.
     const fw::Image on = raster("Buttons/sound_on");
-    EXPECT_LT(shapeDifference(on, recoloured(on)), 0.025);
-    EXPECT_LT(shapeDifference(on, recoloured(recoloured(on))), 0.025);
+    for (const fw::Image& variant : {recoloured(on), recoloured(recoloured(on))}) {
+        const double difference = shapeDifference(on, variant);
+        EXPECT_LT(difference, 0.025);
+        std::printf("recoloured sound_on: %.3f\n", difference);
+    }
     EXPECT_LT(shapeDifference(on, on), 1e-9);
     EXPECT_GT(shapeDifference(on, raster("Buttons/sound_off")), 0.05);
 }
