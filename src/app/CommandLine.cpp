@@ -22,6 +22,7 @@ const char* CommandLine::usage() {
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
+           "       ferrowick gallery --out DIR\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -44,6 +45,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
             line.command = Command::Savefile;
+        } else if (first == "gallery") {
+            line.command = Command::Gallery;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -102,6 +105,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (line.screenWidth < 1 || line.screenHeight < 1 || line.screenWidth > 16384 ||
                 line.screenHeight > 16384)
                 throw UsageError("--screen expects sizes from 1 to 16384");
+        } else if (arg == "--out") {
+            expect(Command::Gallery, arg);
+            line.out = value(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {
@@ -109,6 +115,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }
