@@ -3,6 +3,7 @@
 //
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]   play in a window
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
+//                       [--system-language NAME]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
@@ -36,6 +37,7 @@ struct CommandLine {
     std::filesystem::path trace;
     double seconds = 10;
     std::uint64_t seed = 0;
+    std::string systemLanguage = "Unknown";  // the device language the headless window reports
 
     // savefile: the words after "savefile", options included
     std::vector<std::string> rest;
