@@ -38,9 +38,9 @@ DateTime DateTime::addMonths(std::int64_t months) const {
     DateTime t = *this;
     t.year = static_cast<int>(floorDiv(index, 12));
     t.month = static_cast<int>(index - floorDiv(index, 12) * 12) + 1;
-    const unsigned last = static_cast<unsigned>(
-        year_month_day_last{std::chrono::year(t.year), month_day_last{std::chrono::month(static_cast<unsigned>(t.month))}}
-            .day());
+    const unsigned last = static_cast<unsigned>(year_month_day_last{
+        std::chrono::year(t.year), month_day_last{std::chrono::month(static_cast<unsigned>(
+                                       t.month))}}.day());
     if (static_cast<unsigned>(t.day) > last) t.day = static_cast<int>(last);
     return t;
 }

@@ -37,8 +37,12 @@ std::string_view trim(std::string_view text, std::string_view characters) {
 }
 
 // Header lines lose tabs at their ends too; key rows keep them, so their empty cells stay in place.
-std::string_view trimHeader(std::string_view line) { return trim(line, "\r\t\n"); }
-std::string_view trimRow(std::string_view line) { return trim(line, "\r\n"); }
+std::string_view trimHeader(std::string_view line) {
+    return trim(line, "\r\t\n");
+}
+std::string_view trimRow(std::string_view line) {
+    return trim(line, "\r\n");
+}
 
 // Codes and column names are ASCII; other bytes are left as they are.
 std::string lower(std::string_view text) {
@@ -51,10 +55,15 @@ std::string lower(std::string_view text) {
 // Decodes the code point at `i` and moves past it; a malformed byte counts as one character.
 std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t length = lead < 0x80             ? 1
+                         : (lead & 0xE0) == 0xC0 ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 1;
     if (i + length > text.size()) length = 1;
     std::uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += length;
     return cp;
 }
@@ -107,20 +116,18 @@ std::string floatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-// `value` with exactly `decimals` decimals, rounding its shortest decimal form half away from zero
-// (1.005f, read as 1.005, gives 1.01 with two).
+// `value` with exactly `decimals` decimals, its exact binary value rounded half away from zero (as
+// the fixed-point number patterns of the platform the format was first written for round).
 std::string fixedText(float value, int decimals) {
-    std::string text = floatText(value);
-    if (!std::isfinite(value)) return text;
-    const bool negative = text[0] == '-';
-    if (negative) text.erase(0, 1);
+    if (!std::isfinite(value)) return floatText(value);
+    // Every float's exact decimal expansion has at most 149 digits after the point.
+    char buffer[256];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::fabs(value)),
+                                      std::chars_format::fixed, 150);
+    const std::string text(buffer, result.ptr);
     const std::size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    const bool roundUp = fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
-    fraction.resize(decimals, '0');
-    std::string digits = whole + fraction;
-    if (roundUp) {
+    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+    if (text[point + 1 + decimals] >= '5') {
         std::size_t i = digits.size();
         while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
         if (i == 0)
@@ -128,17 +135,17 @@ std::string fixedText(float value, int decimals) {
         else
             ++digits[i - 1];
     }
-    whole = digits.substr(0, digits.size() - decimals);
-    fraction = digits.substr(digits.size() - decimals);
+    const std::string whole = digits.substr(0, digits.size() - decimals);
+    const std::string fraction = digits.substr(digits.size() - decimals);
     const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    return (negative && !zero ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
+    return (value < 0 && !zero ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
 }
 
 // A whole number from a float, held inside what the counters below can take.
 std::int64_t clampedFloor(double value, std::int64_t limit) {
     if (std::isnan(value)) return 0;
-    return static_cast<std::int64_t>(std::clamp(std::floor(value), -static_cast<double>(limit),
-                                                static_cast<double>(limit)));
+    return static_cast<std::int64_t>(
+        std::clamp(std::floor(value), -static_cast<double>(limit), static_cast<double>(limit)));
 }
 
 std::string twoDigits(std::int64_t value) {
@@ -164,14 +171,16 @@ DateTime clampedDate(std::int64_t days, std::int64_t seconds) {
 
 const char* const englishMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
-const char* const englishDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const englishDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                    "Thursday", "Friday", "Saturday"};
 
 // A custom date pattern, with the invariant culture's names: d dd ddd dddd, M MM MMM MMMM, y yy yyy
 // yyyy, h hh H HH, m mm, s ss, t tt, quoted text '...' or "...", \c for one character, the rest as
 // written.
 std::string customDate(const DateTime& date, const std::string& pattern) {
     std::string out;
-    const int weekday = static_cast<int>(((date.daysSinceEpoch() % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    const int weekday =
+        static_cast<int>(((date.daysSinceEpoch() % 7) + 11) % 7);  // 1970-01-01 was a Thursday
     for (std::size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
         std::size_t run = 1;
@@ -195,15 +204,25 @@ std::string customDate(const DateTime& date, const std::string& pattern) {
                                   : std::string(englishMonths[date.month - 1]);
                 break;
             case 'y':
-                out += run == 1 ? std::to_string(date.year % 100)
+                out += run == 1   ? std::to_string(date.year % 100)
                        : run == 2 ? padded(date.year % 100, 2)
                                   : padded(date.year, run);
                 break;
-            case 'h': out += padded(date.hour % 12 == 0 ? 12 : date.hour % 12, std::min<std::size_t>(run, 2)); break;
-            case 'H': out += padded(date.hour, std::min<std::size_t>(run, 2)); break;
-            case 'm': out += padded(date.minute, std::min<std::size_t>(run, 2)); break;
-            case 's': out += padded(date.second, std::min<std::size_t>(run, 2)); break;
-            case 't': out += run == 1 ? (date.hour < 12 ? "A" : "P") : (date.hour < 12 ? "AM" : "PM"); break;
+            case 'h':
+                out += padded(date.hour % 12 == 0 ? 12 : date.hour % 12, std::min<std::size_t>(run, 2));
+                break;
+            case 'H':
+                out += padded(date.hour, std::min<std::size_t>(run, 2));
+                break;
+            case 'm':
+                out += padded(date.minute, std::min<std::size_t>(run, 2));
+                break;
+            case 's':
+                out += padded(date.second, std::min<std::size_t>(run, 2));
+                break;
+            case 't':
+                out += run == 1 ? (date.hour < 12 ? "A" : "P") : (date.hour < 12 ? "AM" : "PM");
+                break;
             case '\'':
             case '"': {
                 const std::size_t close = pattern.find(c, i + 1);
@@ -215,7 +234,9 @@ std::string customDate(const DateTime& date, const std::string& pattern) {
                 if (i + 1 < pattern.size()) out += pattern[i + 1];
                 i += 2;
                 continue;
-            default: out.append(run, c); break;
+            default:
+                out.append(run, c);
+                break;
         }
         i += run;
     }
@@ -272,11 +293,25 @@ std::optional<std::string> LocaleManager::fetchResource() {
 
 std::string LocaleManager::systemLanguageCode(std::string_view systemLanguage) {
     static const std::pair<const char*, const char*> codes[] = {
-        {"English", "en"},    {"Spanish", "es"},   {"Basque", "es"},    {"German", "de"},
-        {"Portuguese", "pt-br"}, {"French", "fr"}, {"Italian", "it"},   {"Polish", "pl"},
-        {"ChineseTraditional", "tw"}, {"Russian", "ru"}, {"ChineseSimplified", "zh"}, {"Japanese", "ja"},
-        {"Vietnamese", "vi"}, {"Czech", "cs"},     {"Turkish", "tr"},   {"Ukrainian", "uk"},
-        {"Arabic", "ar"},     {"Korean", "ko"},    {"Catalan", "ca"},
+        {"English", "en"},
+        {"Spanish", "es"},
+        {"Basque", "es"},
+        {"German", "de"},
+        {"Portuguese", "pt-br"},
+        {"French", "fr"},
+        {"Italian", "it"},
+        {"Polish", "pl"},
+        {"ChineseTraditional", "tw"},
+        {"Russian", "ru"},
+        {"ChineseSimplified", "zh"},
+        {"Japanese", "ja"},
+        {"Vietnamese", "vi"},
+        {"Czech", "cs"},
+        {"Turkish", "tr"},
+        {"Ukrainian", "uk"},
+        {"Arabic", "ar"},
+        {"Korean", "ko"},
+        {"Catalan", "ca"},
     };
     for (const auto& [name, code] : codes)
         if (systemLanguage == name) return code;
@@ -352,7 +387,8 @@ bool LocaleManager::loadTSVLocale(const std::string& locale_name, std::string_vi
         if (*keyColumn >= cells.size() || cells[*keyColumn].empty()) continue;
         const std::string key(cells[*keyColumn]);
         // Trailing empty cells may have been dropped by an editor: a missing cell is an empty one.
-        const std::string_view cell = *languageColumn < cells.size() ? cells[*languageColumn] : std::string_view{};
+        const std::string_view cell =
+            *languageColumn < cells.size() ? cells[*languageColumn] : std::string_view{};
         if (additive) {
             if (!cell.empty()) (*locale)[key] = replaceAll(std::string(cell), "\\n", "\n");
         } else {
@@ -425,13 +461,18 @@ std::string LocaleManager::GetLocalesCredits() {
     return out;
 }
 
-std::string LocaleManager::unsuportedLocale(const std::string&) { return default_locale; }
+std::string LocaleManager::unsuportedLocale(const std::string&) {
+    return default_locale;
+}
 
 // --- lookups ---
 
-std::string LocaleManager::getLiteral(std::string_view key) { return getLiteral(key, Labels{}); }
+std::string LocaleManager::getLiteral(std::string_view key) {
+    return getLiteral(key, Labels{});
+}
 
-std::string LocaleManager::getLiteral(std::string_view key, const std::string& lab1, const std::string& val1) {
+std::string LocaleManager::getLiteral(std::string_view key, const std::string& lab1,
+                                      const std::string& val1) {
     return getLiteral(key, Labels{{lab1, val1}});
 }
 
@@ -477,7 +518,7 @@ std::string LocaleManager::groupThousands(std::string_view digits) {
 std::string LocaleManager::formatNumber(float number, int decimals) {
     // Negative decimals are none; more than 99 is more than any float has.
     decimals = std::clamp(decimals, 0, 99);
-    const std::string text = decimals == 0 ? floatText(std::floor(number)) : fixedText(number, decimals);
+    const std::string text = fixedText(decimals == 0 ? std::floor(number) : number, decimals);
     if (!std::isfinite(number)) return text;
     const std::size_t cut = text.find_first_of(".,");
     if (cut == std::string::npos) return groupThousands(text);
@@ -486,13 +527,21 @@ std::string LocaleManager::formatNumber(float number, int decimals) {
            text.substr(cut + 1, next == std::string::npos ? std::string::npos : next - cut - 1);
 }
 
-std::string LocaleManager::formatNumber(std::int64_t number) { return groupThousands(std::to_string(number)); }
+std::string LocaleManager::formatNumber(std::int64_t number) {
+    return groupThousands(std::to_string(number));
+}
 
-std::string LocaleManager::formatNumber(std::string_view num) { return groupThousands(num); }
+std::string LocaleManager::formatNumber(std::string_view num) {
+    return groupThousands(num);
+}
 
-std::string LocaleManager::formatMoney(float number) { return "$" + formatNumber(number, 2); }
+std::string LocaleManager::formatMoney(float number) {
+    return "$" + formatNumber(number, 2);
+}
 
-std::string LocaleManager::formatMoneyShort(float number) { return "$" + formatNumberShort(number, 0); }
+std::string LocaleManager::formatMoneyShort(float number) {
+    return "$" + formatNumberShort(number, 0);
+}
 
 std::string LocaleManager::formatMoneyShortDecimals(float number, int decimals) {
     return "$" + formatNumberShort(number, decimals);
@@ -535,7 +584,8 @@ std::string LocaleManager::formatNumberShortDigits(float num, int decimals, int 
     d = std::clamp(d, 0, 99);
     const bool negative = num < 0;
     std::string s = formatNumber(a, d);
-    while (textLength(s) + suffix.size() + (negative ? 1 : 0) > static_cast<std::size_t>(std::max(digits, 0)) &&
+    while (textLength(s) + suffix.size() + (negative ? 1 : 0) >
+               static_cast<std::size_t>(std::max(digits, 0)) &&
            d > 0) {
         --d;
         s = formatNumber(a, d);
@@ -584,21 +634,24 @@ DateTime LocaleManager::getDateTime(float current_date) {
     const std::int64_t hours = static_cast<std::int64_t>(hoursPart);
     const float minutesPart = (hoursPart - static_cast<float>(hours)) * 60.0f;
     const std::int64_t minutes = static_cast<std::int64_t>(minutesPart);
-    const std::int64_t seconds = static_cast<std::int64_t>((minutesPart - static_cast<float>(minutes)) * 60.0f);
+    const std::int64_t seconds =
+        static_cast<std::int64_t>((minutesPart - static_cast<float>(minutes)) * 60.0f);
     return clampedDate(default_stating_date.daysSinceEpoch() + days, hours * 3600 + minutes * 60 + seconds);
 }
 
 std::string LocaleManager::formatDate(float current_date, const std::string& format) {
     const DateTime date = getDateTime(current_date);
     if (format == "default") {
-        return getLiteral(months[date.month - 1]) + " " + (date.day < 10 ? "0" : "") + std::to_string(date.day);
+        return getLiteral(months[date.month - 1]) + " " + (date.day < 10 ? "0" : "") +
+               std::to_string(date.day);
     }
     return customDate(date, format);
 }
 
 DateTime LocaleManager::formatDate(int month, int year) {
     // Kept inside the calendar's ten thousand years.
-    const std::int64_t monthsLater = std::clamp<std::int64_t>(static_cast<std::int64_t>(month) - 1, -130000, 130000);
+    const std::int64_t monthsLater =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(month) - 1, -130000, 130000);
     const std::int64_t yearsLater = std::clamp<std::int64_t>(year, -11000, 11000);
     const DateTime date = default_stating_date.addMonths(monthsLater).addYears(yearsLater);
     if (date.year < 1) return clampedDate(firstDay, 0);
@@ -607,7 +660,8 @@ DateTime LocaleManager::formatDate(int month, int year) {
 }
 
 float LocaleManager::DeFormatDate(const DateTime& current_date) {
-    const double days = static_cast<double>(current_date.daysSinceEpoch() - default_stating_date.daysSinceEpoch()) +
-                        (current_date.secondOfDay() - default_stating_date.secondOfDay()) / 86400.0;
+    const double days =
+        static_cast<double>(current_date.daysSinceEpoch() - default_stating_date.daysSinceEpoch()) +
+        (current_date.secondOfDay() - default_stating_date.secondOfDay()) / 86400.0;
     return static_cast<float>(days);
 }

@@ -23,7 +23,11 @@ std::vector<std::uint32_t> decode(const std::string& text) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
         bool valid = length > 0 && i + length <= text.size();
         std::uint32_t cp = length <= 1 ? lead : lead & (0x7Fu >> length);
         for (std::size_t k = 1; valid && k < length; ++k) {
@@ -49,12 +53,14 @@ std::string encode(const std::vector<std::uint32_t>& text) {
 }
 
 std::uint32_t upper(std::uint32_t cp) {
-    if (locale_t loc = caseLocale()) return static_cast<std::uint32_t>(towupper_l(static_cast<wint_t>(cp), loc));
+    if (locale_t loc = caseLocale())
+        return static_cast<std::uint32_t>(towupper_l(static_cast<wint_t>(cp), loc));
     return cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp;
 }
 
 std::uint32_t lowerCase(std::uint32_t cp) {
-    if (locale_t loc = caseLocale()) return static_cast<std::uint32_t>(towlower_l(static_cast<wint_t>(cp), loc));
+    if (locale_t loc = caseLocale())
+        return static_cast<std::uint32_t>(towlower_l(static_cast<wint_t>(cp), loc));
     return cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp;
 }
 
