@@ -339,8 +339,9 @@ Table readTable(std::string_view text, const std::string& path, std::vector<Prob
             problem(line, "a row without a key");
             continue;
         }
-        if (key.find_first_of(" \"") != std::string::npos || spaceAt(key, true) || spaceAt(key, false))
-            problem(line, "the key '" + key + "' has spaces or quotes in it");
+        // Spaces inside are fine ("0 - 1" names a level); at the ends they would never be looked up.
+        if (key.find('"') != std::string::npos || spaceAt(key, true) || spaceAt(key, false))
+            problem(line, "the key '" + key + "' has quotes in it or white space at an end");
         if (auto [it, added] = seen.emplace(key, line); !added)
             problem(line, "the key " + key + " is repeated (first on line " + std::to_string(it->second) + ")");
         std::vector<std::string> texts(cells.begin() + 1, cells.end());
