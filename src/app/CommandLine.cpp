@@ -111,8 +111,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.systemLanguage = value(arg);
             const auto& names = fw::systemLanguageNames();
             if (std::find(names.begin(), names.end(), line.systemLanguage) == names.end())
-                throw UsageError("--system-language expects a language name such as English, Spanish or "
-                                 "ChineseTraditional, not '" + line.systemLanguage + "'");
+                throw UsageError(
+                    "--system-language expects a language name such as English, Spanish or "
+                    "ChineseTraditional, not '" +
+                    line.systemLanguage + "'");
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {

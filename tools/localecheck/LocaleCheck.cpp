@@ -12,7 +12,7 @@
 namespace localecheck {
 
 const std::vector<std::string> languages = {"en", "es", "de", "pt-br", "fr", "it", "pl", "tw", "ru",
-                                            "zh", "ja", "vi", "cs", "tr", "uk", "ar", "ko", "ca"};
+                                            "zh", "ja", "vi", "cs",    "tr", "uk", "ar", "ko", "ca"};
 
 const std::vector<KeyField> keyFields = {
     {"WorldUpdater", "tutorial"}, {"TutorialFlechaAlerta", "alert_text"},
@@ -130,7 +130,7 @@ std::vector<Token> lex(std::string_view s) {
 
 // The arguments of the call whose "(" is at `open`, as token ranges; `end` is set past its ")".
 std::vector<std::pair<std::size_t, std::size_t>> arguments(const std::vector<Token>& t, std::size_t open,
-                                                          std::size_t& end) {
+                                                           std::size_t& end) {
     std::vector<std::pair<std::size_t, std::size_t>> args;
     int depth = 0;
     std::size_t start = open + 1;
@@ -168,7 +168,9 @@ bool looksLikeKey(const std::string& text) {
     return std::regex_match(text, pattern);
 }
 
-std::string at(const std::string& path, int line) { return path + ":" + std::to_string(line); }
+std::string at(const std::string& path, int line) {
+    return path + ":" + std::to_string(line);
+}
 
 // --- scene files ---
 
@@ -190,21 +192,25 @@ void fieldKeys(const std::string& type, const fw::Json& fields, const std::strin
 }
 
 void sceneKeys(const fw::Json& value, const std::string& path, std::vector<KeyUse>& uses) {
-    if (value.isString() && looksLikeKey(value.asString())) uses.push_back({value.asString(), at(path, value.line())});
+    if (value.isString() && looksLikeKey(value.asString()))
+        uses.push_back({value.asString(), at(path, value.line())});
     if (value.isArray())
         for (const fw::Json& item : value.asArray()) sceneKeys(item, path, uses);
     if (!value.isObject()) return;
-    if (const fw::Json* type = value.find("type"); type && type->isString()) fieldKeys(type->asString(), value, path, uses);
+    if (const fw::Json* type = value.find("type"); type && type->isString())
+        fieldKeys(type->asString(), value, path, uses);
     if (const fw::Json* components = value.find("components"); components && components->isArray()) {
         const auto& list = components->asArray();
         const auto typed = [](const fw::Json& c, const char* name) {
             const fw::Json* t = c.isObject() ? c.find("type") : nullptr;
             return t && t->isString() && t->asString() == name;
         };
-        if (std::any_of(list.begin(), list.end(), [&](const fw::Json& c) { return typed(c, "LocaleTextReplacer"); }))
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const fw::Json& c) { return typed(c, "LocaleTextReplacer"); }))
             for (const fw::Json& c : list)
                 if (typed(c, "TextLabel"))
-                    if (const fw::Json* text = c.find("text"); text && text->isString() && !text->asString().empty())
+                    if (const fw::Json* text = c.find("text");
+                        text && text->isString() && !text->asString().empty())
                         uses.push_back({text->asString(), at(path, text->line())});
     }
     if (const fw::Json* overrides = value.find("overrides"); overrides && overrides->isObject())
@@ -221,7 +227,8 @@ std::vector<std::string> split(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -230,7 +237,11 @@ std::vector<std::string> split(std::string_view text, char separator) {
 bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0 ? 4
+                                                           : 0;
         if (length == 0 || i + length > s.size() || (length == 2 && lead < 0xC2)) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -241,7 +252,8 @@ bool validUtf8(std::string_view s) {
 
 bool spaceAt(std::string_view cell, bool front) {
     // ASCII white space, no-break spaces and the other spaces a translator may paste in.
-    static const std::vector<std::string> spaces = {" ", "\t", "\u00a0", "\u202f", "\u2009", "\u3000", "\u200b"};
+    static const std::vector<std::string> spaces = {" ",      "\t",     "\u00a0", "\u202f",
+                                                    "\u2009", "\u3000", "\u200b"};
     return std::any_of(spaces.begin(), spaces.end(), [&](const std::string& sp) {
         return cell.size() >= sp.size() &&
                (front ? cell.substr(0, sp.size()) == sp : cell.substr(cell.size() - sp.size()) == sp);
@@ -251,7 +263,8 @@ bool spaceAt(std::string_view cell, bool front) {
 std::set<std::string> placeholders(const std::string& text) {
     static const std::regex pattern("\\[([A-Za-z0-9_]+)\\]");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it)
         names.insert((*it)[1]);
     return names;
 }
@@ -302,10 +315,14 @@ std::vector<KeyUse> findSceneKeys(std::string_view text, const std::string& path
 
 Table readTable(std::string_view text, const std::string& path, std::vector<Problem>& problems) {
     Table table;
-    const auto problem = [&](int line, const std::string& what) { problems.push_back({at(path, line), what}); };
+    const auto problem = [&](int line, const std::string& what) {
+        problems.push_back({at(path, line), what});
+    };
     if (!validUtf8(text)) problem(1, "the table is not valid UTF-8");
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") problem(1, "the table starts with a byte order mark (the key column would not be found)");
-    if (text.find('\r') != std::string_view::npos) problem(1, "the table has carriage returns: lines must end with a line feed alone");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        problem(1, "the table starts with a byte order mark (the key column would not be found)");
+    if (text.find('\r') != std::string_view::npos)
+        problem(1, "the table has carriage returns: lines must end with a line feed alone");
     if (text.empty() || text.back() != '\n') problem(1, "the table's last line has no line feed");
     std::vector<std::string> lines = split(text, '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -330,11 +347,13 @@ Table readTable(std::string_view text, const std::string& path, std::vector<Prob
             continue;
         }
         if (cells.size() != expected.size()) {
-            problem(line, "has " + std::to_string(cells.size()) + " cells instead of " + std::to_string(expected.size()));
+            problem(line, "has " + std::to_string(cells.size()) + " cells instead of " +
+                              std::to_string(expected.size()));
             cells.resize(expected.size());
         }
         const std::string& key = cells[0];
-        if (l == 1 && key != "Language_name") problem(line, "the second line must be the display names, key Language_name");
+        if (l == 1 && key != "Language_name")
+            problem(line, "the second line must be the display names, key Language_name");
         if (key.empty()) {
             problem(line, "a row without a key");
             continue;
@@ -343,14 +362,16 @@ Table readTable(std::string_view text, const std::string& path, std::vector<Prob
         if (key.find('"') != std::string::npos || spaceAt(key, true) || spaceAt(key, false))
             problem(line, "the key '" + key + "' has quotes in it or white space at an end");
         if (auto [it, added] = seen.emplace(key, line); !added)
-            problem(line, "the key " + key + " is repeated (first on line " + std::to_string(it->second) + ")");
+            problem(line,
+                    "the key " + key + " is repeated (first on line " + std::to_string(it->second) + ")");
         std::vector<std::string> texts(cells.begin() + 1, cells.end());
         const std::set<std::string> english = placeholders(texts[0]);
         for (std::size_t c = 0; c < texts.size(); ++c) {
             const std::string& cell = texts[c];
             const std::string where = key + " [" + languages[c] + "]: ";
             if (cell.empty()) {
-                if (!unshownKeys.count(key)) problem(line, where + "empty: a player in this language would see another language");
+                if (!unshownKeys.count(key))
+                    problem(line, where + "empty: a player in this language would see another language");
                 continue;
             }
             if (!spaceKeys.count(key) && (spaceAt(cell, true) || spaceAt(cell, false)))
@@ -362,13 +383,15 @@ Table readTable(std::string_view text, const std::string& path, std::vector<Prob
                     problem(line, where + "has a backslash that is not a \\n line break");
                     break;
                 }
-            if (std::any_of(cell.begin(), cell.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+            if (std::any_of(cell.begin(), cell.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
                 problem(line, where + "has a control character");
             const std::set<std::string> own = placeholders(cell);
             for (const std::string& name : english)
                 if (!own.count(name)) problem(line, where + "lacks the placeholder [" + name + "]");
             for (const std::string& name : own)
-                if (!english.count(name)) problem(line, where + "has the placeholder [" + name + "], which English lacks");
+                if (!english.count(name))
+                    problem(line, where + "has the placeholder [" + name + "], which English lacks");
         }
         table.keys.push_back(key);
         table.cells.push_back(std::move(texts));
@@ -381,7 +404,8 @@ std::vector<Problem> missingKeys(const Table& table, const std::vector<KeyUse>& 
     const std::set<std::string> keys(table.keys.begin(), table.keys.end());
     std::vector<Problem> problems;
     for (const KeyUse& use : uses)
-        if (!keys.count(use.key)) problems.push_back({use.where, "uses the key " + use.key + ", which the table lacks"});
+        if (!keys.count(use.key))
+            problems.push_back({use.where, "uses the key " + use.key + ", which the table lacks"});
     return problems;
 }
 

@@ -39,9 +39,9 @@ std::vector<KeyUse> findCodeKeys(std::string_view source, const std::string& pat
 std::vector<KeyUse> findSceneKeys(std::string_view text, const std::string& path);
 
 struct Table {
-    std::vector<std::string> keys;  // in file order
+    std::vector<std::string> keys;                // in file order
     std::vector<std::vector<std::string>> cells;  // per key, one per language
-    std::vector<int> lines;  // per key, its line (1-based)
+    std::vector<int> lines;                       // per key, its line (1-based)
 };
 
 // Reads the table and reports everything that breaks its format or leaves a player without a text.

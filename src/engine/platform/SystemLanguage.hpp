@@ -20,7 +20,7 @@ std::string systemLanguageName(std::string_view language, std::string_view count
 // Every name `systemLanguageName` can answer, "Unknown" last.
 const std::vector<std::string>& systemLanguageNames();
 
-// The first preferred language of the user as SDL reports it (LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+// The first preferred language of the user as SDL reports it (LANG, then LANGUAGE,
 // on Linux; the system settings elsewhere), or "Unknown".
 std::string querySystemLanguage();
 

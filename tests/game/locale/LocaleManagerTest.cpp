@@ -2,6 +2,8 @@
 
 #include "engine/platform/SystemLanguage.hpp"
 
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -274,5 +276,32 @@ TEST_F(LocaleTest, TheFirstStartChoosesTheDeviceLanguageAndStoresIt) {
         LocaleManager::reset();
         window.setSystemLanguage("Japanese");
         EXPECT_EQ(LocaleManager::getLiteral("WHICH"), std::string("column ") + code);
+    }
+}
+
+// What the window reports: on Linux SDL reads LANG (then LANGUAGE) from the environment.
+TEST(SystemLanguage, TheDesktopReportsTheUsersLocale) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"pt_BR.UTF-8", "Portuguese"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"eu_ES", "Basque"},
+        {"C", "Unknown"},
+    };
+    const char* const variables[] = {"LANGUAGE", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* v : variables) {
+        const char* value = std::getenv(v);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(v);
+    }
+    for (const auto& [setting, name] : cases) {
+        setenv("LANG", setting, 1);
+        EXPECT_EQ(fw::querySystemLanguage(), name) << setting;
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            setenv(variables[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(variables[i]);
     }
 }

@@ -58,31 +58,35 @@ TEST(LocaleCheckCode, FindsTheKeysTheCodeLooksUp) {
     const char* source = R"cpp(
 #include "game/services/LocaleManager.hpp"  // getLiteral("NOT_A_CALL")
 #define LABEL(x) getLiteral("IN_A_MACRO")
-void f(const std::string& name) {
-    // getLiteral("COMMENTED")
-    /* getLiteral("ALSO_COMMENTED") */
-    const long big = 1'000'000;
-    draw(LocaleManager::getLiteral("READY"));
-    draw(LocaleManager::getLiteral("NIVEL_" "NUMBER", "nivel", "7"));
-    draw(LocaleManager::getLiteral(name));
-    draw(LocaleManager::getLiteral(name + "_SUFFIX"));
-    log("getLiteral(\"IN_A_STRING\")");
-    log(R"(getLiteral("IN_A_RAW_STRING"))");
-    if (LocaleManager::existsLiteral(u8"TUTORIAL_START")) {}
-    WorldUpdater::setErrorCause("CRASHED_TRAINS");
-    MainMenu::showLabel(0, 0, 100, 20, 30,
-                        "SHOWN", 'x');
-    error_cause = "NOT_ENOUGH_MONEY";
-    if (error_cause == "NOT_COMPARED") {}
-}
-static inline const std::array<std::string, 3> months = {"ENERO", "FEBRERO",
-    "MARZO"};
-std::vector<std::string> titles{"", "GAME_DESIGN"};
-std::vector<std::string> others = {"NOT_A_LIST"};
-)cpp";
+        void f(const std::string& name) {
+            // getLiteral("COMMENTED")
+            /* getLiteral("ALSO_COMMENTED") */
+            const long big = 1'000'000;
+            draw(LocaleManager::getLiteral("READY"));
+            draw(
+                LocaleManager::getLiteral("NIVEL_"
+                                          "NUMBER",
+                                          "nivel", "7"));
+            draw(LocaleManager::getLiteral(name));
+            draw(LocaleManager::getLiteral(name + "_SUFFIX"));
+            log("getLiteral(\"IN_A_STRING\")");
+            log(R"(getLiteral("IN_A_RAW_STRING"))");
+            if (LocaleManager::existsLiteral(u8"TUTORIAL_START")) {
+            }
+            WorldUpdater::setErrorCause("CRASHED_TRAINS");
+            MainMenu::showLabel(0, 0, 100, 20, 30, "SHOWN", 'x');
+            error_cause = "NOT_ENOUGH_MONEY";
+            if (error_cause == "NOT_COMPARED") {
+            }
+        }
+        static inline const std::array<std::string, 3> months = {"ENERO", "FEBRERO", "MARZO"};
+        std::vector<std::string> titles{"", "GAME_DESIGN"};
+        std::vector<std::string> others = {"NOT_A_LIST"};
+    )cpp";
     const std::vector<std::string> expected = {
-        "READY@8",         "NIVEL_NUMBER@9",     "TUTORIAL_START@14", "CRASHED_TRAINS@15", "SHOWN@17",
-        "NOT_ENOUGH_MONEY@18", "ENERO@21",        "FEBRERO@21",        "MARZO@22",          "GAME_DESIGN@23",
+        "READY@8",  "NIVEL_NUMBER@9",      "TUTORIAL_START@14", "CRASHED_TRAINS@15",
+        "SHOWN@17", "NOT_ENOUGH_MONEY@18", "ENERO@21",          "FEBRERO@21",
+        "MARZO@22", "GAME_DESIGN@23",
     };
     EXPECT_EQ(keysOf(findCodeKeys(source, "a.cpp")), expected);
 }
@@ -127,7 +131,8 @@ TEST(LocaleCheckTable, ReportsEveryFaultAtItsCell) {
          "t.tsv:3: STARS [fr]: empty: a player in this language would see another language"},
         {"a lost placeholder", [] { return table([](Rows& r) { r[2][3] = "[stars] Sterne"; }); },
          "t.tsv:3: STARS [de]: lacks the placeholder [total]"},
-        {"a translated placeholder", [] { return table([](Rows& r) { r[2][2] = "[estrellas] de [total]"; }); },
+        {"a translated placeholder",
+         [] { return table([](Rows& r) { r[2][2] = "[estrellas] de [total]"; }); },
          "t.tsv:3: STARS [es]: has the placeholder [estrellas], which English lacks"},
         {"a spreadsheet's quotes", [] { return table([](Rows& r) { r[4][7] = "\"Level one\""; }); },
          "t.tsv:5: 0 - 1 [pl]: has the quoting of a spreadsheet export (\" at the start, or \"\")"},
@@ -143,19 +148,32 @@ TEST(LocaleCheckTable, ReportsEveryFaultAtItsCell) {
          "t.tsv:5: the key STARS is repeated (first on line 3)"},
         {"a key with a space at its end", [] { return table([](Rows& r) { r[4][0] = "0 - 1 "; }); },
          "t.tsv:5: the key '0 - 1 ' has quotes in it or white space at an end"},
-        {"a row without a key", [] { return table([](Rows& r) { r[4][0] = ""; }); }, "t.tsv:5: a row without a key"},
+        {"a row without a key", [] { return table([](Rows& r) { r[4][0] = ""; }); },
+         "t.tsv:5: a row without a key"},
         {"columns out of order", [] { return table([](Rows& r) { std::swap(r[0][2], r[0][3]); }); },
-         "t.tsv:1: the header must be the columns KEY en es de pt-br fr it pl tw ru zh ja vi cs tr uk ar ko ca"},
+         "t.tsv:1: the header must be the columns KEY en es de pt-br fr it pl tw ru zh ja vi cs tr uk ar ko "
+         "ca"},
         {"no display names line", [] { return table([](Rows& r) { std::swap(r[1], r[2]); }); },
          "t.tsv:2: the second line must be the display names, key Language_name"},
         {"carriage returns", [] { return std::string(table()).insert(table().find('\n'), "\r"); },
          "t.tsv:1: the table has carriage returns: lines must end with a line feed alone"},
         {"a byte order mark", [] { return "\xEF\xBB\xBF" + table(); },
          "t.tsv:1: the table starts with a byte order mark (the key column would not be found)"},
-        {"broken UTF-8", [] { return table([](Rows& r) { r[4][9] = "\xC3("; }); }, "t.tsv:1: the table is not valid UTF-8"},
-        {"no final line feed", [] { std::string t = table(); t.pop_back(); return t; },
+        {"broken UTF-8", [] { return table([](Rows& r) { r[4][9] = "\xC3("; }); },
+         "t.tsv:1: the table is not valid UTF-8"},
+        {"no final line feed",
+         [] {
+             std::string t = table();
+             t.pop_back();
+             return t;
+         },
          "t.tsv:1: the table's last line has no line feed"},
-        {"an empty line", [] { std::string t = table(); return t.insert(t.find("STARS"), "\n"); }, "t.tsv:3: an empty line"},
+        {"an empty line",
+         [] {
+             std::string t = table();
+             return t.insert(t.find("STARS"), "\n");
+         },
+         "t.tsv:3: an empty line"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> problems = problemsOf(c.text());
