@@ -271,6 +271,11 @@ std::set<std::string> placeholders(const std::string& text) {
 
 }  // namespace
 
+std::vector<KeyUse> managerKeys() {
+    return {{"Language_name", "src/game/services/LocaleManager.cpp (the display names row)"},
+            {"Credits", "src/game/services/LocaleManager.cpp (the credits row)"}};
+}
+
 std::vector<KeyUse> findCodeKeys(std::string_view source, const std::string& path) {
     static const std::set<std::string> firstArgument = {"getLiteral", "existsLiteral", "setErrorCause"};
     static const std::set<std::string> everyArgument = {"showLabel"};

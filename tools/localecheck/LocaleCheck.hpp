@@ -34,6 +34,8 @@ struct KeyField {
 };
 extern const std::vector<KeyField> keyFields;
 
+// Keys the locale manager finds by name in the table's rows rather than by lookup.
+std::vector<KeyUse> managerKeys();
 std::vector<KeyUse> findCodeKeys(std::string_view source, const std::string& path);
 // Throws fw::JsonError when the file is not valid JSON.
 std::vector<KeyUse> findSceneKeys(std::string_view text, const std::string& path);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const bool list = argc == 3;
     std::vector<localecheck::Problem> problems;
-    std::vector<localecheck::KeyUse> uses;
+    std::vector<localecheck::KeyUse> uses = localecheck::managerKeys();
     for (const fs::path& file : filesUnder(root / "src", {".cpp", ".hpp"})) {
         auto found = localecheck::findCodeKeys(readFile(file), fs::relative(file, root).string());
         uses.insert(uses.end(), found.begin(), found.end());
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
         localecheck::readTable(readFile(tableFile), fs::relative(tableFile, root).string(), problems);
     for (auto& p : localecheck::missingKeys(table, uses)) problems.push_back(std::move(p));
 
-    std::map<std::string, std::vector<std::string>> byKey;
-    for (const auto& use : uses) byKey[use.key].push_back(use.where);
+    std::map<std::string, std::set<std::string>> byKey;
+    for (const auto& use : uses) byKey[use.key].insert(use.where);
     if (list)
         for (const auto& [key, places] : byKey) {
             std::cout << key;
