@@ -408,8 +408,9 @@ Table readTable(std::string_view text, const std::string& path, std::vector<Prob
 std::vector<Problem> missingKeys(const Table& table, const std::vector<KeyUse>& uses) {
     const std::set<std::string> keys(table.keys.begin(), table.keys.end());
     std::vector<Problem> problems;
+    std::set<std::pair<std::string, std::string>> reported;  // a key-like field value is found twice
     for (const KeyUse& use : uses)
-        if (!keys.count(use.key))
+        if (!keys.count(use.key) && reported.emplace(use.key, use.where).second)
             problems.push_back({use.where, "uses the key " + use.key + ", which the table lacks"});
     return problems;
 }

@@ -55,34 +55,33 @@ std::vector<std::string> problemsOf(const std::string& text) {
 }  // namespace
 
 TEST(LocaleCheckCode, FindsTheKeysTheCodeLooksUp) {
-    const char* source = R"cpp(
+    // clang-format off
+    const char* source = R"code(
 #include "game/services/LocaleManager.hpp"  // getLiteral("NOT_A_CALL")
 #define LABEL(x) getLiteral("IN_A_MACRO")
-        void f(const std::string& name) {
-            // getLiteral("COMMENTED")
-            /* getLiteral("ALSO_COMMENTED") */
-            const long big = 1'000'000;
-            draw(LocaleManager::getLiteral("READY"));
-            draw(
-                LocaleManager::getLiteral("NIVEL_"
-                                          "NUMBER",
-                                          "nivel", "7"));
-            draw(LocaleManager::getLiteral(name));
-            draw(LocaleManager::getLiteral(name + "_SUFFIX"));
-            log("getLiteral(\"IN_A_STRING\")");
-            log(R"(getLiteral("IN_A_RAW_STRING"))");
-            if (LocaleManager::existsLiteral(u8"TUTORIAL_START")) {
-            }
-            WorldUpdater::setErrorCause("CRASHED_TRAINS");
-            MainMenu::showLabel(0, 0, 100, 20, 30, "SHOWN", 'x');
-            error_cause = "NOT_ENOUGH_MONEY";
-            if (error_cause == "NOT_COMPARED") {
-            }
-        }
-        static inline const std::array<std::string, 3> months = {"ENERO", "FEBRERO", "MARZO"};
-        std::vector<std::string> titles{"", "GAME_DESIGN"};
-        std::vector<std::string> others = {"NOT_A_LIST"};
-    )cpp";
+void f(const std::string& name) {
+    // getLiteral("COMMENTED")
+    /* getLiteral("ALSO_COMMENTED") */
+    const long big = 1'000'000;
+    draw(LocaleManager::getLiteral("READY"));
+    draw(LocaleManager::getLiteral("NIVEL_" "NUMBER", "nivel", "7"));
+    draw(LocaleManager::getLiteral(name));
+    draw(LocaleManager::getLiteral(name + "_SUFFIX"));
+    log("getLiteral(\"IN_A_STRING\")");
+    log(R"(getLiteral("IN_A_RAW_STRING"))");
+    if (LocaleManager::existsLiteral(u8"TUTORIAL_START")) {}
+    WorldUpdater::setErrorCause("CRASHED_TRAINS");
+    MainMenu::showLabel(0, 0, 100, 20, 30,
+                        "SHOWN", 'x');
+    error_cause = "NOT_ENOUGH_MONEY";
+    if (error_cause == "NOT_COMPARED") {}
+}
+static inline const std::array<std::string, 3> months = {"ENERO", "FEBRERO",
+    "MARZO"};
+std::vector<std::string> titles{"", "GAME_DESIGN"};
+std::vector<std::string> others = {"NOT_A_LIST"};
+)code";
+    // clang-format on
     const std::vector<std::string> expected = {
         "READY@8",  "NIVEL_NUMBER@9",      "TUTORIAL_START@14", "CRASHED_TRAINS@15",
         "SHOWN@17", "NOT_ENOUGH_MONEY@18", "ENERO@21",          "FEBRERO@21",
@@ -116,6 +115,7 @@ TEST(LocaleCheckTable, AWellFormedTableHasNoProblems) {
     EXPECT_EQ(t.keys, (std::vector<std::string>{"Language_name", "STARS", "TWO_LINES", "0 - 1",
                                                 "Thousands_separator", "Symbolic_language"}));
     EXPECT_EQ(missingKeys(t, {{"STARS", "a.cpp:3"}, {"GONE", "b.scene:9"}}).size(), 1u);
+    EXPECT_EQ(missingKeys(t, {{"GONE", "b.scene:9"}, {"GONE", "b.scene:9"}, {"GONE", "c.cpp:1"}}).size(), 2u);
     EXPECT_EQ(missingKeys(t, {{"GONE", "b.scene:9"}})[0].where, "b.scene:9");
 }
 
