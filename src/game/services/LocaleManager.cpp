@@ -1,6 +1,7 @@
 #include "game/services/LocaleManager.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Utf8.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/TextResources.hpp"
 #include "engine/platform/Window.hpp"
@@ -52,22 +53,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// Decodes the code point at `i` and moves past it; a malformed byte counts as one character.
-std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80             ? 1
-                         : (lead & 0xE0) == 0xC0 ? 2
-                         : (lead & 0xF0) == 0xE0 ? 3
-                         : (lead & 0xF8) == 0xF0 ? 4
-                                                 : 1;
-    if (i + length > text.size()) length = 1;
-    std::uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += length;
-    return cp;
-}
-
 // The Unicode White_Space characters.
 bool isWhiteSpace(std::uint32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
@@ -79,12 +64,12 @@ std::string_view trimWhiteSpace(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;
-        if (!isWhiteSpace(nextCodePoint(text, next))) break;
+        if (!isWhiteSpace(fw::readUtf8(text, next))) break;
         begin = next;
     }
     std::size_t end = begin;
     for (std::size_t i = begin; i < text.size();) {
-        if (!isWhiteSpace(nextCodePoint(text, i))) end = i;
+        if (!isWhiteSpace(fw::readUtf8(text, i))) end = i;
     }
     return text.substr(begin, end - begin);
 }
@@ -92,7 +77,7 @@ std::string_view trimWhiteSpace(std::string_view text) {
 // Length as the platform's UTF-16 strings count it: characters beyond U+FFFF count twice.
 std::size_t textLength(std::string_view text) {
     std::size_t length = 0;
-    for (std::size_t i = 0; i < text.size();) length += nextCodePoint(text, i) > 0xFFFF ? 2 : 1;
+    for (std::size_t i = 0; i < text.size();) length += fw::readUtf8(text, i) > 0xFFFF ? 2 : 1;
     return length;
 }
 
@@ -503,7 +488,7 @@ std::string LocaleManager::groupThousands(std::string_view digits) {
     std::vector<std::string_view> characters;
     for (std::size_t i = 0; i < digits.size();) {
         const std::size_t start = i;
-        nextCodePoint(digits, i);
+        fw::readUtf8(digits, i);
         characters.push_back(digits.substr(start, i - start));
     }
     std::string out;
