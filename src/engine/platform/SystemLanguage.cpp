@@ -16,7 +16,7 @@ struct Entry {
     const char* name;
 };
 
-// ISO 639-1 codes (and the few three-letter codes systems report for the same languages).
+// ISO 639 codes, with the older ones (iw, in) that some systems still report.
 constexpr std::array<Entry, 47> entries{{
     {"af", "Afrikaans"},     {"ar", "Arabic"},     {"eu", "Basque"},        {"be", "Belarusian"},
     {"bg", "Bulgarian"},     {"ca", "Catalan"},    {"cs", "Czech"},         {"da", "Danish"},
