@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 
 namespace localecheck {
@@ -163,9 +162,23 @@ std::optional<std::string> literal(const std::vector<Token>& t, std::pair<std::s
     return text;
 }
 
+bool upperOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Capitals and digits in groups joined by single underscores, at least two groups, a capital first.
 bool looksLikeKey(const std::string& text) {
-    static const std::regex pattern("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
-    return std::regex_match(text, pattern);
+    if (text.empty() || !(text[0] >= 'A' && text[0] <= 'Z')) return false;
+    bool underscore = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_') {
+            if (i + 1 >= text.size() || !upperOrDigit(text[i + 1])) return false;
+            underscore = true;
+        } else if (!upperOrDigit(text[i])) {
+            return false;
+        }
+    }
+    return underscore;
 }
 
 std::string at(const std::string& path, int line) {
@@ -260,12 +273,16 @@ bool spaceAt(std::string_view cell, bool front) {
     });
 }
 
+// The names written "[name]" in a text (letters, digits and underscores).
 std::set<std::string> placeholders(const std::string& text) {
-    static const std::regex pattern("\\[([A-Za-z0-9_]+)\\]");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-         ++it)
-        names.insert((*it)[1]);
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find(']', open + 1);
+        if (close == std::string::npos) break;
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return identifierChar(c); }))
+            names.insert(name);
+    }
     return names;
 }
 
