@@ -288,9 +288,16 @@ std::set<std::string> placeholders(const std::string& text) {
 
 }  // namespace
 
-std::vector<KeyUse> managerKeys() {
-    return {{"Language_name", "src/game/services/LocaleManager.cpp (the display names row)"},
-            {"Credits", "src/game/services/LocaleManager.cpp (the credits row)"}};
+std::vector<KeyUse> builtKeys() {
+    std::vector<KeyUse> keys = {{"Language_name", "the locale manager (the display names row)"},
+                                {"Credits", "the locale manager (the credits row)"}};
+    const std::string catalogue = "the catalogue (7 worlds of 24 levels)";
+    for (int world = 0; world < 7; ++world) {
+        keys.push_back({"NAME_WORLD_" + std::to_string(world + 1), catalogue});
+        for (int level = 1; level <= 24; ++level)
+            keys.push_back({std::to_string(world) + " - " + std::to_string(level), catalogue});
+    }
+    return keys;
 }
 
 std::vector<KeyUse> findCodeKeys(std::string_view source, const std::string& path) {

@@ -6,7 +6,8 @@
 // argument of showLabel, the value given to error_cause, and the entries of the key lists `months`
 // and `titles`, whenever they are string literals. Keys in scene and template files: the fields
 // listed in `keyFields` (and the text of a TextLabel beside a LocaleTextReplacer), plus every string
-// value written like a key (capitals, digits and at least one underscore), wherever it stands.
+// value written like a key (capitals, digits and at least one underscore), wherever it stands. A
+// component that gains a field holding a key must be added to `keyFields`.
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ struct KeyField {
 };
 extern const std::vector<KeyField> keyFields;
 
-// Keys the locale manager finds by name in the table's rows rather than by lookup.
-std::vector<KeyUse> managerKeys();
+// Keys the game needs that no literal names: the rows the locale manager finds by name, and the keys
+// built from the catalogue (world names "NAME_WORLD_" + 1 to 7, level names world + " - " + level).
+std::vector<KeyUse> builtKeys();
 std::vector<KeyUse> findCodeKeys(std::string_view source, const std::string& path);
 // Throws fw::JsonError when the file is not valid JSON.
 std::vector<KeyUse> findSceneKeys(std::string_view text, const std::string& path);

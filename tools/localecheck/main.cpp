@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const bool list = argc == 3;
     std::vector<localecheck::Problem> problems;
-    std::vector<localecheck::KeyUse> uses = localecheck::managerKeys();
+    std::vector<localecheck::KeyUse> uses = localecheck::builtKeys();
     for (const fs::path& file : filesUnder(root / "src", {".cpp", ".hpp"})) {
         auto found = localecheck::findCodeKeys(readFile(file), fs::relative(file, root).string());
         uses.insert(uses.end(), found.begin(), found.end());
@@ -75,6 +75,6 @@ int main(int argc, char** argv) {
         }
     for (const auto& p : problems) std::cout << p.where << ": " << p.what << "\n";
     std::cout << "localecheck: " << table.keys.size() << " keys in the table, " << byKey.size()
-              << " used by the code and scenes, " << problems.size() << " problems\n";
+              << " needed by the code, the scenes and the catalogue, " << problems.size() << " problems\n";
     return problems.empty() ? 0 : 1;
 }
