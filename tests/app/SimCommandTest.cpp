@@ -186,6 +186,12 @@ TEST(SimCommand, TheFirstStartTakesTheDeviceLanguageAndKeepsIt) {
     const fw::Json report = fw::Json::parse(first.out, "report");
     EXPECT_TRUE(logHas(report, "Loading locale es"));
     EXPECT_TRUE(logHas(report, "Loading locale es additive = True"));
+    // The labels show their keys' Spanish texts: the world's name in capitals, the stars filled in.
+    const auto& labels = report.at("labels").asArray();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].at("object").asString(), "Title");
+    EXPECT_EQ(labels[0].at("text").asString(), "ERA INDUSTRIAL");
+    EXPECT_EQ(labels[1].at("text").asString(), "Tienes 42");
     {
         fw::Log log;
         fw::PreferenceStore store(dataDir + "/preferences.sqlite", log);
