@@ -101,8 +101,8 @@ std::string floatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-// `value` with exactly `decimals` decimals, its exact binary value rounded half away from zero (as
-// the fixed-point number patterns of the platform the format was first written for round).
+// `value` with exactly `decimals` decimals: its exact binary value, rounded half away from zero as
+// fixed-point number patterns round ("0.00" makes 0.125 read 0.13).
 std::string fixedText(float value, int decimals) {
     if (!std::isfinite(value)) return floatText(value);
     // Every float's exact decimal expansion has at most 149 digits after the point.
