@@ -58,5 +58,5 @@ private:
     std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
     std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
     fw::TextResources texts_;                    // the locale table's folders
-    LocaleManager::Attachment localisation_;
+    fw::Attachment localisation_;
 };

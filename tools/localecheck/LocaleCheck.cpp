@@ -1,6 +1,7 @@
 #include "LocaleCheck.hpp"
 
 #include "engine/core/Json.hpp"
+#include "engine/core/Utf8.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -249,16 +250,8 @@ std::vector<std::string> split(std::string_view text, char separator) {
 
 bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t length = lead < 0x80             ? 1
-                                   : (lead & 0xE0) == 0xC0 ? 2
-                                   : (lead & 0xF0) == 0xE0 ? 3
-                                   : (lead & 0xF8) == 0xF0 ? 4
-                                                           : 0;
-        if (length == 0 || i + length > s.size() || (length == 2 && lead < 0xC2)) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
+        const std::size_t start = i;
+        if (fw::readUtf8(s, i) == 0xFFFD && i - start == 1) return false;
     }
     return true;
 }

@@ -232,25 +232,13 @@ std::string customDate(const DateTime& date, const std::string& pattern) {
 
 // --- attachment ---
 
-LocaleManager::Attachment& LocaleManager::Attachment::operator=(Attachment&& other) noexcept {
-    if (this != &other) {
-        if (live_) engine_ = nullptr, resources_ = nullptr;
-        live_ = std::exchange(other.live_, false);
-    }
-    return *this;
-}
-
-LocaleManager::Attachment::~Attachment() {
-    if (live_) {
-        engine_ = nullptr;
-        resources_ = nullptr;
-    }
-}
-
-LocaleManager::Attachment LocaleManager::attach(fw::Engine& engine, const fw::TextResources& resources) {
+fw::Attachment LocaleManager::attach(fw::Engine& engine, const fw::TextResources& resources) {
     engine_ = &engine;
     resources_ = &resources;
-    return Attachment(true);
+    return fw::Attachment([] {
+        engine_ = nullptr;
+        resources_ = nullptr;
+    });
 }
 
 void LocaleManager::reset() {

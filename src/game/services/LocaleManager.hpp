@@ -14,6 +14,7 @@
 // language) and the text resources the table is read from. Unattached, there is no table and every
 // lookup answers its key; the formatting still works with the default separators.
 
+#include "engine/core/Attachment.hpp"
 #include "game/services/DateTime.hpp"
 
 #include <array>
@@ -109,21 +110,7 @@ public:
     static float DeFormatDate(const DateTime& current_date);
 
     // Detaches when destroyed; keep it alive no longer than the engine and resources it names.
-    class [[nodiscard]] Attachment {
-    public:
-        Attachment() = default;
-        Attachment(Attachment&& other) noexcept : live_(std::exchange(other.live_, false)) {}
-        Attachment& operator=(Attachment&& other) noexcept;
-        Attachment(const Attachment&) = delete;
-        Attachment& operator=(const Attachment&) = delete;
-        ~Attachment();
-
-    private:
-        friend class LocaleManager;
-        explicit Attachment(bool live) : live_(live) {}
-        bool live_ = false;
-    };
-    static Attachment attach(fw::Engine& engine, const fw::TextResources& resources);
+    static fw::Attachment attach(fw::Engine& engine, const fw::TextResources& resources);
 
     // Back to the state of a process that has looked nothing up (tests; the game never does).
     static void reset();

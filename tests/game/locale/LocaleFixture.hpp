@@ -47,7 +47,7 @@ protected:
     fw::PreferenceStore prefs{folder / "preferences.sqlite", engine.log()};
     fw::HeadlessWindow window;
     fw::TextResources texts{{folder / "resources"}};
-    LocaleManager::Attachment attachment;
+    fw::Attachment attachment;
 
     LocaleTest() {
         engine.log().setEcho(false);

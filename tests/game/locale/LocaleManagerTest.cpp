@@ -114,9 +114,11 @@ TEST_F(LocaleTest, AMissingTableLogsAndEveryLookupAnswersItsKey) {
     EXPECT_EQ(engine.log().lines().size(), lines);
 }
 
-TEST_F(LocaleTest, AnUnattachedManagerAnswersKeysAndStillFormats) {
-    attachment = {};
+TEST_F(LocaleTest, ADetachedManagerAnswersKeysAndStillFormats) {
+    writeTable(kTable);
+    attachment = {};  // the table is there, but the manager no longer knows where
     EXPECT_EQ(LocaleManager::getLiteral("HELLO"), "HELLO");
+    EXPECT_TRUE(engine.log().lines().empty());
     EXPECT_EQ(LocaleManager::formatNumber(1234.5f, 2), "1 234.50");
 }
 
