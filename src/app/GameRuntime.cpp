@@ -44,6 +44,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());
+
+    // A new game looks its language up afresh, from this runtime's store and window.
+    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
+    LocaleManager::reset();
+    localisation_ = LocaleManager::attach(*engine_, texts_);
 }
 
 void GameRuntime::frame(double realStep) {
@@ -55,6 +60,7 @@ GameRuntime::~GameRuntime() {
     // Objects go first, while the services they use in onDestroy still exist (the physics world
     // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
+    localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};
