@@ -18,10 +18,11 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerProgressComponents(registry);
 }
 
-void addGameReportFields(fw::Engine&, fw::Json& report) {
+void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    addTrainReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {
