@@ -55,19 +55,7 @@ class SwitchRideTest : public SwitchTest {
 protected:
     // A bogie pair driven at speed 10, its front bogie at `front`, its rear bogie at `rear`.
     BogieDriver& layPair(const std::string& name, fw::Vec3 front, fw::Vec3 rear) {
-        fw::GameObject& train = engine.createObject(name);
-        const fw::Vec3 middle = (front + rear) * 0.5f;
-        train.setPosition(middle);
-        for (const auto& [bogieName, at, tipo] :
-             {std::tuple{"TrainPointDel", front, 0}, std::tuple{"TrainPointTras", rear, 1}}) {
-            fw::GameObject& child = train.addChild(std::make_unique<fw::GameObject>(engine, bogieName));
-            child.setTag("trainpoint");
-            child.setLocalPosition(at - middle);
-            child.addComponent<TrainWheelsMove>().tipo_rueda = tipo;
-        }
-        BogieDriver& driver = train.addComponent<BogieDriver>();
-        driver.speed = 10;
-        return driver;
+        return BogieDriver::lay(engine, name, front, rear);
     }
 
     const Railway* piece(const std::string& path) {
