@@ -88,11 +88,13 @@ void TrainMovement::start() {
     descarrilado = 0;
 
     if (is_wagon) {
+        // With no locomotive of its colour in the level it follows none, and stands.
         for (fw::GameObject* vehicle : engine().findWithTag("Player")) {
             TrainMovement* other = vehicle->getComponent<TrainMovement>();
-            if (!other) continue;
-            locomotive = other;
-            if (!other->is_wagon && other->color == color) break;
+            if (other && !other->is_wagon && other->color == color) {
+                locomotive = other;
+                break;
+            }
         }
     }
 }
