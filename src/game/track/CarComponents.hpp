@@ -10,3 +10,5 @@ class Json;
 }  // namespace fw
 
 void registerCarComponents(fw::ComponentRegistry& registry);
+// Adds "cars": [{"path", "descarrilado", "position": [x, y, z]}, ...] to a report, in scene order.
+void addCarReportFields(fw::Engine& engine, fw::Json& report);
