@@ -6,6 +6,7 @@
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
@@ -23,6 +24,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
     addTrainReportFields(engine, report);
+    addCarReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/track/BogieDriver.hpp"
 #include "game/track/BolaLogger.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_1x1_cross.hpp"
@@ -18,6 +19,7 @@
 #include "game/track/WheelMovement.hpp"
 
 void registerTrackComponents(fw::ComponentRegistry& registry) {
+    registerCarComponents(registry);
     registry.add<Railway>("Railway");
     registry.add<Road>("Road");
     registry.add<Railway_1x1>("Railway_1x1")

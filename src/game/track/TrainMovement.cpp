@@ -5,9 +5,12 @@
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/level/Cow.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/services/PlayerSoundManager.hpp"
+#include "game/track/CarMovement.hpp"
+#include "game/track/NoiseMovement.hpp"
 #include "game/track/TrainWheelsMove.hpp"
 #include "game/track/WheelMovement.hpp"
 
@@ -53,7 +56,8 @@ void TrainMovement::start() {
 
     shadow = self.findChild("contact_shadow");
     if (shadow) shadow->setActive(false);
-    if (fw::GameObject* cameraObject = engine().find("Main Camera")) (void)cameraObject;
+    if (fw::GameObject* cameraObject = engine().find("Main Camera"))
+        camera_noise = cameraObject->getComponent<NoiseMovement>();
 
     if (!is_wagon) {
         for (const char* name : {"flag", "explosion", "fum", "explode_plane", "burned_floor", "fireworks"})
@@ -276,6 +280,7 @@ void TrainMovement::descarrilar() {
         const float d = glm::length(away);
         if (d <= 0) continue;  // no direction to throw it in
         if (d < 25 && soundManager) soundManager->playSound("cow");
+        if (Cow* cow = cowObject->getComponent<Cow>()) cow->blow(away / d * (5000 / (d * d)));
     }
 
     if (!is_wagon) {
@@ -284,10 +289,16 @@ void TrainMovement::descarrilar() {
             mark->setActive(true);
         }
     }
+    if (NoiseMovement* shake = camera_noise.get()) shake->StartNoise(true);
 }
 
 void TrainMovement::onCollisionEnter(const fw::Collision& contact) {
     fw::GameObject& other = contact.gameObject();
+    if (other.compareTag("car")) {
+        if (CarMovement* car = other.getComponent<CarMovement>()) car->descarrilar();
+        descarrilar();
+        return;
+    }
     TrainMovement* vehicle = nullptr;
     if (other.compareTag("Player")) {
         vehicle = other.getComponent<TrainMovement>();

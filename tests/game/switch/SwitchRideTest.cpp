@@ -279,8 +279,7 @@ TEST_F(SwitchRideTest, ASecondCurveAtAHeadingThatRoundsTo360StaysOnTheTrack) {
 
 TEST_F(SwitchRideTest, AToggleBetweenTheFrontAndTheRearBogiesEntriesSplitsThem) {
     // Bogies 14 apart, further than the straight branch is long: the front one has left the
-    // switch before the rear one comes to it, so the single "a bogie is on" flag is down and the
-    // tap is taken.
+    // switch before the rear one comes to it, so no bogie is on it and the tap is taken.
     Railway_2x2_bifurc& sw = laySwitch(1, {2.5f, 0, 2.5f});
     for (int i = 0; i < 5; ++i) layStraight("in_" + std::to_string(i + 1), {10.0f + 5 * i, 0, 0});
     const Railway* straightExit = &layStraight("exit_straight_1", {-5, 0, 0});

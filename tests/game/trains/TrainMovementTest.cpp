@@ -435,4 +435,42 @@ TEST_F(TrainMovementTest, AStraightNamesTheTrainWhoseFrontBogieIsOnIt) {
     }
 }
 
+TEST_F(TrainMovementTest, ADerailingTrainThrowsEveryCowAwayAtFiveThousandOverTheSquaredDistance) {
+    line(0, 2);  // the track ends at x = 12.5
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0});
+    fw::Rigidbody* cows[2];
+    const fw::Vec3 places[2] = {{14, 3.7f, 9}, {40, 3.7f, -12}};  // about 10 and 30 from the wreck
+    for (int i = 0; i < 2; ++i) {
+        fw::GameObject* cow = engine.instantiate("Cow", places[i], fw::Quat(1, 0, 0, 0));
+        ASSERT_NE(cow, nullptr);
+        cows[i] = cow->getComponent<fw::Rigidbody>();
+    }
+    // The train derails in the step that finds its bogie off the end, before it is placed again:
+    // it is thrown from where the last step left it.
+    fw::Vec3 from = train.gameObject().position();
+    while (train.descarrilado == 0 && engine.time().time() < 10) {
+        from = train.gameObject().position();
+        frame();
+    }
+    ASSERT_EQ(train.descarrilado, 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const fw::Vec3 away = places[i] - from;
+        const float d = glm::length(away);
+        const fw::Vec3 thrown = away / d * (5000 / (d * d));
+        const fw::Vec3 v = cows[i]->velocity();
+        EXPECT_NEAR(v.x, thrown.x, 1e-3f * glm::length(thrown));
+        EXPECT_NEAR(v.z, thrown.z, 1e-3f * glm::length(thrown));
+        EXPECT_NEAR(v.y, thrown.y - 9.81f * 0.02f, 1e-3f * glm::length(thrown) + 1e-3f)
+            << "and falling since";
+        EXPECT_TRUE(cows[i]->useGravity);
+    }
+    EXPECT_GT(glm::length(cows[0]->velocity()), 40.0f) << "the near cow flies";
+    EXPECT_TRUE(granted(Logros::blow_cow));
+    int moos = 0;  // from the train's own sound player: only for the cow within 25
+    for (const fw::SoundStart& s : audio.soundsStarted())
+        moos += s.clip == "cow" && s.owner.rfind("train/", 0) == 0;
+    EXPECT_EQ(moos, 1);
+}
+
 }  // namespace
