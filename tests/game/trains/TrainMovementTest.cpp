@@ -441,6 +441,20 @@ TEST_F(TrainMovementTest, StartUpHidesTheEndOfRunEffectsAndPicksTheDepartureSoun
     EXPECT_EQ(played("tren_arranca") + played("tren_arranca_mod") + played("tren_arranca_ave"), 4);
 }
 
+TEST_F(TrainMovementTest, InTheMenuSceneOnlyTheFirstColourSoundsItsDepartureAndNoWreckExplodes) {
+    engine.replaceScene(std::make_unique<fw::Scene>("intro_level", 1));
+    line(0, 2);
+    line(0, 2, 20);
+    TrainMovement& first = vehicle("locomotive", "first", {2.5f, 0, 0}, 0, 1);
+    TrainMovement& second = vehicle("locomotive_mod", "second", {2.5f, 0, 20}, 0, 2);
+    runUntil([&] { return first.descarrilado != 0 && second.descarrilado != 0; }, 600);
+    ASSERT_EQ(second.descarrilado, 1);
+    frames(20);
+    EXPECT_EQ(played("tren_arranca"), 1);
+    EXPECT_EQ(played("tren_arranca_mod"), 0);
+    EXPECT_EQ(played("explosion"), 0);
+}
+
 TEST_F(TrainMovementTest, BrakingThrowsSparksFromBothSidesOfALocomotiveAndNoneFromAWagon) {
     line(0, 12);
     for (int x = 13; x <= 16; ++x) straight({5.0f * x, 0, 0}).frenando = true;
