@@ -23,6 +23,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
 }
 
