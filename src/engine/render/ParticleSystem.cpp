@@ -43,8 +43,9 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::update() {
-    const float dt = static_cast<float>(engine().time().deltaTime());
-    if (dt <= 0) return;
+    const double step = engine().time().deltaTime();
+    if (step <= 0) return;
+    const float dt = static_cast<float>(step);
 
     for (Particle& p : particles_) {
         p.velocity += gravity * dt;
@@ -54,20 +55,20 @@ void ParticleSystem::update() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing_) return;
-    cycleTime_ += dt;
-    if (cycleTime_ >= duration) {
-        if (!loop) {
-            // One cycle only: it has stopped emitting, and is over once its particles are.
-            if (particles_.empty()) playing_ = false;
-            return;
-        }
-        cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
-        emit(burst);
-    }
-    owed_ += rate * dt;
-    const int count = static_cast<int>(owed_);
-    owed_ -= static_cast<float>(count);
+    // A single cycle emits for the part of this frame that falls inside it.
+    const double emitting = loop ? step : std::clamp(duration - cycleTime_, 0.0, step);
+    cycleTime_ += step;
+    owed_ += rate * emitting;
+    const int count = static_cast<int>(owed_ + 1e-9);  // (n sums of 1/n a frame make one)
+    owed_ -= count;
     emit(count);
+    if (cycleTime_ < duration) return;
+    if (loop) {
+        cycleTime_ = std::fmod(cycleTime_, std::max(static_cast<double>(duration), 1e-3));
+        emit(burst);
+    } else if (particles_.empty()) {
+        playing_ = false;  // one cycle only: over once its particles are
+    }
 }
 
 void ParticleSystem::emit(int count) {

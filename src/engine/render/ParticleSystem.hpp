@@ -63,8 +63,9 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
-    float cycleTime_ = 0;  // seconds into the current cycle
-    float owed_ = 0;       // fraction of a particle carried over to the next frame
+    // In double precision, so that a rate of n a second gives n in a second's frames.
+    double cycleTime_ = 0;  // seconds into the current cycle
+    double owed_ = 0;       // fraction of a particle carried over to the next frame
 };
 
 }  // namespace fw
