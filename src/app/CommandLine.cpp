@@ -1,5 +1,8 @@
 #include "app/CommandLine.hpp"
 
+#include "engine/platform/SystemLanguage.hpp"
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -19,9 +22,11 @@ const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
+           "                     [--system-language NAME]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
+           "       ferrowick gallery --out DIR\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -44,6 +49,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
             line.command = Command::Savefile;
+        } else if (first == "gallery") {
+            line.command = Command::Gallery;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -102,6 +109,18 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (line.screenWidth < 1 || line.screenHeight < 1 || line.screenWidth > 16384 ||
                 line.screenHeight > 16384)
                 throw UsageError("--screen expects sizes from 1 to 16384");
+        } else if (arg == "--out") {
+            expect(Command::Gallery, arg);
+            line.out = value(arg);
+        } else if (arg == "--system-language") {
+            expect(Command::Sim, arg);
+            line.systemLanguage = value(arg);
+            const auto& names = fw::systemLanguageNames();
+            if (std::find(names.begin(), names.end(), line.systemLanguage) == names.end())
+                throw UsageError(
+                    "--system-language expects a language name such as English, Spanish or "
+                    "ChineseTraditional, not '" +
+                    line.systemLanguage + "'");
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {
@@ -109,6 +128,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -33,6 +34,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
+    // The save file mirrors the progress the store held: put it back before any scene reads it.
+    if (preferences_->startedAfterDamage()) GameServicesTrain::restoreEngineStore();
 
     audio_ = std::make_unique<fw::AudioEngine>(
         log, options.headless ? fw::AudioBackend::Headless : fw::AudioBackend::OpenAl);
@@ -41,6 +44,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());
+
+    // A new game looks its language up afresh, from this runtime's store and window.
+    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
+    LocaleManager::reset();
+    localisation_ = LocaleManager::attach(*engine_, texts_);
 }
 
 void GameRuntime::frame(double realStep) {
@@ -52,6 +60,7 @@ GameRuntime::~GameRuntime() {
     // Objects go first, while the services they use in onDestroy still exist (the physics world
     // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
+    localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};

@@ -8,9 +8,11 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/platform/TextResources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/services/LocaleManager.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +41,7 @@ public:
     fw::PreferenceStore& preferences() { return *preferences_; }
     fw::SceneFiles& scenes() { return *scenes_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    fw::TextResources& texts() { return texts_; }
 
     // The asset folder of this build: next to the program if it was installed with its assets,
     // else the source tree it was built from.
@@ -54,4 +57,6 @@ private:
     std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
     std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
+    fw::TextResources texts_;                    // the locale table's folders
+    fw::Attachment localisation_;
 };

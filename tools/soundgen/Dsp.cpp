@@ -1,5 +1,7 @@
 #include "Dsp.hpp"
 
+#include "Biquad.hpp"
+
 #include "engine/audio/AudioMeter.hpp"
 
 #include <algorithm>
@@ -46,6 +48,17 @@ void fadeEdges(Mono& x, double inSeconds, double outSeconds) {
     }
 }
 
+void release(Mono& x) {
+    double seconds = static_cast<double>(x.size()) / kRate;
+    fadeEdges(x, 0, std::clamp(0.3 * seconds, 0.03, 0.25));
+}
+
+void highPass(Mono& x, double freq) {
+    Biquad filter;
+    filter.highPass(freq, 0.7071);
+    for (float& s : x) s = static_cast<float>(filter.process(s));
+}
+
 void mixInto(Mono& dst, const Mono& src, double at, double gain) {
     std::size_t start = frames(at);
     if (dst.size() < start + src.size()) dst.resize(start + src.size(), 0.0f);
@@ -61,7 +74,10 @@ void saturate(Mono& x, double drive) {
     for (float& s : x) s = static_cast<float>(std::tanh(s * drive) / drive);
 }
 
-void trimTail(Mono& x, double threshold, double keep) {
+void trimTail(Mono& x, double belowPeakDb, double keep) {
+    float peak = 0;
+    for (float s : x) peak = std::max(peak, std::abs(s));
+    const double threshold = peak * std::pow(10.0, -belowPeakDb / 20);
     std::size_t end = x.size();
     while (end > 0 && std::abs(x[end - 1]) < threshold) --end;
     x.resize(std::min(x.size(), end + frames(keep)));

@@ -28,8 +28,11 @@ Mono room(Mono dry, double wet, double size, double tail) {
     return dry;
 }
 
+// Every effect is centred (a 20 Hz high-pass takes out any one-sided drift), loses the run of its
+// tail that stays 50 dB under its peak, and fades at both ends.
 Sound finish(Mono x, double fadeIn = 0.002, double fadeOut = 0.03) {
-    trimTail(x, 1e-4, 0.02);
+    highPass(x, 20);
+    trimTail(x, 50, 0.02);
     fadeEdges(x, fadeIn, fadeOut);
     return {std::move(x), 1, false};
 }
@@ -47,13 +50,18 @@ Sound error() {
     for (auto [at, f] : {std::pair{0.0, 196.0}, std::pair{0.17, 165.0}}) {
         Mono buzz = silence(0.14);
         Oscillator a, b;
-        Biquad tone;
-        tone.lowPass(1800, 0.7);
+        Biquad tone, thin;
+        tone.lowPass(3600, 0.7);
+        thin.highPass(350, 0.7);
         for (std::size_t i = 0; i < buzz.size(); ++i) {
             double t = timeOf(i);
-            // Two squares a little apart beat against each other: a sour, unmistakable "no".
+            // Two squares a little apart beat against each other: a sour, unmistakable "no". Most of
+            // the fundamental is taken back out, so a phone speaker, which cannot play it, still
+            // gives the buzz at full strength from its overtones.
             double v = 0.5 * a.square(f) + 0.5 * b.square(f * 1.06);
-            buzz[i] = static_cast<float>(tone.process(v) * gate(t, 0.006, 0.025, 0.14));
+            double bright = tone.process(v);
+            buzz[i] =
+                static_cast<float>((thin.process(bright) + 0.45 * bright) * gate(t, 0.006, 0.025, 0.14));
         }
         mixInto(x, buzz, at);
     }
@@ -61,8 +69,9 @@ Sound error() {
 }
 
 Sound dingClip() {
-    Mono x = fmBell(1318.5, 1.8, 3.5, 1.8, 0.55);
-    mixInto(x, fmBell(2637, 1.0, 1.0, 0.5, 0.25), 0, 0.25);
+    // A rounder strike than a hand bell's: a gentle FM index, so the attack chimes instead of clangs.
+    Mono x = fmBell(1318.5, 1.8, 3.5, 0.9, 0.55);
+    mixInto(x, fmBell(2637, 1.0, 1.0, 0.3, 0.25), 0, 0.2);
     return finish(room(x, 0.25, 0.5, 0.6));
 }
 
@@ -208,24 +217,27 @@ Sound collectXp() {
 
 Sound trenFreno() {
     Rng rng(51);
-    const double length = 1.9;
+    const double length = 1.15;
     Mono x = silence(length);
-    Oscillator a, b, c;
-    Biquad friction, rumble, drift;
-    friction.bandPass(2600, 2);
-    rumble.lowPass(180, 0.7);
+    Oscillator a, b, c, groan;
+    Biquad friction, rumble, drift, body;
+    friction.bandPass(1800, 1.2);
+    rumble.lowPass(220, 0.7);
     drift.lowPass(3, 0.7);
+    body.bandPass(650, 2.5);
     for (std::size_t i = 0; i < x.size(); ++i) {
         double t = timeOf(i);
-        // Steel on steel: a high squeal that wanders and flutters, its second mode beating against it,
-        // over friction hiss and the rumble of the slowing train.
+        double u = t / length;
+        // Steel on steel: a squeal that slides down as the wheels slow, wavers and flutters, over
+        // the groan of the brake blocks, friction hiss and the rumble of the train.
         double wander = drift.process(rng.noise() * 20);
-        double f = 3150 + 40 * std::sin(2 * std::numbers::pi * 4.7 * t) + 120 * wander - 150 * t / length;
-        double flutter = 0.75 + 0.25 * std::sin(2 * std::numbers::pi * 13 * t + 3 * wander);
-        double squeal = a.sine(f) + 0.35 * b.sine(f * 1.503) + 0.12 * c.sine(f * 2.01);
-        double env = gate(t, 0.1, 0.55, length);
-        double v = 0.8 * squeal * flutter * env + 0.35 * friction.process(rng.noise()) * env +
-                   0.6 * rumble.process(rng.noise()) * (1 - t / length);
+        double f = 2450 - 650 * u * u + 90 * std::sin(2 * std::numbers::pi * 5.3 * t) + 220 * wander;
+        double flutter = 0.7 + 0.3 * std::sin(2 * std::numbers::pi * 11 * t + 3 * wander);
+        double squeal = a.sine(f) + 0.3 * b.sine(f * 1.503) + 0.5 * c.sine(f * 0.5);
+        double env = gate(t, 0.06, 0.4, length);
+        double moan = body.process(groan.saw(118 + 25 * u + 10 * wander)) * 2.2;
+        double v = 0.55 * squeal * flutter * env + 0.45 * moan * env +
+                   0.45 * friction.process(rng.noise()) * env + 0.9 * rumble.process(rng.noise()) * (1 - u);
         x[i] = static_cast<float>(v);
     }
     return finish(x, 0.01, 0.05);
@@ -272,9 +284,14 @@ Sound cow() {
 }
 
 Sound explosion() {
+    Rng rng(70);
     Mono x = blast(2.3, 1.0, 71);
-    for (int k = 0; k < 6; ++k)
-        mixInto(x, noiseBurst(0.08, 1500 + 400 * k, 1.5, 0.001, 0.02, 72 + k), 0.25 + 0.17 * k, 0.15);
+    // Debris comes down thick at first and then in stragglers, never on a beat.
+    for (int k = 0; k < 9; ++k) {
+        double at = 0.2 + 1.3 * std::pow(rng.uniform(), 1.6);
+        mixInto(x, noiseBurst(0.08, rng.range(1200, 3200), 1.5, 0.001, rng.range(0.01, 0.03), 72 + k), at,
+                rng.range(0.08, 0.18));
+    }
     return finish(x, 0.001, 0.3);
 }
 
@@ -287,7 +304,7 @@ Mono rocket(double seconds, std::uint64_t seed) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = timeOf(i);
         double f = 900 * std::pow(2600.0 / 900, t / seconds);
-        out[i] = static_cast<float>((0.5 * osc.sine(f) + 0.5 * hiss.process(rng.noise())) *
+        out[i] = static_cast<float>((0.6 * osc.sine(f) + 0.18 * hiss.process(rng.noise())) *
                                     gate(t, 0.05, 0.05, seconds));
     }
     return out;
@@ -394,6 +411,8 @@ Sound trenArrancaMod() {
                    0.05 * turbo.sine(900 + 500 * std::min(1.0, t / 2));
         engine[i] = static_cast<float>(v * gate(t, 0.3, 0.4, length - engineAt));
     }
+    // Each firing beat is a one-sided pulse; centre the engine so it knocks both ways.
+    highPass(engine, 45);
     mixInto(x, engine, engineAt, 0.9);
     return finish(x, 0.005, 0.2);
 }
@@ -434,20 +453,23 @@ Sound dinamitaMecha() {
     Rng rng(131);
     const double length = 1.3;
     Mono x = silence(length);
-    Biquad hiss, body;
-    hiss.highPass(2500, 0.7);
-    body.bandPass(5000, 1.5);
+    Biquad hiss, top, body;
+    hiss.bandPass(3200, 0.8);
+    top.lowPass(7000, 0.7);
+    body.bandPass(1500, 1.2);
     double flutter = 1;
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (i % 700 == 0) flutter = 0.5 + rng.uniform();
-        x[i] =
-            static_cast<float>((0.5 * hiss.process(rng.noise()) + 0.3 * body.process(rng.noise())) * flutter);
+        // A burning fuse hisses in the middle of the range, not like radio static above it.
+        double n = rng.noise();
+        x[i] = static_cast<float>((0.22 * top.process(hiss.process(n)) + 0.12 * body.process(rng.noise())) *
+                                  flutter);
     }
-    // Sparks spitting from the burning powder.
+    // Sparks spitting from the burning powder, in front of the hiss.
     for (int k = 0; k < 70; ++k) {
-        double amp = std::pow(rng.uniform(), 2);
-        mixInto(x, noiseBurst(0.008, rng.range(3000, 7000), 1, 0.0002, 0.0012, 140 + k), rng.range(0.02, 1.2),
-                1.5 * amp);
+        double amp = 0.3 + 0.7 * std::pow(rng.uniform(), 2);
+        mixInto(x, noiseBurst(0.01, rng.range(1800, 5000), 1.2, 0.0002, 0.0015, 140 + k),
+                rng.range(0.02, 1.2), 1.6 * amp);
     }
     x.resize(frames(length));
     return finish(x, 0.03, 0.15);
@@ -496,7 +518,7 @@ Sound clickBarrier() {
     // The level-crossing bell: a hammer striking a bell eight times a second, each ring overlapping.
     Mono x;
     for (int k = 0; k < 9; ++k) {
-        Mono ring = partials(1850, 0.6, {1, 2.32, 4.25, 6.63}, 0.22, 0.0005);
+        Mono ring = partials(1850, 0.6, {1, 2.32, 3.17, 4.25}, 0.22, 0.0005);
         mixInto(ring, noiseBurst(0.01, 4000, 1, 0.0002, 0.001, 190 + k), 0, 0.3);
         mixInto(x, ring, 0.125 * k, k % 2 ? 0.85 : 1.0);
     }
@@ -524,17 +546,20 @@ Sound clickSpeedup() {
 }
 
 Sound clickStation() {
-    // The guard's whistle: a pea rattling in the chamber trills the note.
+    // The guard's whistle: a pea rattling in the chamber trills the note, over the rush of breath
+    // through the mouthpiece.
     Rng rng(211);
-    const double length = 0.55;
+    const double length = 0.42;
     Mono x = silence(length);
     Oscillator osc, pea;
-    Biquad breath;
-    breath.bandPass(2900, 6);
+    Biquad breath, rush;
+    breath.bandPass(2500, 5);
+    rush.bandPass(1100, 1.2);
     for (std::size_t i = 0; i < x.size(); ++i) {
         double t = timeOf(i);
         double trill = pea.sine(38);
-        double v = osc.sine(2900 + 130 * trill) * (0.75 + 0.25 * trill) + 0.8 * breath.process(rng.noise());
+        double v = osc.sine(2500 + 180 * trill) * (0.7 + 0.3 * trill) + 0.5 * breath.process(rng.noise()) +
+                   2.2 * rush.process(rng.noise());
         x[i] = static_cast<float>(v * gate(t, 0.03, 0.1, length));
     }
     return finish(x);
@@ -560,7 +585,7 @@ Sound clickRocks() {
         double t = timeOf(i);
         if (i % 32 == 0) scrape.bandPass(1500 + 2500 * std::min(1.0, t / 0.12), 1.5);
         double rough = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 90 * t + 6 * rng.uniform());
-        double v = scrape.process(rng.noise()) * rough * gate(t, 0.005, 0.03, 0.12) +
+        double v = scrape.process(rng.noise()) * rough * gate(t, 0.005, 0.07, 0.14) +
                    1.2 * flare.process(rng.noise()) * (t > 0.09 ? strike(t - 0.09, 0.05, 0.12) : 0);
         x[i] = static_cast<float>(v);
     }
@@ -607,15 +632,17 @@ std::vector<SoundRecipe> effectRecipes() {
         {"Collect_XP", "XP sparkle: fast five-note sine arpeggio up to E7 with a high noise shimmer",
          collectXp},
         {"tren_freno",
-         "brake squeal: wandering 3.1 kHz sine with a beating second mode, friction hiss and rumble",
-         trenFreno},
+         "brake squeal: a 2.4 kHz sine sliding down, with its octave below, brake-block groan, hiss and "
+         "rumble",
+         trenFreno, -4},
         {"success_clip", "train home: glockenspiel run G5-B5-D6-G6 over a soft FM G major chord",
          successClip},
         {"cow",
          "moo: glottal pulse with rising and sagging pitch through formant filters opening from mm to oo-oh",
          cow},
         {"explosion",
-         "train explosion: noise roar low-passed from 3 kHz down, crack, falling sub thump, saturated",
+         "train explosion: noise roar low-passed from 3 kHz down, crack, a 55-90 Hz boom with overtones, "
+         "scattered debris, saturated",
          explosion},
         {"petardos",
          "fireworks: two rising rocket whistles bursting into noise crackle, among firecracker pops",
@@ -633,10 +660,11 @@ std::vector<SoundRecipe> effectRecipes() {
          "high-speed departure: two-tone FM platform chime, rising motor whine and air rush", trenArrancaAve},
         {"pito", "warning whistle: two sharp blasts of a D major chime whistle (sines with breath noise)",
          pito},
-        {"Dinamita/Dinamita mecha", "fuse: fluttering high-passed hiss with seventy random spark crackles",
-         dinamitaMecha},
+        {"Dinamita/Dinamita mecha", "fuse: fluttering mid-band hiss under seventy random spark crackles",
+         dinamitaMecha, -6},
         {"Dinamita/Dinamita explosion",
-         "dynamite blast: deep noise roar and sub thump with forty falling rock rattles", dinamitaExplosion},
+         "dynamite blast: deep noise roar and a 50-80 Hz boom with forty falling rock rattles",
+         dinamitaExplosion, 4},
         {"click_switch",
          "points thrown: falling low thump, iron partials and noise strike, then a lever latch", clickSwitch},
         {"click_light", "light set to red: relay click and a short low-passed 440 Hz square tone",
@@ -646,7 +674,8 @@ std::vector<SoundRecipe> effectRecipes() {
         {"click_speedup",
          "speed-up: saw swept 150 to 1400 Hz through a resonant low-pass, with a rising noise whoosh",
          clickSpeedup},
-        {"click_station", "guard's whistle: 2.9 kHz tone trilled at 38 Hz with breath noise", clickStation},
+        {"click_station", "guard's whistle: 2.5 kHz tone trilled at 38 Hz with breath noise", clickStation,
+         -3},
         {"click_bank", "cash register: two clacks, an FM bell at 2093 Hz and three coins", clickBank},
         {"click_rocks", "match strike: rising band-passed scrape, then a low-passed flare", clickRocks},
         {"activate_piece", "piece ready: two soft rising sine blips, 660 then 990 Hz", activatePiece},

@@ -16,6 +16,9 @@ struct SoundRecipe {
     std::string name;
     std::string description;  // how it is made, in one line
     std::function<Sound()> make;
+    // Loudness against the library's common level, in dB: a sound the game repeats often (a brake)
+    // sits a little under it; one the game plays at half volume (the dynamite blast) a little over.
+    double loudnessDb = 0;
 };
 
 std::vector<SoundRecipe> effectRecipes();

@@ -16,6 +16,7 @@ Mono fmBell(double freq, double seconds, double ratio, double index, double tau)
         double m = mod.sine(freq * ratio) * index * decay(t, tau * 0.35) * freq * ratio;
         out[i] = static_cast<float>(car.sine(freq + m) * strike(t, 0.001, tau));
     }
+    release(out);
     return out;
 }
 
@@ -34,6 +35,7 @@ Mono partials(double freq, double seconds, std::initializer_list<double> ratios,
         }
         ++k;
     }
+    release(out);
     return out;
 }
 
@@ -68,22 +70,29 @@ Mono whistle(std::initializer_list<double> freqs, double seconds, std::uint64_t 
 Mono blast(double seconds, double size, std::uint64_t seed) {
     Rng rng(seed);
     Mono out = silence(seconds);
-    Biquad roar, crack, rumble;
+    Biquad roar, crack;
     crack.highPass(1200, 0.7);
     Oscillator sub;
     double flutter = 1;
+    // The boom's body sits at 50 to 90 Hz with its overtones, where a laptop still moves air and a
+    // phone hears the overtones; a larger blast is deeper and longer, not a rumble below hearing.
+    const double boomHz = 90 / std::pow(size, 0.35);
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         // The roar darkens as it dies away.
-        double cutoff = 120 / size + (3200 / size) * std::exp(-t / 0.35);
+        double cutoff = 520 / std::sqrt(size) + (3200 / size) * std::exp(-t / 0.35);
         if (i % 32 == 0) roar.lowPass(cutoff, 0.9);
         if (i % 512 == 0) flutter = 0.7 + 0.6 * rng.uniform();
         double n = rng.noise();
         double body = roar.process(n) * strike(t, 0.004, 0.32 * size) * flutter;
         double snap = crack.process(n) * strike(t, 0.0005, 0.012);
-        double boom =
-            sub.sine((55 / size) * (0.6 + 0.4 * std::exp(-t / 0.15))) * strike(t, 0.002, 0.22 * size);
-        out[i] = static_cast<float>(1.4 * body + 0.7 * snap + 0.9 * boom);
+        double phase = sub.phase();
+        double f = boomHz * (0.6 + 0.4 * std::exp(-t / 0.15));
+        double tone = sub.sine(f) + 0.5 * std::sin(4 * std::numbers::pi * phase) +
+                      0.35 * std::sin(6 * std::numbers::pi * phase) +
+                      0.25 * std::sin(8 * std::numbers::pi * phase);
+        double boom = tone * strike(t, 0.002, 0.22 * size);
+        out[i] = static_cast<float>(1.6 * body + 0.7 * snap + 0.6 * boom);
     }
     saturate(out, 1.6);
     return out;
@@ -98,7 +107,8 @@ Mono noiseBurst(double seconds, double freq, double q, double attack, double tau
         double t = static_cast<double>(i) / kRate;
         out[i] = static_cast<float>(band.process(rng.noise()) * strike(t, attack, tau));
     }
-    fadeEdges(out, 0, std::min(0.005, seconds / 4));
+    // A short burst rings down on its own; a long one is let go gently, not cut.
+    fadeEdges(out, 0, std::clamp(seconds / 3, 0.005, 0.15));
     return out;
 }
 

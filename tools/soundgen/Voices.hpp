@@ -1,5 +1,7 @@
 #pragma once
-// Building blocks several sounds share: each renders one mono event from its parameters.
+// Building blocks several sounds share: each renders one mono event from its parameters. A ringing
+// voice (bell, partials) is let go over the last part of its buffer, so that a note never stops dead
+// while it still sounds: cut off at -20 dB, a bell ticks.
 
 #include "Dsp.hpp"
 

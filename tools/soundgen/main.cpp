@@ -30,7 +30,7 @@ struct Made {
 
 Made make(const SoundRecipe& recipe) {
     Made m{recipe.make()};
-    level(m.sound.samples, m.sound.channels, kTargetLufs, kCeiling, m.sound.loop);
+    level(m.sound.samples, m.sound.channels, kTargetLufs + recipe.loudnessDb, kCeiling, m.sound.loop);
     // Measure what the file will hold: the samples as 16-bit values.
     for (float& s : m.sound.samples) s = static_cast<float>(std::lround(s * 32767.0) / 32767.0);
     m.peakDb = fw::AudioMeter::peakDb(m.sound.samples);

@@ -1,6 +1,10 @@
 // The synthesised sound library: every name the game plays is there, decodes, is not empty, stays
 // below full scale, sits within one loudness band, starts and ends without a jump, and the music
-// loops join without a click.
+// loops join without a click. And what a listener on a laptop or phone speaker would notice: no clip
+// sits off centre, no note stops dead, every clip has its energy where a small speaker plays it, and
+// the music runs sixteen bars without repeating a bar.
+
+#include "ClipAnalysis.hpp"
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioError.hpp"
@@ -112,7 +116,7 @@ TEST(ClipLibrary, EveryClipDecodesUnclippedAndWithinOneLoudnessBand) {
         ASSERT_NO_THROW(clip = load(e.name));
         EXPECT_EQ(clip->name(), std::filesystem::path(e.name).filename().string());
         EXPECT_GT(clip->frames(), static_cast<std::size_t>(clip->sampleRate() / 50));  // over 20 ms
-        EXPECT_LT(clip->length(), 30.0);
+        EXPECT_LT(clip->length(), e.loop ? 60.0 : 30.0);
         EXPECT_LE(fw::AudioMeter::peakDb(*clip), -0.9);
         double lufs = fw::AudioMeter::loudness(*clip);
         EXPECT_GT(lufs, -40.0);
@@ -159,6 +163,142 @@ TEST(ClipLibrary, HoldsNoClipTheGameDoesNotName) {
             std::filesystem::relative(file.path(), kAudioDir).replace_extension().generic_string();
         EXPECT_TRUE(named.count(name)) << name;
     }
+}
+
+// The clip's channels averaged, as a small speaker plays a stereo clip.
+std::vector<double> mono(const fw::AudioClip& clip) {
+    std::vector<double> m(clip.frames(), 0.0);
+    for (int c = 0; c < clip.channels(); ++c) {
+        std::vector<double> ch = clipcheck::channel(clip.samples(), clip.channels(), c);
+        for (std::size_t i = 0; i < m.size(); ++i) m[i] += ch[i] / clip.channels();
+    }
+    return m;
+}
+
+// Limits every clip meets. Offsets: a waveform that leans one way wastes a small speaker's travel
+// and thumps when it starts and stops. Endings: a note cut off while it still rings ticks; -65 dB
+// is where a cut stops being heard over the clip. Bands: a phone speaker plays almost nothing
+// under 250 Hz, and a long sound crowded into 2-5 kHz, or hissing above 10 kHz, is shrill.
+constexpr double kMaxOffset = 0.005, kMaxWindowOffset = 0.03, kLoudestEnding = -65;
+constexpr double kMinAbove250 = 0.25, kMaxAbove10k = 0.30, kMaxIn2to5k = 0.85, kMaxSilentTail = 0.15;
+
+TEST(ClipLibrary, NoClipSitsOffCentre) {
+    for (const Entry& e : kLibrary) {
+        auto clip = load(e.name);
+        for (int c = 0; c < clip->channels(); ++c) {
+            clipcheck::Offset o = clipcheck::dcOffset(
+                clipcheck::channel(clip->samples(), clip->channels(), c), clip->sampleRate());
+            EXPECT_LE(std::abs(o.whole), kMaxOffset) << e.name << " channel " << c;
+            EXPECT_LE(o.worst, kMaxWindowOffset) << e.name << " channel " << c << " in its worst 100 ms";
+        }
+    }
+}
+
+TEST(ClipLibrary, NoNoteStopsDeadAndNoClipEndsInSilence) {
+    for (const Entry& e : kLibrary) {
+        auto clip = load(e.name);
+        std::vector<double> m = mono(*clip);
+        for (const clipcheck::Ending& end : clipcheck::abruptEndings(m, clip->sampleRate()))
+            EXPECT_LT(end.level, kLoudestEnding) << e.name << ": a note stops dead at " << end.time << " s";
+        if (!e.loop) {
+            EXPECT_LE(clipcheck::silentTail(m, clip->sampleRate()), kMaxSilentTail) << e.name;
+        }
+    }
+}
+
+TEST(ClipLibrary, EveryClipCarriesOnASmallSpeaker) {
+    for (const Entry& e : kLibrary) {
+        auto clip = load(e.name);
+        std::vector<double> spectrum = clipcheck::powerSpectrum(mono(*clip));
+        const double rate = clip->sampleRate();
+        EXPECT_GE(clipcheck::bandShare(spectrum, rate, 250, rate), kMinAbove250) << e.name;
+        EXPECT_LE(clipcheck::bandShare(spectrum, rate, 10000, rate), kMaxAbove10k) << e.name;
+        if (clip->length() > 0.3) {
+            EXPECT_LE(clipcheck::bandShare(spectrum, rate, 2000, 5000), kMaxIn2to5k) << e.name;
+        }
+    }
+}
+
+TEST(ClipLibrary, TheDynamiteBlastIsLouderThanItsFuseInPlay) {
+    // The game plays the fuse at volume 0.8 and the blast at 0.5.
+    double fuse = fw::AudioMeter::loudness(*load("Dinamita/Dinamita mecha")) + 20 * std::log10(0.8);
+    double blast = fw::AudioMeter::loudness(*load("Dinamita/Dinamita explosion")) + 20 * std::log10(0.5);
+    EXPECT_GE(blast - fuse, 4.0) << "blast " << blast << " LUFS, fuse " << fuse << " LUFS";
+}
+
+TEST(ClipLibrary, MusicLoopsRunSixteenBarsWithNoBarRepeated) {
+    struct Loop {
+        const char* name;
+        double bpm;
+        int beatsPerBar;
+    };
+    for (Loop loop : {Loop{"music_menu", 96, 4}, Loop{"music_level", 112, 4}, Loop{"music_story", 76, 3}}) {
+        SCOPED_TRACE(loop.name);
+        auto clip = load(loop.name);
+        const double barSeconds = 60.0 / loop.bpm * loop.beatsPerBar;
+        EXPECT_NEAR(clip->length(), 16 * barSeconds, 0.001);
+        // Two bars that differ by less than a quarter of their level are heard as the same bar.
+        const std::size_t bar = static_cast<std::size_t>(barSeconds * clip->sampleRate());
+        std::vector<double> left = clipcheck::channel(clip->samples(), clip->channels(), 0);
+        const std::size_t bars = left.size() / bar;
+        for (std::size_t i = 0; i < bars; ++i) {
+            for (std::size_t j = i + 1; j < bars; ++j) {
+                double diff = 0, sum = 0;
+                for (std::size_t k = 0; k < bar; ++k) {
+                    double a = left[i * bar + k], b = left[j * bar + k];
+                    diff += (a - b) * (a - b), sum += a * a + b * b;
+                }
+                EXPECT_GE(std::sqrt(2 * diff / sum), 0.25) << "bars " << i + 1 << " and " << j + 1;
+            }
+        }
+    }
+}
+
+// The measurements above find what they claim on sounds built to show it.
+TEST(ClipCheck, FindsOffsetsCutNotesAndMisplacedEnergy) {
+    const double rate = 44100;
+    auto tone = [&](double freq, double seconds, double tau) {
+        std::vector<double> x(static_cast<std::size_t>(seconds * rate));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = std::sin(2 * std::numbers::pi * freq * i / rate) * std::exp(-(i / rate) / tau);
+        return x;
+    };
+    // A bell note of 0.55 s ring cut after 0.9 s stops 20 dB under its start: found, near 0.9 s.
+    std::vector<double> cut = tone(1318.5, 0.9, 0.4);
+    cut.resize(static_cast<std::size_t>(1.2 * rate), 0.0);
+    std::vector<clipcheck::Ending> ends = clipcheck::abruptEndings(cut, rate);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NEAR(ends[0].time, 0.9, 0.002);
+    EXPECT_GT(ends[0].level, kLoudestEnding);
+    // The same note let go over its last 0.25 s is not.
+    std::vector<double> faded = tone(1318.5, 0.9, 0.4);
+    for (std::size_t i = 0; i < faded.size(); ++i) {
+        double left = (faded.size() - i) / rate;
+        if (left < 0.25) faded[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / 0.25);
+    }
+    faded.resize(cut.size(), 0.0);
+    for (const clipcheck::Ending& end : clipcheck::abruptEndings(faded, rate))
+        EXPECT_LT(end.level, kLoudestEnding);
+    // A one-sided pulse train (an engine's firing beat) leans one way.
+    std::vector<double> pulses(static_cast<std::size_t>(rate));
+    for (std::size_t i = 0; i < pulses.size(); ++i)
+        pulses[i] = 0.5 * std::exp(-std::fmod(i / rate * 20, 1.0) * 9);
+    EXPECT_GT(clipcheck::dcOffset(pulses, rate).whole, kMaxOffset);
+    EXPECT_GT(clipcheck::dcOffset(pulses, rate).worst, kMaxWindowOffset);
+    EXPECT_LT(std::abs(clipcheck::dcOffset(tone(440, 1, 10), rate).whole), 1e-3);
+    // Bands: a 35 Hz boom is lost on a phone, a 3.1 kHz squeal is crowded into 2-5 kHz, a 12 kHz
+    // whine is above 10 kHz; a 1 kHz tone is none of these.
+    EXPECT_LT(clipcheck::bandShare(clipcheck::powerSpectrum(tone(35, 1, 10)), rate, 250, rate), 0.01);
+    EXPECT_GT(clipcheck::bandShare(clipcheck::powerSpectrum(tone(3100, 1, 10)), rate, 2000, 5000), 0.99);
+    EXPECT_GT(clipcheck::bandShare(clipcheck::powerSpectrum(tone(12000, 1, 10)), rate, 10000, rate), 0.99);
+    std::vector<double> mid = clipcheck::powerSpectrum(tone(1000, 1, 10));
+    EXPECT_GT(clipcheck::bandShare(mid, rate, 250, rate), 0.99);
+    EXPECT_LT(clipcheck::bandShare(mid, rate, 2000, 5000) + clipcheck::bandShare(mid, rate, 10000, rate),
+              0.01);
+    // Half a second of silence after the sound is a silent tail.
+    std::vector<double> late = tone(440, 0.5, 10);
+    late.resize(late.size() * 2, 0.0);
+    EXPECT_NEAR(clipcheck::silentTail(late, rate), 0.5, 0.011);
 }
 
 TEST(AudioClipLoad, DecodesAFileAndNamesItAfterTheFile) {
