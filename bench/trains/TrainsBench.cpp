@@ -132,7 +132,9 @@ void minuteOfPlay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<Level>();
-        level->run(0.1, fps);  // start-up: every piece and vehicle has had its first frame
+        // Start-up, not timed: every piece and vehicle has had its first frame, and every train its
+        // departure sound (the first sound loads the sound library).
+        level->run(2, fps);
         state.ResumeTiming();
         level->run(kPlaySeconds, fps);
         state.PauseTiming();

@@ -214,6 +214,8 @@ void Engine::callEach(const std::vector<Component*>& components, std::uint64_t l
 }
 
 void Engine::startPending() {
+    // Only a change to the tree brings a component that has not started.
+    if (startsCheckedAt_ == treeVersion_) return;
     std::vector<Component*> pending = runnableComponents();
     std::erase_if(pending, [](Component* c) { return c->started_; });
     callEach(pending, treeVersion_, "start", [](Component& c) {
@@ -221,6 +223,7 @@ void Engine::startPending() {
         c.started_ = true;
         c.start();
     });
+    startsCheckedAt_ = treeVersion_;
 }
 
 void Engine::routeTaps() {
@@ -249,9 +252,11 @@ void Engine::stepRoutines(const std::vector<Component*>& components, std::uint64
 
 void Engine::guiPass() {
     std::vector<Component*> components = runnableComponents();
-    // Higher depth is drawn first, so lower depth ends on top.
-    std::stable_sort(components.begin(), components.end(),
-                     [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; });
+    // Higher depth is drawn first, so lower depth ends on top. (Mostly all at one depth: sorted
+    // already, and then left as it is.)
+    const auto deeper = [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; };
+    if (!std::is_sorted(components.begin(), components.end(), deeper))
+        std::stable_sort(components.begin(), components.end(), deeper);
     callEach(components, treeVersion_, "onGUI", [](Component& c) { c.onGUI(); });
 }
 

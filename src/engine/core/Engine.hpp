@@ -178,6 +178,7 @@ private:
     std::uint64_t treeVersion_ = 0;
     mutable std::uint64_t runnableVersion_ = ~std::uint64_t{0};
     mutable std::vector<Component*> runnable_;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};  // the version at which nothing was left to start
 };
 
 template <class T>

@@ -156,8 +156,10 @@ void TrainMovement::fixedUpdate() {
         }
     }
     const float p = std::atan2(f.y - r.y, std::hypot(f.x - r.x, f.z - r.z));
-    gameObject().setRotation(fw::quatFromEuler({0, (kPi / 2 - b) * kDegrees, 0}) *
-                             fw::quatFromEuler({270, 0, 0}) * fw::quatFromEuler({-p * kDegrees, 0, 0}));
+    // Turned to the heading about the vertical, after 270 degrees about x (the model's -y forward)
+    // and then the pitch about x, which make one turn about x.
+    gameObject().setRotation(glm::angleAxis(kPi / 2 - b, fw::Vec3(0, 1, 0)) *
+                             glm::angleAxis((270 - p * kDegrees) / kDegrees, fw::Vec3(1, 0, 0)));
     last_ang = b;
 }
 

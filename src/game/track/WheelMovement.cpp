@@ -25,8 +25,9 @@ void WheelMovement::start() {
 void WheelMovement::update() {
     const float a =
         inverter_factor * linear_speed * wheel_radius * static_cast<float>(engine().time().smoothDeltaTime());
-    if (wheel_br) wheel_br->rotate({a, 0, 0});
-    if (wheel_fr) wheel_fr->rotate({a, 0, 0});
+    const fw::Quat turn = glm::angleAxis(a / 57.29578f, fw::Vec3(1, 0, 0));  // about the wheel's own x
+    for (fw::GameObject* wheel : {wheel_br.get(), wheel_fr.get()})
+        if (wheel) wheel->setLocalRotation(wheel->localRotation() * turn);
     if (is_wagon) return;
 
     if (biela_br && biela_br_anchor) biela_br->setPosition(biela_br_anchor->position());
