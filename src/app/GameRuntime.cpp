@@ -58,6 +58,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
     }
     gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
+    // A new game looks its language up afresh, from this runtime's store and window.
+    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
+    LocaleManager::reset();
+    localisation_ = LocaleManager::attach(*engine_, texts_);
 }
 
 void GameRuntime::frame(double realStep) {
@@ -71,6 +75,7 @@ GameRuntime::~GameRuntime() {
     engine_->clear();
     gui_.reset();
     engine_->setTextures(nullptr);
+    localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};
