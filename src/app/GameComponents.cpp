@@ -27,6 +27,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     report.set("achievements", std::move(achievements));
     addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
+    addLevelReportFields(engine, report);
     // What each text label of the retained UI says at the end, translated.
     fw::Json labels = fw::Json::array();
     for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())
