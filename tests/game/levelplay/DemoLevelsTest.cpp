@@ -63,8 +63,8 @@ TEST(DemoLevels, EachIsWonWithItsTapTargetForThreeStarsAndLostWithoutIt) {
         EXPECT_EQ(won.at("skips_left").asInt(), 3);
         // Every coloured locomotive home, at its own colour.
         for (const fw::Json& train : report.at("trains").asArray()) {
-            if (!train.at("is_wagon").asBool())
-                EXPECT_TRUE(train.at("finalizado_ok").asBool()) << train.at("path").asString();
+            if (train.at("is_wagon").asBool()) continue;
+            EXPECT_TRUE(train.at("finalizado_ok").asBool()) << train.at("path").asString();
         }
         bool yahoo = false;
         for (const fw::Json& sound : report.at("sounds").asArray())
