@@ -1,0 +1,47 @@
+#include "engine/render/GlProgram.hpp"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+
+namespace {
+
+unsigned compile(GLenum kind, const char* source, const char* what) {
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    int ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[1024];
+        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string(what) + " shader does not compile: " + text);
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource, const char* what) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, what);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string(what) + " shader program does not link");
+    }
+    return program;
+}
+
+}  // namespace fw
