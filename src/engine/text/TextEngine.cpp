@@ -85,6 +85,8 @@ struct TextEngine::Impl {
     std::uint64_t epoch = 0;
     std::string defaultLanguage;  // for styles that name none
 
+    struct AtlasFull {};
+
     explicit Impl(const std::filesystem::path& fontRoot) : fonts(fontRoot) { resetAtlas(kAtlasFirstHeight); }
 
     void resetAtlas(int height) {
@@ -138,7 +140,6 @@ struct TextEngine::Impl {
         }
         return slots.emplace(key, s).first->second;
     }
-    struct AtlasFull {};
 
     void appendQuads(Entry& entry, bool outline) {
         const std::int32_t outline64 = outline ? entry.outline64 : 0;
@@ -150,7 +151,7 @@ struct TextEngine::Impl {
             float y0 = std::round(g.y) - static_cast<float>(s.top);
             entry.layout.quads.push_back({x0, y0, x0 + static_cast<float>(s.width),
                                           y0 + static_cast<float>(s.height), 0, 0, 0, 0, outline});
-            // texture coordinates are filled in by fixTexCoords, once the atlas has its final size
+            // texture coordinates are set by buildQuads, once the atlas has its final size
             lastSlots.push_back(&s);
         }
     }

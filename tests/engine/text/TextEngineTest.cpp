@@ -200,6 +200,20 @@ TEST(TextLayout, ChineseBreaksBetweenCharactersInItsOwnFace) {
     EXPECT_EQ(text.layout(sentence, style("", 20, "ja")).faces, std::vector<std::string>{"Noto Sans CJK JP"});
 }
 
+TEST(TextLayout, JapaneseNeverStartsALineWithAClosingMark) {
+    TextEngine text;
+    // Five kana, then a full stop that no longer fits in 5.5 em: the last kana goes down with it.
+    const std::string sentence = "でんしゃで。つぎへ";
+    TextStyle s = style("Fonts/GLAWB", 20, "ja");
+    s.wrapWidth = 110;
+    const TextLayout& layout = text.layout(sentence, s);
+    ASSERT_EQ(layout.lineCount, 2);
+    std::vector<std::uint32_t> firstOfLine(2, 1000);
+    for (const LaidGlyph& g : layout.glyphs) firstOfLine[g.line] = std::min(firstOfLine[g.line], g.cluster);
+    EXPECT_EQ(firstOfLine[1], sentence.find("で。"));
+    EXPECT_EQ(layout.glyphs.size(), 9u);
+}
+
 TEST(TextLayout, KoreanBreaksAtSpacesOnly) {
     TextEngine text;
     // Eight syllables of one em; 7.5 em of room would take seven if Korean broke between syllables.
