@@ -5,11 +5,15 @@
 #include "app/GameRuntime.hpp"
 #include "engine/gui/GuiDrawList.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/TextureStore.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/progress/GameServicesBase.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/progress/Tracker.hpp"
+#include "game/services/SoundManager.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -66,7 +71,8 @@ protected:
     WorldUpdater& open(const std::string& scene = "level_demo1", std::int64_t now = kNoon) {
         if (!runtime_) {
             runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
-            engine().setWindow(&window_);
+            window_ = std::make_unique<fw::HeadlessWindow>(width_, height_);
+            engine().setWindow(window_.get());
         }
         clock_ = now;
         engine().setLocalClock([this] { return clock_; });
@@ -119,8 +125,9 @@ protected:
     }
 
     std::string dataDir_;
-    fw::HeadlessWindow window_{1280, 720};
+    int width_ = 1280, height_ = 720;
     std::unique_ptr<GameRuntime> runtime_;
+    std::unique_ptr<fw::HeadlessWindow> window_;  // after the runtime: gone first
     std::int64_t clock_ = kNoon;
 };
 
@@ -344,6 +351,151 @@ TEST_F(LevelRuntime, ATwoStarWinGrowsStarZeroThenStarOneAndLeavesTheThirdEmpty) 
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_NEAR(drawn[1].rect.width, c, 0.5f);
     EXPECT_FALSE(labels("Level complete!").empty());
+}
+
+// Remembers the analytics calls.
+class RecordingTracker : public Tracker::PlatformTracker {
+public:
+    std::vector<std::string> pages;
+    void call(const std::string& method, const std::vector<Tracker::Argument>& arguments) override {
+        if (method == "trackPageView") pages.push_back(std::get<std::string>(arguments.at(0)));
+    }
+};
+
+TEST_F(LevelRuntime, TheSetUpResetsTheLevelStopsTimeAndReportsThePageView) {
+    auto tracker = std::make_shared<RecordingTracker>();
+    Tracker::reset();
+    Tracker::inicializar(tracker);
+    // Left over from another level.
+    WorldUpdater::num_clicks = 7;
+    WorldUpdater::error_cause = "CRASHED_TRAINS";
+    WorldUpdater::finished = true;
+    WorldUpdater::state = 2;
+    WorldUpdater& level = open();
+    EXPECT_EQ(WorldUpdater::num_clicks, 0);
+    EXPECT_EQ(WorldUpdater::error_cause, "");
+    EXPECT_FALSE(WorldUpdater::finished);
+    EXPECT_EQ(WorldUpdater::state, 0);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(engine().time().targetFrameRate(), 30);
+    EXPECT_EQ(level.respawns.size(), 2u);  // the locomotive and its wagon
+    EXPECT_EQ(tracker->pages, std::vector<std::string>{"level_demo1_30"});
+    // 16:9 gets 14 degrees.
+    EXPECT_FLOAT_EQ(level.getComponent<fw::Camera>()->fieldOfView, 14);
+    Tracker::reset();
+}
+
+TEST_F(LevelRuntime, AFourToThreeScreenWidensTheViewAndMutedSoundStaysMuted) {
+    width_ = 1024;
+    height_ = 768;
+    WorldUpdater& first = open();
+    // 14 + 4 a with a = (4/3 - 1.7777) x -2.25, a hair under 1: about 18.
+    EXPECT_NEAR(first.getComponent<fw::Camera>()->fieldOfView, 14 + 4 * ((4.0 / 3 - 1.7777) * -2.25), 1e-4);
+    EXPECT_TRUE(SoundManager::getSoundEnabled(engine()));
+    engine().preferences()->setInt("FX_MUTE", 2);
+    engine().preferences()->setInt("MUSIC_MUTE", 2);
+    open();
+    EXPECT_FALSE(SoundManager::getSoundEnabled(engine()));
+    EXPECT_FALSE(SoundManager::getMusicEnabled(engine()));
+}
+
+TEST_F(LevelRuntime, SpaceFreezesWithoutThePanelAndASuspendPauses) {
+    open();
+    start();
+    pressKey("space");
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(WorldUpdater::state, 1);
+    EXPECT_TRUE(labels("Paused").empty());
+    pressKey("space");
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    engine().setApplicationPaused(true);
+    EXPECT_EQ(WorldUpdater::state, 2);
+    frame();
+    EXPECT_EQ(labels("Paused").size(), 1u);
+    EXPECT_EQ(pictures("Buttons/play").size(), 1u);
+}
+
+TEST_F(LevelRuntime, TheReadyPanelFadesOutInHalfASecondAndThePauseButtonComesAfter) {
+    const float W = 1280;
+    open();
+    frame();
+    auto ready = pictures("Textures/ready_bg");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_FLOAT_EQ(ready[0].imageColor.a, 0.55f);
+    EXPECT_FLOAT_EQ(ready[0].rect.width, 0.5f * W);
+    EXPECT_EQ(labels("Level 0").size(), 1u);
+    start();  // the press frame starts the level, the release frame is 1/30 s in
+    ready = pictures("Textures/ready_bg");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_NEAR(ready[0].imageColor.a, 0.55f * (1 - 2.0f / 30), 1e-3);
+    EXPECT_TRUE(pictures("Buttons/pause").empty());
+    frames(15);  // past half a second
+    EXPECT_TRUE(pictures("Textures/ready_bg").empty());
+    ASSERT_EQ(pictures("Buttons/pause").size(), 1u);
+    EXPECT_NEAR(pictures("Buttons/pause")[0].rect.x, 0.03f * 720, 0.5f);
+}
+
+TEST_F(LevelRuntime, TheBottomTutorialBoxShowsOnlyWhileWaitingWithItsPictureAtTheLeft) {
+    const float W = 1280, H = 720;
+    WorldUpdater& level = open();
+    level.tutorial = "Tap the switch";
+    level.tutorial_image_tex = engine().textures()->load("postals/char_conductor");
+    ASSERT_NE(level.tutorial_image_tex, nullptr);
+    frame();
+    ASSERT_EQ(pictures("Textures/tutorial_bg").size(), 1u);
+    EXPECT_NEAR(pictures("Textures/tutorial_bg")[0].rect.y, 0.8f * H, 0.5f);
+    const auto picture = pictures("postals/char_conductor");
+    ASSERT_EQ(picture.size(), 1u);
+    EXPECT_NEAR(picture[0].rect.x, 0.05f * W, 0.5f);
+    EXPECT_NEAR(picture[0].rect.height, 1.2f * 0.2f * H, 0.5f);
+    const auto text = labels("Tap the switch");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].alignment, fw::TextAnchor::MiddleLeft);
+    EXPECT_NEAR(text[0].rect.x, 0.2f * W, 0.001f * W);
+    start();
+    EXPECT_TRUE(pictures("Textures/tutorial_bg").empty());
+    EXPECT_TRUE(labels("Tap the switch").empty());
+}
+
+TEST_F(LevelRuntime, ThePiecesTutorialBoxFadesInAndLastsFiveSeconds) {
+    open();
+    start();
+    WorldUpdater::createTutorialText(engine(), "Mind the cows");
+    frames(15);  // half a second
+    auto box = pictures("Textures/tutorial_bg");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_NEAR(box[0].imageColor.a, 0.5f, 0.04f);
+    EXPECT_EQ(labels("Mind the cows").size(), 1u);
+    frames(150);  // past five seconds
+    EXPECT_TRUE(pictures("Textures/tutorial_bg").empty());
+    WorldUpdater::createTutorialText(engine(), "Again");
+    WorldUpdater::destroyTutorial();
+    frame();
+    EXPECT_TRUE(labels("Again").empty());
+}
+
+TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
+    WorldUpdater& level = open();
+    start();
+    level.skips_left = 0;
+    TrainMovement& red = *locomotives().at(0);
+    red.finalizado = true;  // at a station of another colour, reported by nobody
+    frame();
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(labels("Try again!").size(), 1u);
+    EXPECT_TRUE(pictures("Buttons/skip").empty());
+    EXPECT_EQ(pictures("Buttons/backlevels").size(), 1u);
+    EXPECT_EQ(pictures("Buttons/reload").size(), 1u);
+    // With a cause and a skip left: both.
+    WorldUpdater::error_cause = "WRONG_DESTINATION";
+    level.skips_left = 2;
+    frame();
+    EXPECT_EQ(pictures("Buttons/skip").size(), 1u);
+    std::size_t lines = 0;
+    for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
+        lines += item.kind == fw::GuiItemKind::Label && item.alignment == fw::TextAnchor::UpperCenter;
+    EXPECT_EQ(lines, 6u) << "the reason, outlined";
 }
 
 }  // namespace
