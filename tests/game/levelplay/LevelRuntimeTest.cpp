@@ -13,6 +13,7 @@
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 #include "game/progress/Tracker.hpp"
+#include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/track/TrainMovement.hpp"
 
@@ -397,6 +398,43 @@ TEST_F(LevelRuntime, AFourToThreeScreenWidensTheViewAndMutedSoundStaysMuted) {
     open();
     EXPECT_FALSE(SoundManager::getSoundEnabled(engine()));
     EXPECT_FALSE(SoundManager::getMusicEnabled(engine()));
+}
+
+TEST_F(LevelRuntime, ThePauseAndPlayButtonsAsAPlayerPressesThem) {
+    WorldUpdater& level = open();
+    start();
+    frames(20);
+    const auto click = [&](fw::Vec2 at) {
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    };
+    click(level.rect_button_pause.center());
+    EXPECT_EQ(WorldUpdater::state, 2);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    frame();
+    click(level.rect_button_next.center());  // the play button of the pause panel
+    EXPECT_EQ(WorldUpdater::state, 1);
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    EXPECT_EQ(WorldUpdater::num_clicks, 0) << "no piece under either button";
+}
+
+TEST_F(LevelRuntime, TheHintBoxHoldsTheStartUntilItsButtonIsPressed) {
+    WorldUpdater& level = open();
+    level.showing_hint = true;
+    frame();
+    EXPECT_EQ(labels(LocaleManager::getLiteral("ONLY_ONE_TRY_LEFT")).size(), 1u);
+    EXPECT_TRUE(pictures("Textures/ready_bg").empty());
+    const fw::Vec2 button = level.rect_next.center();
+    engine().input().pointerPressed(button);
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 0) << "a press on the hint box does not start the level";
+    engine().input().pointerReleased(button);
+    frame();
+    EXPECT_FALSE(level.showing_hint);
+    start();
+    EXPECT_EQ(WorldUpdater::state, 1);
 }
 
 TEST_F(LevelRuntime, SpaceFreezesWithoutThePanelAndASuspendPauses) {
