@@ -26,21 +26,7 @@ TextStyle GuiDrawItem::textStyle() const {
     TextStyle style;
     style.font = font;
     style.size = fontSize;
-    switch (alignment) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft:
-            style.align = TextAlign::Left;
-            break;
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter:
-            style.align = TextAlign::Center;
-            break;
-        default:
-            style.align = TextAlign::Right;
-            break;
-    }
+    style.align = static_cast<TextAlign>(anchorColumn(alignment));  // Left, Center, Right
     style.wrapWidth = wordWrap ? std::max(1.0f, contentRect.normalized().width) : 0;
     style.outline = outline;
     style.language = language;

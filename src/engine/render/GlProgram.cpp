@@ -28,7 +28,13 @@ unsigned compile(GLenum kind, const char* source, const char* what) {
 
 unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource, const char* what) {
     const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, what);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
+    unsigned fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
     const unsigned program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -38,8 +44,10 @@ unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource, con
     int ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
+        char text[1024];
+        glGetProgramInfoLog(program, sizeof text, nullptr, text);
         glDeleteProgram(program);
-        throw std::runtime_error(std::string(what) + " shader program does not link");
+        throw std::runtime_error(std::string(what) + " shader program does not link: " + text);
     }
     return program;
 }
