@@ -116,8 +116,11 @@ TEST(DemoLevels, AScriptedTapThePlayerCouldNotMakeStopsTheRunAtItsLine) {
 // In the window: a click where the switch shows throws it; a click on the ground counts nothing.
 TEST(DemoLevels, InTheWindowAClickOnTheSwitchThrowsItAndOneOnTheGroundCountsNothing) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run under scripts/xvfb-test)";
+    // The GL and D-Bus libraries leak inside themselves and unload before exit, where the leak
+    // checker can no longer tell their allocations from ours (the unit tests catch ours).
+    const std::string window = "ASAN_OPTIONS=detect_leaks=0 ";
     const Outcome tap =
-        ferrowick("--scene level_demo1 --frames 45 --script " + kFixtures + "window_tap.script");
+        ferrowick("--scene level_demo1 --frames 45 --script " + kFixtures + "window_tap.script", window);
     ASSERT_EQ(tap.status, 0) << tap.err;
     const fw::Json played = fw::Json::parse(tap.out, "report").at("level");
     EXPECT_EQ(played.at("state").asInt(), 1);
@@ -127,7 +130,7 @@ TEST(DemoLevels, InTheWindowAClickOnTheSwitchThrowsItAndOneOnTheGroundCountsNoth
     const std::string ground =
         ::testing::TempDir() + "levelplay-ground-" + std::to_string(getpid()) + ".script";
     std::ofstream(ground) << "0.2 hold 0.1\n0.5 down 200 200\n0.6 up 200 200\n";
-    const Outcome miss = ferrowick("--scene level_demo1 --frames 45 --script " + ground);
+    const Outcome miss = ferrowick("--scene level_demo1 --frames 45 --script " + ground, window);
     ASSERT_EQ(miss.status, 0) << miss.err;
     const fw::Json missed = fw::Json::parse(miss.out, "report").at("level");
     EXPECT_EQ(missed.at("state").asInt(), 1);
