@@ -140,6 +140,20 @@ TEST_F(LevelRuntime, StarsForATargetOfFourTaps) {
     for (auto [taps, stars] : table) EXPECT_EQ(level.starsFor(taps), stars) << taps << " taps";
 }
 
+TEST_F(LevelRuntime, ASignedInPlayersTenthStartGrantsPlayTen) {
+    open();
+    signIn();
+    PlayerPrefsCustom::SetInt("total_tries", 8);
+    Logros::reset();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 9);
+    EXPECT_TRUE(Logros::granted.empty());
+    open();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 10);
+    EXPECT_EQ(Logros::granted, std::vector<std::string>{"play_10"});
+}
+
 TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
     WorldUpdater& level = open();
     start();
