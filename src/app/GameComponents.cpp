@@ -33,6 +33,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     report.set("labels", std::move(labels));
     addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
+    addLevelReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {
