@@ -1,0 +1,22 @@
+#include "engine/gui/UiText.hpp"
+
+#include "engine/gui/Gui.hpp"
+
+namespace fw {
+
+GuiStyle UiText::style() const {
+    GuiStyle s;
+    s.font = font;
+    s.fontSize = fontSize;
+    s.alignment = alignment;
+    s.wordWrap = wordWrap;
+    s.outline = outline;
+    return s;
+}
+
+void UiText::draw(Gui& gui, const Rect& box) {
+    const GuiStyle s = style();
+    gui.label(box, text, &s);
+}
+
+}  // namespace fw
