@@ -3,6 +3,7 @@
 #include "engine/core/Json.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/maker/MakerComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
@@ -16,6 +17,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
+    registerMakerComponents(registry);
 }
 
 void addGameReportFields(fw::Engine&, fw::Json& report) {
