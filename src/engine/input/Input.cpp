@@ -62,12 +62,10 @@ void Input::beginFrame() {
                 break;
             case Event::SecondaryPress:
                 secondaryDown_ = secondaryHeld_ = true;
-                pointerPosition_ = e.position;
                 break;
             case Event::SecondaryRelease:
                 secondaryUp_ = true;
                 secondaryHeld_ = false;
-                pointerPosition_ = e.position;
                 break;
         }
     }

@@ -5,7 +5,8 @@
 // Key names are lower case: "escape" (the device's back key), "space", "t", "left ctrl",
 // "left shift", "return", "up", "down", "left", "right", letters and digits by themselves.
 // The secondary button (a mouse's right button; no touch has one) is read apart from the pointer: it
-// never presses, drags or taps anything the pointer would, and only moves the shared position.
+// never presses, drags or taps anything the pointer would, nor moves it; where it is held is where
+// the pointer last moved to.
 
 #include <glm/vec2.hpp>
 

@@ -216,6 +216,7 @@ TEST_F(MakerEditingTest, TheSecondaryButtonPansTheGroundUnderThePointer) {
     const fw::Ray ray = lens.screenRay(from, engine().screenWidth(), engine().screenHeight());
     const fw::Vec3 grabbed = ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
     const float height = camera.position().y;
+    input().pointerMoved(from);
     input().secondaryPressed(from);
     frame();
     input().pointerMoved((from + to) * 0.5f);
