@@ -17,20 +17,21 @@ int runMakerCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         errors << "ferrowick maker: " << why << '\n';
         return 2;
     };
-    if (line.rest.size() != 2 || line.rest[0] != "export")
-        return fail("expected 'maker export OUT.scene'");
+    if (line.rest.size() != 2 || line.rest[0] != "export") return fail("expected 'maker export OUT.scene'");
     const std::filesystem::path target = line.rest[1];
     try {
         const std::filesystem::path assets = line.assets.empty() ? GameRuntime::defaultAssets() : line.assets;
         const fw::Settings settings =
             fw::Settings::load(line.settings.empty() ? assets / "settings.json" : line.settings);
         fw::Log log;
-        const std::filesystem::path folder = fw::DataFolder::locate(
-            settings.text("company", "Korvane Games"), settings.text("product", "Ferrowick"), line.dataDir, log);
+        const std::filesystem::path folder =
+            fw::DataFolder::locate(settings.text("company", "Korvane Games"),
+                                   settings.text("product", "Ferrowick"), line.dataDir, log);
         const std::filesystem::path storeFile = fw::DataFolder::preferencesFile(folder);
         // Opening a store that is not there would make an empty one.
         if (!std::filesystem::exists(storeFile))
-            return fail("no stored map: " + storeFile.string() + " does not exist (save the map in the maker first)");
+            return fail("no stored map: " + storeFile.string() +
+                        " does not exist (save the map in the maker first)");
         std::string text;
         {
             fw::PreferenceStore store(storeFile, log);

@@ -17,7 +17,9 @@ void Building::start() {
     faceAlertToCamera();
 }
 
-void Building::lateUpdate() { faceAlertToCamera(); }
+void Building::lateUpdate() {
+    faceAlertToCamera();
+}
 
 void Building::faceAlertToCamera() {
     if (!production_alert || !production_alert->activeInHierarchy()) return;
@@ -90,7 +92,8 @@ void Building::loadData(const std::string& data) {
     }
     if (start != std::string::npos) {
         const std::size_t end = head.find(',', start);
-        const std::string field = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string field =
+            head.substr(start, end == std::string::npos ? std::string::npos : end - start);
         int l = 0;
         auto [last, error] = std::from_chars(field.data(), field.data() + field.size(), l);
         if (error == std::errc() && last == field.data() + field.size()) setLevel(l);

@@ -19,14 +19,22 @@ struct Choice {
 
 const std::map<std::string, Choice, std::less<>>& choices() {
     static const std::map<std::string, Choice, std::less<>> table = {
-        {"", {Model::Straight, 0}},           {"0000", {Model::Straight, 0}},
-        {"1010", {Model::Straight, 0}},       {"0101", {Model::Straight, 1}},
-        {"1000", {Model::End, 2, true}},      {"0100", {Model::End, 3, true}},
-        {"0010", {Model::End, 0, true}},      {"0001", {Model::End, 1, true}},
-        {"1100", {Model::Curve, 0}},          {"0110", {Model::Curve, 1}},
-        {"0011", {Model::Curve, 2}},          {"1001", {Model::Curve, 3}},
-        {"1110", {Model::Bifurc, 0, false, true}}, {"1101", {Model::Bifurc, 3, false, true}},
-        {"1011", {Model::Bifurc, 2, false, true}}, {"0111", {Model::Bifurc, 1, false, true}},
+        {"", {Model::Straight, 0}},
+        {"0000", {Model::Straight, 0}},
+        {"1010", {Model::Straight, 0}},
+        {"0101", {Model::Straight, 1}},
+        {"1000", {Model::End, 2, true}},
+        {"0100", {Model::End, 3, true}},
+        {"0010", {Model::End, 0, true}},
+        {"0001", {Model::End, 1, true}},
+        {"1100", {Model::Curve, 0}},
+        {"0110", {Model::Curve, 1}},
+        {"0011", {Model::Curve, 2}},
+        {"1001", {Model::Curve, 3}},
+        {"1110", {Model::Bifurc, 0, false, true}},
+        {"1101", {Model::Bifurc, 3, false, true}},
+        {"1011", {Model::Bifurc, 2, false, true}},
+        {"0111", {Model::Bifurc, 1, false, true}},
         {"1111", {Model::Cross, 0, false, true}},
     };
     return table;
@@ -95,7 +103,8 @@ void BuildingTrack::checkNeighbours(const std::string& code) {
     for (std::size_t i = 0; i < next.size() && i < 4; ++i) {
         if (next[i] != '1') continue;
         const auto* neighbour =
-            map ? dynamic_cast<const BuildingTrack*>(map->getCell(position.x + dx[i], position.z + dz[i])) : nullptr;
+            map ? dynamic_cast<const BuildingTrack*>(map->getCell(position.x + dx[i], position.z + dz[i]))
+                : nullptr;
         const std::size_t back = (i + 2) % 4;
         const bool pointsBack = neighbour && neighbour->current_orientation.size() == 4 &&
                                 neighbour->current_orientation[back] == '1';

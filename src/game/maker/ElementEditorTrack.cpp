@@ -74,7 +74,8 @@ void ElementEditorTrack::UpdateDrag(const Vector3i& pos, Selection& selected) {
     const Map* map = GameData::map_tracks.get();
     for (const auto& b : selected) {
         if (!b) continue;
-        b->setPosition(b->position_backup.x + pos.x - start_track.x, b->position_backup.z + pos.z - start_track.z);
+        b->setPosition(b->position_backup.x + pos.x - start_track.x,
+                       b->position_backup.z + pos.z - start_track.z);
         b->setEditorPosition(map && map->checkPosition(*b));
     }
 }
@@ -143,7 +144,8 @@ void ElementEditorTrack::cancelTrackEdit() {
 
 void ElementEditorTrack::addFixTrack(int x, int z) {
     const Map* map = GameData::map_tracks.get();
-    if (auto* t = map ? dynamic_cast<BuildingTrack*>(map->getCell(x, z)) : nullptr) tracks_pending_fix.push_back(t);
+    if (auto* t = map ? dynamic_cast<BuildingTrack*>(map->getCell(x, z)) : nullptr)
+        tracks_pending_fix.push_back(t);
 }
 
 void ElementEditorTrack::FixTracks() {

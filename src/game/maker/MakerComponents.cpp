@@ -1,9 +1,9 @@
 #include "game/maker/MakerComponents.hpp"
 
 #include "engine/gui/UiButton.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
-#include "engine/render/Material.hpp"
 #include "game/maker/BuildingStateChanger.hpp"
 #include "game/maker/BuildingStation.hpp"
 #include "game/maker/BuildingTrack.hpp"

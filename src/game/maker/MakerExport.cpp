@@ -25,8 +25,8 @@ std::string number(double value) {
 // A piece in the frame of the tile's block before turning: offsets in cells from the middle cell.
 struct Piece {
     const char* prefab;
-    double u, v;     // cells; the two-by-two pieces sit on a corner (halves)
-    int heading;     // degrees, before turning
+    double u, v;  // cells; the two-by-two pieces sit on a corner (halves)
+    int heading;  // degrees, before turning
 };
 
 struct Layout {
@@ -80,8 +80,9 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
     MakerExport result;
     const MapText read = MapText::parse(mapText);
     if (!read.errors.empty()) {
-        result.error = "the stored map cannot be read: " + read.errors.front() +
-                       (read.errors.size() > 1 ? " (and " + std::to_string(read.errors.size() - 1) + " more)" : "");
+        result.error =
+            "the stored map cannot be read: " + read.errors.front() +
+            (read.errors.size() > 1 ? " (and " + std::to_string(read.errors.size() - 1) + " more)" : "");
         return result;
     }
     std::map<std::pair<int, int>, MapLine> tiles;  // by (x, z): map order, as the maker saves
@@ -92,8 +93,9 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
             continue;
         }
         if (!Map::isGoodCoordinates(line.x, line.z)) {
-            result.error = where + "the track at tile " + std::to_string(line.x) + "," + std::to_string(line.z) +
-                           " is off the map (tiles run from 0 to " + std::to_string(Map::size_x - 1) + ")";
+            result.error = where + "the track at tile " + std::to_string(line.x) + "," +
+                           std::to_string(line.z) + " is off the map (tiles run from 0 to " +
+                           std::to_string(Map::size_x - 1) + ")";
             return result;
         }
         if (!MapText::isTrackCode(line.data)) {
@@ -102,7 +104,8 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         }
         if (!tiles.emplace(std::pair{line.x, line.z}, line).second) {
             result.error = where + "tile " + std::to_string(line.x) + "," + std::to_string(line.z) +
-                           " holds a track already (line " + std::to_string(tiles.at({line.x, line.z}).line) + ")";
+                           " holds a track already (line " + std::to_string(tiles.at({line.x, line.z}).line) +
+                           ")";
             return result;
         }
     }
@@ -117,14 +120,16 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
     std::optional<std::pair<std::pair<int, int>, int>> firstStraight;  // when there is no end
     for (const auto& [at, line] : tiles) {
         const auto [x, z] = at;
-        lowX = std::min(lowX, x), highX = std::max(highX, x), lowZ = std::min(lowZ, z), highZ = std::max(highZ, z);
+        lowX = std::min(lowX, x), highX = std::max(highX, x), lowZ = std::min(lowZ, z),
+        highZ = std::max(highZ, z);
         const std::string& code = line.data;
         for (int i = 0; i < 4; ++i) {
             if (code[i] != '1') continue;
             const auto other = tiles.find({x + kDx[i], z + kDz[i]});
             if (other == tiles.end() || other->second.data[(i + 2) % 4] != '1')
-                result.notes.push_back("tile " + std::to_string(x) + "," + std::to_string(z) + " joins towards " +
-                                       std::to_string(x + kDx[i]) + "," + std::to_string(z + kDz[i]) +
+                result.notes.push_back("tile " + std::to_string(x) + "," + std::to_string(z) +
+                                       " joins towards " + std::to_string(x + kDx[i]) + "," +
+                                       std::to_string(z + kDz[i]) +
                                        ", which does not join back: the track ends there");
         }
         if (std::count(code.begin(), code.end(), '1') == 1 && !firstEnd)
@@ -142,13 +147,11 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
             int heading = (piece.heading + 90 * placed->turns) % 360;
             const bool oneCell = std::string_view(piece.prefab).starts_with("Railway_1x1");
             if (oneCell) heading %= 180;  // one-cell pieces are the same both ways round
-            const std::string name = std::string(oneCell ? (piece.prefab == std::string_view("Railway_1x1_cross")
-                                                                ? "cross"
-                                                                : "rail")
-                                                         : (piece.prefab == std::string_view("Railway_2x2_curve")
-                                                                ? "curve"
-                                                                : "switch")) +
-                                     "_" + std::to_string(x) + "_" + std::to_string(z) + "_" + std::to_string(++n);
+            const std::string name =
+                std::string(
+                    oneCell ? (piece.prefab == std::string_view("Railway_1x1_cross") ? "cross" : "rail")
+                            : (piece.prefab == std::string_view("Railway_2x2_curve") ? "curve" : "switch")) +
+                "_" + std::to_string(x) + "_" + std::to_string(z) + "_" + std::to_string(++n);
             pieces += "    {\"prefab\": \"" + std::string(piece.prefab) + "\", \"name\": \"" + name +
                       "\", \"position\": [" + number(5 * (cx + u)) + ", 0, " + number(5 * (cz + v)) +
                       "], \"rotation\": [0, " + std::to_string(heading) + ", 0]},\n";
@@ -159,17 +162,21 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
     const double midX = 5 * 1.5 * (lowX + highX + 1), midZ = 5 * 1.5 * (lowZ + highZ + 1);
     const double extent = 15.0 * std::max(highX - lowX + 1, highZ - lowZ + 1);
     const double height = 20 + 0.9 * extent, back = height / std::tan(55 * 3.14159265358979 / 180);
-    std::string scene = "// Exported by `ferrowick maker export` from the maker's map \"" + std::string(sceneName) +
-                        "\": one maker tile is three by three cells.\n"
-                        "// Finish it by hand: colours and brakes on the straights, stations, levers, the level's "
-                        "targets.\n{\n  \"objects\": [\n";
-    scene += "    {\"name\": \"Main Camera\", \"tag\": \"MainCamera\", \"position\": [" + number(midX) + ", " +
-             number(std::round(height)) + ", " + number(std::round(midZ - back)) +
-             "], \"rotation\": [55, 0, 0],\n     \"components\": [{\"type\": \"Camera\", \"fieldOfView\": 45}, "
-             "{\"type\": \"AudioListener\"}]},\n";
+    std::string scene =
+        "// The level \"" + std::string(sceneName) +
+        "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three by "
+        "three cells.\n"
+        "// Finish it by hand: colours and brakes on the straights, stations, levers, the level's "
+        "targets.\n{\n  \"objects\": [\n";
+    scene +=
+        "    {\"name\": \"Main Camera\", \"tag\": \"MainCamera\", \"position\": [" + number(midX) + ", " +
+        number(std::round(height)) + ", " + number(std::round(midZ - back)) +
+        "], \"rotation\": [55, 0, 0],\n     \"components\": [{\"type\": \"Camera\", \"fieldOfView\": 45}, "
+        "{\"type\": \"AudioListener\"}]},\n";
     // There is no level controller component yet; the object keeps its place and name.
-    scene += "    // The level controller: add the WorldUpdater component here (its defaults serve) once the "
-             "game has it.\n    {\"name\": \"WorldUpdater\"},\n";
+    scene +=
+        "    // The level controller: add the WorldUpdater component here (its defaults serve) once the "
+        "game has it.\n    {\"name\": \"WorldUpdater\"},\n";
     scene += "    {\"name\": \"ground\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
              "], \"scale\": [" + number(extent + 60) + ", 1, " + number(extent + 60) +
              "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"plane\", \"material\": "
@@ -191,14 +198,16 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
                  "      {\"name\": \"TrainPointTras\", \"tag\": \"trainpoint\", \"position\": [" +
                  number(-dx) + ", 0, " + number(-dz) +
                  "], \"components\": [{\"type\": \"TrainWheelsMove\", \"tipo_rueda\": 1}]}\n    ]}\n";
-        if (!firstEnd) result.notes.push_back("the map has no dead end: the train starts on the first straight");
+        if (!firstEnd)
+            result.notes.push_back("the map has no dead end: the train starts on the first straight");
     } else {
         result.notes.push_back("the map has neither a dead end nor a straight: no train was placed");
         scene.erase(scene.size() - 2, 1);  // the comma after the last piece
     }
     scene += "  ]\n}\n";
-    result.notes.push_back("the level controller is a plain object named WorldUpdater: the game has no level "
-                           "controller component yet");
+    result.notes.push_back(
+        "the level controller is a plain object named WorldUpdater: the game has no level "
+        "controller component yet");
     result.scene = std::move(scene);
     result.ok = true;
     return result;

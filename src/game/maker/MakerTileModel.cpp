@@ -1,7 +1,7 @@
 #include "game/maker/MakerTileModel.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/maker/BuildingStateChanger.hpp"
@@ -18,7 +18,9 @@ using Path = std::vector<fw::Vec2>;  // (x, z)
 constexpr float kHalf = 7.5f;  // half a tile
 constexpr float kPi = 3.14159265f;
 
-Path line(fw::Vec2 from, fw::Vec2 to) { return {from, to}; }
+Path line(fw::Vec2 from, fw::Vec2 to) {
+    return {from, to};
+}
 
 Path arc(fw::Vec2 centre, float radius, float from, float to, int steps = 16) {
     Path points;

@@ -14,20 +14,28 @@
 
 Map::Map(fw::Engine& engine) : engine_(engine) {}
 
-void Map::addEditedRange(const Vector3i& pos, const std::string&) { edited_range.push_back(pos); }
+void Map::addEditedRange(const Vector3i& pos, const std::string&) {
+    edited_range.push_back(pos);
+}
 
 fw::Vec3 Map::getTiledCoordinates(int x, int y, int z) {
     return {grid_size_x * x + grid_size_x / 2, grid_size_y * y + base_y, grid_size_z * z + grid_size_z / 2};
 }
-fw::Vec3 Map::getTiledCoordinates(const Vector3i& pos) { return getTiledCoordinates(pos.x, pos.y, pos.z); }
-fw::Vec3 Map::getTiledCoordinates(fw::Vec3 world) { return getTiledCoordinates(getGridCoordinatesFromWorld(world)); }
+fw::Vec3 Map::getTiledCoordinates(const Vector3i& pos) {
+    return getTiledCoordinates(pos.x, pos.y, pos.z);
+}
+fw::Vec3 Map::getTiledCoordinates(fw::Vec3 world) {
+    return getTiledCoordinates(getGridCoordinatesFromWorld(world));
+}
 
 Vector3i Map::getGridCoordinatesFromWorld(fw::Vec3 p) {
     return {static_cast<int>(std::floor(p.x / grid_size_x)), static_cast<int>(std::floor(p.y / grid_size_y)),
             static_cast<int>(std::floor(p.z / grid_size_z))};
 }
 
-Building* Map::getCell(int x, int z) const { return isGoodCoordinates(x, z) ? map[x][z].get() : nullptr; }
+Building* Map::getCell(int x, int z) const {
+    return isGoodCoordinates(x, z) ? map[x][z].get() : nullptr;
+}
 
 bool Map::checkPosition(const Building& b) const {
     for (int dx = 0; dx < b.sizex; ++dx)
@@ -68,7 +76,8 @@ bool Map::isRoad(int x, int z) const {
 
 std::string Map::getRoadsAround(int x, int z) const {
     std::string code;
-    for (const auto& [dx, dz] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) code += isRoad(x + dx, z + dz) ? '1' : '0';
+    for (const auto& [dx, dz] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}})
+        code += isRoad(x + dx, z + dz) ? '1' : '0';
     return code;
 }
 
@@ -85,9 +94,13 @@ fw::Vec3 Map::hitPoint(fw::Engine& engine, const Plane& plane, fw::Vec2 screen) 
     return ray.origin + t * ray.direction;
 }
 
-fw::Vec3 Map::getHitPoint(fw::Vec2 screen) const { return hitPoint(engine_, ground, screen); }
+fw::Vec3 Map::getHitPoint(fw::Vec2 screen) const {
+    return hitPoint(engine_, ground, screen);
+}
 
-fw::Vec3 Map::getHitPoint() const { return getHitPoint(engine_.input().pointerPosition()); }
+fw::Vec3 Map::getHitPoint() const {
+    return getHitPoint(engine_.input().pointerPosition());
+}
 
 std::string Map::save() {
     std::string text;
@@ -133,7 +146,8 @@ void Map::load() {
         if (existsBuilding(line.x, line.z)) {
             // A second building on one tile would sit on the map unreachable by the tools.
             engine_.log().error("maker: stored map, line " + std::to_string(line.line) + ": tile " +
-                                std::to_string(line.x) + "," + std::to_string(line.z) + " is taken already; left out");
+                                std::to_string(line.x) + "," + std::to_string(line.z) +
+                                " is taken already; left out");
             continue;
         }
         BuildingTrack* track = editor->createSingleTrack(line.x, line.z, line.data);

@@ -66,7 +66,9 @@ public:
     fw::Vec3 getHitPoint() const;  // under the pointer
     // The same for any plane (the camera pans over its own ground).
     static fw::Vec3 hitPoint(fw::Engine& engine, const Plane& plane, fw::Vec2 screen);
-    Vector3i getHitPointInt(fw::Vec2 screen) const { return getGridCoordinatesFromWorld(getHitPoint(screen)); }
+    Vector3i getHitPointInt(fw::Vec2 screen) const {
+        return getGridCoordinatesFromWorld(getHitPoint(screen));
+    }
     Vector3i getHitPointInt() const { return getGridCoordinatesFromWorld(getHitPoint()); }
 
     // The map's text, tiles by x then z; also written to the log.

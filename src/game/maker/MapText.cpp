@@ -9,7 +9,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -54,7 +55,8 @@ MapText MapText::parse(std::string_view text) {
         MapLine read;
         read.line = number;
         if (!integer(fields[0], read.x) || !integer(fields[1], read.z)) {
-            fail("the tile '" + std::string(fields[0]) + "," + std::string(fields[1]) + "' is not two whole numbers");
+            fail("the tile '" + std::string(fields[0]) + "," + std::string(fields[1]) +
+                 "' is not two whole numbers");
             continue;
         }
         // The name may itself hold commas: the level is the last field.
@@ -64,7 +66,8 @@ MapText MapText::parse(std::string_view text) {
         }
         read.type = std::string(fields[2]);
         std::string name;
-        for (std::size_t i = 4; i + 1 < fields.size(); ++i) name += (i > 4 ? "," : "") + std::string(fields[i]);
+        for (std::size_t i = 4; i + 1 < fields.size(); ++i)
+            name += (i > 4 ? "," : "") + std::string(fields[i]);
         read.name = std::move(name);
         read.data = std::string(line.substr(equals + 1));
         read.text = std::string(line);

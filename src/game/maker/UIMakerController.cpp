@@ -8,9 +8,12 @@
 void UIMakerController::start() {
     hideAll();
     const std::pair<fw::Ref<fw::UiButton>*, void (UIMakerController::*)()> wiring[] = {
-        {&tracksButton, &UIMakerController::selectToolTracks}, {&stationsButton, &UIMakerController::selectToolStations},
-        {&settingsButton, &UIMakerController::selectSettings}, {&saveButton, &UIMakerController::selectSave},
-        {&loadButton, &UIMakerController::selectLoad},         {&closeButton, &UIMakerController::closeSettings},
+        {&tracksButton, &UIMakerController::selectToolTracks},
+        {&stationsButton, &UIMakerController::selectToolStations},
+        {&settingsButton, &UIMakerController::selectSettings},
+        {&saveButton, &UIMakerController::selectSave},
+        {&loadButton, &UIMakerController::selectLoad},
+        {&closeButton, &UIMakerController::closeSettings},
     };
     fw::Ref<UIMakerController> self = this;
     for (const auto& [button, operation] : wiring)

@@ -31,7 +31,9 @@ void UITrackEditor::start() {
                 if (self) self->ConfirmDelete();
             });
     const std::pair<fw::Ref<fw::UiButton>*, BifurcationType> states[] = {
-        {&bothButton, BifurcationType::Both}, {&rightButton, BifurcationType::Right}, {&leftButton, BifurcationType::Left}};
+        {&bothButton, BifurcationType::Both},
+        {&rightButton, BifurcationType::Right},
+        {&leftButton, BifurcationType::Left}};
     for (const auto& [button, state] : states)
         if (*button)
             (*button)->addClickHandler([self, state = state] {

@@ -13,6 +13,8 @@ public:
     Vector3i& operator=(const Vector3i&) = default;
 
     // "x,y,z"
-    std::string ToString() const { return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z); }
+    std::string ToString() const {
+        return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+    }
     friend bool operator==(const Vector3i&, const Vector3i&) = default;
 };

@@ -37,8 +37,8 @@ bool XMLWriter::StartDocument(const std::string& filename) {
                        filename != "." && filename != "..";
     const fw::PreferenceStore* store = engine().preferences();
     if (!plain || !store) {
-        engine().log().error("XMLWriter: cannot write '" + filename + "': " +
-                             (plain ? "no data folder" : "not a plain file name"));
+        engine().log().error("XMLWriter: cannot write '" + filename +
+                             "': " + (plain ? "no data folder" : "not a plain file name"));
         return false;
     }
     // The preference store lives in the data folder.

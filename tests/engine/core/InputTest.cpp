@@ -31,8 +31,11 @@ TEST(Input, ModifiersAndTheWheel) {
     const struct {
         const char* key;
         bool shift, control;
-    } cases[] = {{"left shift", true, false}, {"right shift", true, false}, {"left ctrl", false, true},
-                 {"right ctrl", false, true}, {"left alt", false, false}};
+    } cases[] = {{"left shift", true, false},
+                 {"right shift", true, false},
+                 {"left ctrl", false, true},
+                 {"right ctrl", false, true},
+                 {"left alt", false, false}};
     for (const auto& c : cases) {
         fw::Input input;
         input.keyPressed(c.key);

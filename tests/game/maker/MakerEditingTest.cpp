@@ -4,11 +4,11 @@
 
 #include "MakerFixture.hpp"
 
+#include "engine/render/MeshRenderer.hpp"
 #include "game/maker/BuildingStateChanger.hpp"
 #include "game/maker/ElementEditorTrack.hpp"
 #include "game/maker/MakerCameraControl.hpp"
 #include "game/maker/Track.hpp"
-#include "engine/render/MeshRenderer.hpp"
 
 class MakerEditingTest : public MakerTest {
 protected:
@@ -19,7 +19,7 @@ protected:
         for (const auto& t : editor().trackEditor()->temporary_tracks) {
             const char* state = t->editor_state() == BuildingEditorState::GoodPosition    ? "good"
                                 : t->editor_state() == BuildingEditorState::WrongPosition ? "wrong"
-                                                                                           : "other";
+                                                                                          : "other";
             found.push_back(std::to_string(t->position.x) + "," + std::to_string(t->position.z) + "=" +
                             t->current_orientation + " " + state);
         }
@@ -46,13 +46,16 @@ TEST_F(MakerEditingTest, ADragPreviewsAStraightRunAlongTheLongerAxis) {
         int toX, toZ;
         std::vector<std::string> preview, committed;
     } cases[] = {
-        {6, 3,
+        {6,
+         3,
          {"2,2=0101 good", "3,2=0101 good", "4,2=0101 good", "5,2=0101 good", "6,2=0101 good"},
          {"2,2=0100", "3,2=0101", "4,2=0101", "5,2=0101", "6,2=0001"}},
-        {3, 6,
+        {3,
+         6,
          {"2,2=1010 good", "2,3=1010 good", "2,4=1010 good", "2,5=1010 good", "2,6=1010 good"},
          {"2,2=1000", "2,3=1010", "2,4=1010", "2,5=1010", "2,6=0010"}},
-        {5, 5,  // a tie goes along z
+        {5,
+         5,  // a tie goes along z
          {"2,2=1010 good", "2,3=1010 good", "2,4=1010 good", "2,5=1010 good"},
          {"2,2=1000", "2,3=1010", "2,4=1010", "2,5=0010"}},
     };
@@ -197,10 +200,11 @@ TEST_F(MakerEditingTest, SaveAndLoadFromTheSettingsPanel) {
     press("UI/settingsButton");
     EXPECT_EQ(editor().mode, BuildMode::None);
     press("UI/settingsPanel/saveButton");
-    EXPECT_EQ(engine().preferences()->getString("map"),
-              "2,2,Track,0,trackObject,0=0100\n3,2,Track,0,trackObject,0=0101\n4,2,Track,0,trackObject,0=0101\n"
-              "5,2,Track,0,trackObject,0=0001\n6,3,Track,0,trackObject,0=1000\n6,4,Track,0,trackObject,0=1010\n"
-              "6,5,Track,0,trackObject,0=1010\n6,6,Track,0,trackObject,0=0010\n");
+    EXPECT_EQ(
+        engine().preferences()->getString("map"),
+        "2,2,Track,0,trackObject,0=0100\n3,2,Track,0,trackObject,0=0101\n4,2,Track,0,trackObject,0=0101\n"
+        "5,2,Track,0,trackObject,0=0001\n6,3,Track,0,trackObject,0=1000\n6,4,Track,0,trackObject,0=1010\n"
+        "6,5,Track,0,trackObject,0=1010\n6,6,Track,0,trackObject,0=0010\n");
     map().clearMap();
     frame();
     press("UI/settingsPanel/loadButton");

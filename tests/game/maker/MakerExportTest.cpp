@@ -30,7 +30,9 @@ struct Point {
     double x, z;
 };
 
-bool near(Point a, Point b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.6; }
+bool near(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.z - b.z) < 0.6;
+}
 
 // Where a piece's track ends, from the placement rules of the play grid: a heading a turns the
 // piece's +x to (cos a, -sin a); a straight is 5 long; a curve's arc of radius 7.85 runs round its
@@ -39,11 +41,15 @@ bool near(Point a, Point b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.6; }
 // (5.4, -2.5).
 std::vector<Point> ends(const std::string& prefab, Point p, double degrees) {
     const double a = degrees * kPi / 180;
-    const auto turn = [&](double u, double v) { return Point{p.x + u * std::cos(a) + v * std::sin(a), p.z - u * std::sin(a) + v * std::cos(a)}; };
+    const auto turn = [&](double u, double v) {
+        return Point{p.x + u * std::cos(a) + v * std::sin(a), p.z - u * std::sin(a) + v * std::cos(a)};
+    };
     if (prefab == "Railway_1x1") return {turn(-2.5, 0), turn(2.5, 0)};
-    if (prefab == "Railway_1x1_cross") return {{p.x - 2.5, p.z}, {p.x + 2.5, p.z}, {p.x, p.z - 2.5}, {p.x, p.z + 2.5}};
+    if (prefab == "Railway_1x1_cross")
+        return {{p.x - 2.5, p.z}, {p.x + 2.5, p.z}, {p.x, p.z - 2.5}, {p.x, p.z + 2.5}};
     if (prefab == "Railway_2x2_curve") {
-        const double cx = p.x + std::cos(kPi / 4 - a + kPi) * -7.5, cz = p.z + std::sin(kPi / 4 - a + kPi) * -7.5;
+        const double cx = p.x + std::cos(kPi / 4 - a + kPi) * -7.5,
+                     cz = p.z + std::sin(kPi / 4 - a + kPi) * -7.5;
         return {{cx + 7.85 * std::cos(kPi - a), cz + 7.85 * std::sin(kPi - a)},
                 {cx + 7.85 * std::cos(1.5 * kPi - a), cz + 7.85 * std::sin(1.5 * kPi - a)}};
     }
@@ -63,7 +69,8 @@ std::string temporary(const std::string& name) {
 }
 
 int run(const std::string& args, const std::string& out, const std::string& err) {
-    const int status = std::system((std::string(FERROWICK_BINARY) + " " + args + " >" + out + " 2>" + err).c_str());
+    const int status =
+        std::system((std::string(FERROWICK_BINARY) + " " + args + " >" + out + " 2>" + err).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -99,7 +106,8 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
             for (Point end : ends(object.at("prefab").asString(), {at[0].asNumber(), at[2].asNumber()},
                                   object.at("rotation").asArray()[1].asNumber())) {
                 // Two ends that meet join; what is left leaves the block (or stops).
-                const auto joined = std::find_if(open.begin(), open.end(), [&](Point o) { return near(o, end); });
+                const auto joined =
+                    std::find_if(open.begin(), open.end(), [&](Point o) { return near(o, end); });
                 if (joined != open.end())
                     open.erase(joined);
                 else
@@ -107,7 +115,8 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
             }
         }
         const Point middle{65, 110};
-        const std::string shown = code == "0000" ? "1010" : code;  // a lone tile is a straight, as in the maker
+        const std::string shown =
+            code == "0000" ? "1010" : code;  // a lone tile is a straight, as in the maker
         std::vector<Point> sides;
         for (int i = 0; i < 4; ++i)
             if (shown[i] == '1') sides.push_back({middle.x + 7.5 * dx[i], middle.z + 7.5 * dz[i]});
@@ -211,11 +220,13 @@ TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
         std::ofstream(assets / "build.json") << build;
 
         const std::string trace = temporary("trace");
-        ASSERT_EQ(run("sim exported --seconds 24 --assets " + assets.string() + " --trace " + trace, out, err), 0)
+        ASSERT_EQ(
+            run("sim exported --seconds 24 --assets " + assets.string() + " --trace " + trace, out, err), 0)
             << slurp(err);
         const fw::Json report = fw::Json::parse(slurp(out), "report");
         for (const fw::Json& line : report.at("log").asArray())
-            EXPECT_EQ(line.at("level").asString(), "info") << level.name << ": " << line.at("text").asString();
+            EXPECT_EQ(line.at("level").asString(), "info")
+                << level.name << ": " << line.at("text").asString();
         // Round and round: no bogie ever ran off the track.
         std::istringstream steps(slurp(trace));
         int lines = 0, bogies = 0;
@@ -248,7 +259,8 @@ TEST(MakerExport, TheCommandRefusesBadMapsAndMissingStoresWithExitTwo) {
 
     storeMap(dataDir, "3,30,Track,0,t,0=1010\n");
     EXPECT_EQ(run("maker export " + target.string() + " --data-dir " + dataDir.string(), out, err), 2);
-    EXPECT_EQ(slurp(err), "ferrowick maker: line 1: the track at tile 3,30 is off the map (tiles run from 0 to 26)\n");
+    EXPECT_EQ(slurp(err),
+              "ferrowick maker: line 1: the track at tile 3,30 is off the map (tiles run from 0 to 26)\n");
     EXPECT_FALSE(std::filesystem::exists(target));
 
     EXPECT_EQ(run("maker import x", out, err), 2);

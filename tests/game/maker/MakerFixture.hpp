@@ -108,7 +108,8 @@ protected:
         for (int x = 0; x < Map::size_x; ++x)
             for (int z = 0; z < Map::size_z; ++z)
                 if (const auto* t = dynamic_cast<const BuildingTrack*>(map().getCell(x, z)))
-                    found.push_back(std::to_string(x) + "," + std::to_string(z) + "=" + t->current_orientation);
+                    found.push_back(std::to_string(x) + "," + std::to_string(z) + "=" +
+                                    t->current_orientation);
         return found;
     }
     std::string codeAt(int x, int z) {

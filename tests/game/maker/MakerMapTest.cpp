@@ -140,9 +140,13 @@ TEST_F(MakerMapTest, GridAndTileCoordinates) {
     const struct {
         fw::Vec3 world;
         Vector3i grid;
-    } cases[] = {{{0, 0, 0}, {0, 0, 0}},     {{14.99f, 0, 15}, {0, 0, 1}}, {{-0.01f, 0, 3}, {-1, 0, 0}},
-                 {{405, 0, 404.9f}, {27, 0, 26}}, {{52.5f, 16, -15.1f}, {3, 1, -2}}};
-    for (const auto& c : cases) EXPECT_EQ(Map::getGridCoordinatesFromWorld(c.world), c.grid) << c.grid.ToString();
+    } cases[] = {{{0, 0, 0}, {0, 0, 0}},
+                 {{14.99f, 0, 15}, {0, 0, 1}},
+                 {{-0.01f, 0, 3}, {-1, 0, 0}},
+                 {{405, 0, 404.9f}, {27, 0, 26}},
+                 {{52.5f, 16, -15.1f}, {3, 1, -2}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Map::getGridCoordinatesFromWorld(c.world), c.grid) << c.grid.ToString();
     EXPECT_EQ(Vector3i(3, 0, -5).ToString(), "3,0,-5");
 }
 
@@ -151,9 +155,10 @@ TEST_F(MakerMapTest, SaveWritesEveryTileByXThenZAndLoadBringsThemBack) {
     put(3, 2, "1100");
     put(1, 7, "1111");
     const std::string text = map().save();
-    const std::string expected = "1,7,Track,0,trackObject,0=1111\n"
-                                 "3,2,Track,0,trackObject,0=1100\n"
-                                 "3,5,Track,0,trackObject,0=0101\n";
+    const std::string expected =
+        "1,7,Track,0,trackObject,0=1111\n"
+        "3,2,Track,0,trackObject,0=1100\n"
+        "3,5,Track,0,trackObject,0=0101\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(engine().preferences()->getString("map"), expected);
 
@@ -175,7 +180,8 @@ TEST_F(MakerMapTest, AnEmptyMapStoresEmptyTextAndLoadingNothingClearsTheMap) {
     map().load();
     frame();
     EXPECT_TRUE(tracks().empty());
-    EXPECT_EQ(engine().findObjectsOfType<BuildingTrack>().size(), 0u) << "the cleared track's object went too";
+    EXPECT_EQ(engine().findObjectsOfType<BuildingTrack>().size(), 0u)
+        << "the cleared track's object went too";
 }
 
 TEST_F(MakerMapTest, LoadingSkipsOtherBuildingsAndDamagedLinesButKeepsTheRest) {
@@ -192,7 +198,8 @@ TEST_F(MakerMapTest, LoadingSkipsOtherBuildingsAndDamagedLinesButKeepsTheRest) {
     EXPECT_EQ(tracks(), (std::vector<std::string>{"2,2=0101", "3,2=0001"}));
     int errors = 0;
     for (const auto& line : engine().log().lines())
-        if (line.level == fw::LogLevel::Error && line.text.rfind("maker: stored map, line ", 0) == 0) ++errors;
+        if (line.level == fw::LogLevel::Error && line.text.rfind("maker: stored map, line ", 0) == 0)
+            ++errors;
     EXPECT_EQ(errors, 4) << "line 4 unreadable, 5 off the map, 6 no code, 7 a tile taken";
 }
 
