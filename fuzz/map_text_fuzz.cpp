@@ -1,6 +1,6 @@
 // Any text handed to the maker as a stored map: it is read line by line without a crash, every line
-// is either read or reported, and an export that succeeds is a scene file the game can parse, with
-// every piece on the part of the play grid the maker's map covers.
+// is either read (and reads the same on its own) or reported, and an export that succeeds is a scene file the
+// game can parse, with every piece on the part of the play grid the maker's map covers.
 
 #include "FuzzCheck.hpp"
 
@@ -21,7 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(read.lines.size() + read.errors.size() <= lines);
     for (const MapLine& line : read.lines) {
         fuzzCheck(line.line >= 1 && static_cast<std::size_t>(line.line) <= lines);
-        fuzzCheck(line.text.rfind(std::to_string(line.x) + "," + std::to_string(line.z) + ",", 0) == 0);
+        // A line read on its own reads the same.
+        const MapText again = MapText::parse(line.text);
+        fuzzCheck(again.errors.empty() && again.lines.size() == 1);
+        fuzzCheck(again.lines[0].x == line.x && again.lines[0].z == line.z &&
+                  again.lines[0].type == line.type && again.lines[0].data == line.data &&
+                  again.lines[0].level == line.level);
     }
 
     const MakerExport level = MakerExport::fromMapText(text, "fuzz");

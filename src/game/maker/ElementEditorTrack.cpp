@@ -91,12 +91,8 @@ void ElementEditorTrack::EndDrag(const Vector3i&, Selection& selected) {
     for (const auto& b : selected) {
         if (!b) continue;
         const Vector3i from = b->position_backup, to = b->position;
-        for (const Vector3i& at : {from, to}) {
-            addFixTrack(at.x + 1, at.z);
-            addFixTrack(at.x - 1, at.z);
-            addFixTrack(at.x, at.z + 1);
-            addFixTrack(at.x, at.z - 1);
-        }
+        addFixNeighbours(from);
+        addFixNeighbours(to);
         map->moveBuilding(*b);
         addFixTrack(to.x, to.z);
     }
@@ -148,6 +144,13 @@ void ElementEditorTrack::addFixTrack(int x, int z) {
         tracks_pending_fix.push_back(t);
 }
 
+void ElementEditorTrack::addFixNeighbours(const Vector3i& at) {
+    addFixTrack(at.x + 1, at.z);
+    addFixTrack(at.x - 1, at.z);
+    addFixTrack(at.x, at.z + 1);
+    addFixTrack(at.x, at.z - 1);
+}
+
 void ElementEditorTrack::FixTracks() {
     if (tracks_pending_fix.empty()) return;
     const auto pending = std::move(tracks_pending_fix);
@@ -164,9 +167,6 @@ void ElementEditorTrack::DestroySelectedElement(Building& b) {
     if (!map) return;
     const Vector3i at = b.position;
     map->deleteBuild(b);
-    addFixTrack(at.x + 1, at.z);
-    addFixTrack(at.x - 1, at.z);
-    addFixTrack(at.x, at.z + 1);
-    addFixTrack(at.x, at.z - 1);
+    addFixNeighbours(at);
     FixTracks();
 }

@@ -43,6 +43,8 @@ public:
     void endTrackEdit();
     void cancelTrackEdit();
     void addFixTrack(int x, int z);
+    // The four tiles beside `at`: x + 1, x - 1, z + 1, z - 1.
+    void addFixNeighbours(const Vector3i& at);
     void FixTracks();
 
 private:

@@ -41,6 +41,17 @@ TEST_F(MakerEditingTest, TheTrackButtonArmsTheTrackToolAndShowsItsPanel) {
     EXPECT_TRUE(tracks().empty()) << "pressing the button drew nothing";
 }
 
+TEST_F(MakerEditingTest, TheStationToolShowsItsPanelAndDrawsNothing) {
+    press("UI/stationsButton");
+    EXPECT_EQ(editor().mode, BuildMode::Stations);
+    EXPECT_TRUE(object("UI/stationPanel")->activeInHierarchy());
+    EXPECT_FALSE(object("UI/trackPanel")->activeSelf());
+    EXPECT_FALSE(object("UI/stationPanel/deleteButton")->activeSelf()) << "no station to delete";
+    drag(2, 2, 6, 2);
+    EXPECT_TRUE(tracks().empty());
+    EXPECT_TRUE(editor().trackEditor()->temporary_tracks.empty());
+}
+
 TEST_F(MakerEditingTest, ADragPreviewsAStraightRunAlongTheLongerAxis) {
     const struct {
         int toX, toZ;

@@ -7,6 +7,8 @@
 #include "game/maker/ElementEditorTrack.hpp"
 #include "game/maker/God.hpp"
 #include "game/maker/Track.hpp"
+#include "game/maker/XMLWriter.hpp"
+#include "engine/platform/SafeFile.hpp"
 
 #include <cmath>
 
@@ -213,4 +215,31 @@ TEST_F(MakerMapTest, ResetGameWipesTheStoreWhenTheSceneWakes) {
     other.setActive(true);
     EXPECT_FALSE(engine().preferences()->hasKey("LevelComplete_0_1"));
     EXPECT_EQ(God::Instance.get(), &god);
+}
+
+TEST_F(MakerMapTest, TheXmlWriterWritesUnderTheDataFolderOnly) {
+    XMLWriter& writer = engine().createObject("writer").addComponent<XMLWriter>();
+    ASSERT_TRUE(writer.StartDocument("level_1"));
+    writer.WriteStartElement("level");
+    writer.WriteAttributeString("name", "Fish & \"chips\"");
+    writer.WriteStartElement("track");
+    writer.WriteAttributeString("code", "0101");
+    writer.WriteEndElement();
+    writer.WriteStartElement("note");
+    writer.WriteString("a < b");
+    ASSERT_TRUE(writer.EndDocument()) << "ends the open elements too";
+    const std::filesystem::path file = dataDir_ / "Resources" / "level_1.xml";
+    EXPECT_EQ(writer.file(), file);
+    EXPECT_EQ(fw::SafeFile::read(file),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<level name=\"Fish &amp; &quot;chips&quot;\">\n"
+              "  <track code=\"0101\" />\n"
+              "  <note>a &lt; b</note>\n"
+              "</level>\n");
+    for (const char* name : {"../escape", "/tmp/abs", "a/b", ""}) {
+        EXPECT_FALSE(writer.StartDocument(name)) << name;
+        writer.WriteStartElement("x");
+        EXPECT_FALSE(writer.EndDocument()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "escape.xml"));
 }
