@@ -25,8 +25,10 @@ std::string number(double value) {
 // A piece in the frame of the tile's block before turning: offsets in cells from the middle cell.
 struct Piece {
     const char* prefab;
-    double u, v;  // cells; the two-by-two pieces sit on a corner (halves)
-    int heading;  // degrees, before turning
+    double u, v;          // cells; the two-by-two pieces sit on a corner (halves)
+    int heading;          // degrees, before turning
+    const char* name;     // the start of the object's name
+    bool oneCell = true;  // one-cell pieces look the same turned half round
 };
 
 struct Layout {
@@ -34,18 +36,23 @@ struct Layout {
     std::vector<Piece> pieces;
 };
 
+// One layout for each shape of tile; the other headings of the shape are these turned whole quarter
+// turns about the block's middle cell (a quarter turn takes an offset (u, v) to (v, -u)).
 const std::vector<Layout>& layouts() {
     static const std::vector<Layout> table = {
-        {"1010", {{"Railway_1x1", 0, -1, 90}, {"Railway_1x1", 0, 0, 90}, {"Railway_1x1", 0, 1, 90}}},
-        {"0010", {{"Railway_1x1", 0, -1, 90}, {"Railway_1x1", 0, 0, 90}}},
-        {"1100", {{"Railway_2x2_curve", 0.5, 0.5, 0}}},
-        {"1101", {{"Railway_2x2_bifurc_1", 0.5, 0.5, 0}, {"Railway_1x1", -1, 0, 0}}},
+        {"1010",
+         {{"Railway_1x1", 0, -1, 90, "rail"},
+          {"Railway_1x1", 0, 0, 90, "rail"},
+          {"Railway_1x1", 0, 1, 90, "rail"}}},
+        {"0010", {{"Railway_1x1", 0, -1, 90, "rail"}, {"Railway_1x1", 0, 0, 90, "rail"}}},
+        {"1100", {{"Railway_2x2_curve", 0.5, 0.5, 0, "curve", false}}},
+        {"1101", {{"Railway_2x2_bifurc_1", 0.5, 0.5, 0, "switch", false}, {"Railway_1x1", -1, 0, 0, "rail"}}},
         {"1111",
-         {{"Railway_1x1_cross", 0, 0, 0},
-          {"Railway_1x1", -1, 0, 0},
-          {"Railway_1x1", 1, 0, 0},
-          {"Railway_1x1", 0, -1, 90},
-          {"Railway_1x1", 0, 1, 90}}},
+         {{"Railway_1x1_cross", 0, 0, 0, "cross"},
+          {"Railway_1x1", -1, 0, 0, "rail"},
+          {"Railway_1x1", 1, 0, 0, "rail"},
+          {"Railway_1x1", 0, -1, 90, "rail"},
+          {"Railway_1x1", 0, 1, 90, "rail"}}},
     };
     return table;
 }
@@ -69,10 +76,6 @@ std::optional<Placed> layoutFor(const std::string& code) {
             if (turned(layout.code, turns) == shown) return Placed{&layout, turns};
     return std::nullopt;
 }
-
-struct Tile {
-    MapLine line;
-};
 
 }  // namespace
 
@@ -145,13 +148,9 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
             double u = piece.u, v = piece.v;
             for (int t = 0; t < placed->turns; ++t) std::tie(u, v) = std::pair{v, -u};
             int heading = (piece.heading + 90 * placed->turns) % 360;
-            const bool oneCell = std::string_view(piece.prefab).starts_with("Railway_1x1");
-            if (oneCell) heading %= 180;  // one-cell pieces are the same both ways round
-            const std::string name =
-                std::string(
-                    oneCell ? (piece.prefab == std::string_view("Railway_1x1_cross") ? "cross" : "rail")
-                            : (piece.prefab == std::string_view("Railway_2x2_curve") ? "curve" : "switch")) +
-                "_" + std::to_string(x) + "_" + std::to_string(z) + "_" + std::to_string(++n);
+            if (piece.oneCell) heading %= 180;
+            const std::string name = std::string(piece.name) + "_" + std::to_string(x) + "_" +
+                                     std::to_string(z) + "_" + std::to_string(++n);
             pieces += "    {\"prefab\": \"" + std::string(piece.prefab) + "\", \"name\": \"" + name +
                       "\", \"position\": [" + number(5 * (cx + u)) + ", 0, " + number(5 * (cz + v)) +
                       "], \"rotation\": [0, " + std::to_string(heading) + ", 0]},\n";
@@ -159,11 +158,14 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
     }
 
     // The view: from the -z side, looking down on the middle of what was drawn.
-    const double midX = 5 * 1.5 * (lowX + highX + 1), midZ = 5 * 1.5 * (lowZ + highZ + 1);
+    // Tile X's block spans world x from 15X - 2.5 to 15X + 12.5.
+    const double midX = 7.5 * (lowX + highX) + 5, midZ = 7.5 * (lowZ + highZ) + 5;
     const double extent = 15.0 * std::max(highX - lowX + 1, highZ - lowZ + 1);
     const double height = 20 + 0.9 * extent, back = height / std::tan(55 * 3.14159265358979 / 180);
+    std::string title;  // the name goes into a comment line: nothing that could end it
+    for (char c : sceneName) title += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     std::string scene =
-        "// The level \"" + std::string(sceneName) +
+        "// The level \"" + title +
         "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three by "
         "three cells.\n"
         "// Finish it by hand: colours and brakes on the straights, stations, levers, the level's "
