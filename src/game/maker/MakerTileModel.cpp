@@ -114,7 +114,7 @@ void MakerTileModel::awake() {
     fw::GameObject& bedObject = part(self, "bed", std::move(bed), {0.55f, 0.47f, 0.38f, 1});
     if (Track* look = self.getComponent<Track>()) {
         look->objects.push_back(bedObject.getComponent<fw::MeshRenderer>());
-        bedObject.getComponent<fw::MeshRenderer>()->material = look->normal;
+        look->UpdateState(BuildingEditorState::Normal);
     }
 
     const fw::Color steel{0.25f, 0.26f, 0.29f, 1};

@@ -36,7 +36,7 @@ MapText MapText::parse(std::string_view text) {
     int number = 0;
     for (std::string_view line : split(text, '\n')) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // line ends of other systems
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const auto fail = [&](const std::string& what) {
             map.errors.push_back("line " + std::to_string(number) + ": " + what);
