@@ -195,7 +195,7 @@ TEST_F(MakerMapTest, LoadingSkipsOtherBuildingsAndDamagedLinesButKeepsTheRest) {
                                       "30,2,Track,0,trackObject,0=0101\n"
                                       "5,5,Track,0,trackObject,0=01\n"
                                       "2,2,Track,0,trackObject,0=1010\n"
-                                      "3,2,Track,90,trackObject,0=0001\r\n");
+                                      "3,2,Track,90,trackObject,0=0001\r\r\n");
     map().load();
     EXPECT_EQ(tracks(), (std::vector<std::string>{"2,2=0101", "3,2=0001"}));
     int errors = 0;
