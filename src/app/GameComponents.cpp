@@ -1,6 +1,8 @@
 #include "app/GameComponents.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/render/TextLabel.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/maker/MakerComponents.hpp"
@@ -20,10 +22,16 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerMakerComponents(registry);
 }
 
-void addGameReportFields(fw::Engine&, fw::Json& report) {
+void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    // What each text label of the retained UI says at the end, translated.
+    fw::Json labels = fw::Json::array();
+    for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())
+        labels.push(fw::Json::object({{"object", fw::Json::string(label->gameObject().path())},
+                                      {"text", fw::Json::string(label->text)}}));
+    report.set("labels", std::move(labels));
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {

@@ -9,10 +9,12 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/platform/TextResources.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/services/LocaleManager.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,7 @@ public:
     fw::PreferenceStore& preferences() { return *preferences_; }
     fw::SceneFiles& scenes() { return *scenes_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    fw::TextResources& texts() { return texts_; }
 
     // The asset folder of this build: next to the program if it was installed with its assets,
     // else the source tree it was built from.
@@ -60,6 +63,8 @@ private:
     std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
     std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
+    fw::TextResources texts_;                    // the locale table's folders
+    fw::Attachment localisation_;
     std::unique_ptr<fw::TextureStore> textures_;
     std::unique_ptr<fw::TextEngine> text_;
     std::unique_ptr<fw::Gui> gui_;

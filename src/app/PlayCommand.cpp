@@ -1,8 +1,8 @@
 #include "app/PlayCommand.hpp"
 
 #include "app/GameRuntime.hpp"
-#include "engine/platform/SdlWindow.hpp"
 #include "engine/gui/GuiRenderer.hpp"
+#include "engine/platform/SdlWindow.hpp"
 #include "engine/render/GlRenderer.hpp"
 
 #include <chrono>
@@ -26,7 +26,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
         engine.setWindow(&window);
         fw::GlRenderer renderer;
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
-        fw::GuiRenderer guiRenderer(runtime.textures(), runtime.text());
+        fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;

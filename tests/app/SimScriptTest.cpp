@@ -24,6 +24,8 @@ TEST(SimScript, MovesTheSecondaryButtonAndTheWheelReachTheInput) {
     at(3);
     EXPECT_TRUE(input.secondaryHeld());
     EXPECT_EQ(input.scrollDelta(), -2.0f);
+    at(3);  // the next frame: the move due at the same moment
+    EXPECT_EQ(input.scrollDelta(), 0.0f);
     EXPECT_EQ(input.pointerPosition(), glm::vec2(30, 40));
     at(4);
     EXPECT_TRUE(input.secondaryUp());

@@ -9,13 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace fw {
 
 namespace {
 
-constexpr float kScrollBarWidth = 8;    // pixels
-constexpr float kWheelStep = 40;        // pixels of scrolling per wheel notch
+constexpr float kScrollBarWidth = 8;  // pixels
+constexpr float kWheelStep = 40;      // pixels of scrolling per wheel notch
+constexpr float kDragStart = 8;       // pixels a finger moves before a press becomes a drag
 constexpr float kDisabledOpacity = 0.5f;
 
 Vec2 apply(const Mat4& m, Vec2 p) {
@@ -74,6 +76,8 @@ void Gui::setDepth(int depth) {
 // --- the pass ---
 
 void Gui::beginGuiPass() {
+    // Layouts of the last pass stay (its drawing used them); those not asked for since go.
+    if (text_) text_->collect();
     recording_.clear();
     recording_.screenWidth = engine_.screenWidth();
     recording_.screenHeight = engine_.screenHeight();
@@ -99,8 +103,10 @@ void Gui::beginComponentGui(Component& component) {
     ordinal_ = 0;
     depth_ = component.guiDepth();
     color = {1, 1, 1, 1};
+    backgroundColor = {1, 1, 1, 1};
     enabled = true;
     matrix = Mat4(1.0f);
+    skin = nullptr;
 }
 
 void Gui::endComponentGui(Component&) {
@@ -126,11 +132,19 @@ void Gui::endGuiPass() {
         regions_.push_back(blocker);
         record(GuiItemKind::Window, w.rect, w.style, w.title, nullptr, ScaleMode::StretchToFill, false);
         matrix = w.matrix * glm::translate(Mat4(1.0f), Vec3(w.rect.x, w.rect.y, 0));
-        if (w.content) w.content(w.id);
+        try {
+            if (w.content) w.content(w.id);
+        } catch (const std::exception& e) {
+            // Like a failing onGUI: logged, and the rest of the frame goes on.
+            engine_.log().error("GUI window " + std::to_string(w.id) + " failed: " + e.what());
+        }
         closeScrollViews();
         windowId_ = -1;
     }
-    if (engine_.input().pointerUp()) active_.reset();
+    if (engine_.input().pointerUp()) {
+        active_.reset();
+        drag_.reset();
+    }
     lastRegions_ = regions_;
     std::swap(finished_, recording_);
     if (drawHook_) drawHook_(finished_);
@@ -169,33 +183,28 @@ bool Gui::interact(const Rect& local, bool& pressed) {
     return true;
 }
 
-void Gui::placeText(GuiDrawItem& item) const {
+void Gui::placeText(GuiDrawItem& item) {
     const Rect content = item.contentRect.normalized();
     // Without a text engine nothing is measured: the text fills the content box.
     if (!text_) {
         item.textRect = content;
         return;
     }
-    const TextLayout& layout = text_->layout(item.text, item.textStyle());
-    Rect r{content.x, content.y, layout.width, layout.height};
-    switch (item.alignment) {
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: r.x = content.x + (content.width - layout.width) * 0.5f; break;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: r.x = content.xMax() - layout.width; break;
-        default: break;
+    const TextLayout* measured = nullptr;
+    try {
+        measured = &text_->layout(item.text, item.textStyle());
+    } catch (const std::invalid_argument& e) {
+        // A font name the game does not have (a typo in a scene): the default face, said once.
+        if (unknownFonts_.insert(item.font).second) engine_.log().warning(std::string("GUI: ") + e.what());
+        item.font.clear();
+        measured = &text_->layout(item.text, item.textStyle());
     }
-    switch (item.alignment) {
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: r.y = content.y + (content.height - layout.height) * 0.5f; break;
-        case TextAnchor::LowerLeft:
-        case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: r.y = content.yMax() - layout.height; break;
-        default: break;
-    }
+    const TextLayout& layout = *measured;
+    // The block against the named side, or centred in the room left.
+    const float across = 0.5f * static_cast<float>(anchorColumn(item.alignment));
+    const float down = 0.5f * static_cast<float>(anchorRow(item.alignment));
+    const Rect r{content.x + (content.width - layout.width) * across,
+                 content.y + (content.height - layout.height) * down, layout.width, layout.height};
     item.textRect = r;
 }
 
@@ -224,6 +233,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     Color tint = color;
     if (!enabled) tint.a *= kDisabledOpacity;
     item.imageColor = tint;
+    item.backgroundColor = times(tint, backgroundColor);
     item.color = times(tint, style.textColor);
     item.enabled = enabled;
     item.depth = depth_;
@@ -238,12 +248,18 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
         pressed && style.activeBackground ? style.activeBackground.get() : style.background.get();
     if (image) {
         item.texture = image->name();
-        if (background) item.background = background->name();
+        item.picture = image;
+        if (background) {
+            item.background = background->name();
+            item.backgroundPicture = background;
+        }
         fit(mode, static_cast<float>(image->width()), static_cast<float>(image->height()),
             kind == GuiItemKind::Texture ? local : item.contentRect, item.imageRect, item.uv);
     } else if (background) {
         item.texture = background->name();
+        item.picture = background;
         item.imageRect = local.normalized();
+        item.imageColor = item.backgroundColor;
     }
     if (!text.empty()) {
         item.text = std::string(text);
@@ -257,33 +273,35 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), text, nullptr, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, text, nullptr, ScaleMode::ScaleToFit,
+           false);
 }
 
 void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : GuiStyle::box(), {}, image, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, {}, image, ScaleMode::ScaleToFit,
+           false);
 }
 
 bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), text, nullptr, ScaleMode::ScaleToFit,
-           pressed);
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, text, nullptr,
+           ScaleMode::ScaleToFit, pressed);
     return fired;
 }
 
 bool Gui::button(const Rect& rect, const Texture* image, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : GuiStyle::button(), {}, image, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, {}, image, ScaleMode::ScaleToFit,
            pressed);
     return fired;
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    if (text.empty()) return;
-    record(GuiItemKind::Label, rect, style ? *style : GuiStyle::label(), text, nullptr, ScaleMode::ScaleToFit,
-           false);
+    const GuiStyle& s = style ? *style : currentSkin().label;
+    if (text.empty() && !s.background) return;  // nothing to see
+    record(GuiItemKind::Label, rect, s, text, nullptr, ScaleMode::ScaleToFit, false);
 }
 
 void Gui::drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode) {
@@ -305,21 +323,35 @@ Vec2 Gui::beginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
     const Rect p = position.normalized();
     const Vec2 most{std::max(0.0f, view.width - p.width), std::max(0.0f, view.height - p.height)};
     const Input& input = engine_.input();
+    const ControlId id = nextId();
     if (enabled && input.scrollDelta() != 0 && pointerOver(p)) scroll.y -= input.scrollDelta() * kWheelStep;
+    // A finger drags the content; once it has moved a few pixels it is a drag, not a press on what
+    // lies under it, so a button inside does not answer its release.
+    if (enabled && input.pointerDown() && pointerOver(p))
+        drag_ = ScrollDrag{id, input.pointerPosition(), scroll};
+    if (drag_ && drag_->view == id && input.pointerHeld()) {
+        const Mat4 inverse = glm::inverse(matrix);
+        const Vec2 moved = apply(inverse, input.pointerPosition()) - apply(inverse, drag_->from);
+        if (glm::length(input.pointerPosition() - drag_->from) > kDragStart) drag_->dragging = true;
+        if (drag_->dragging) {
+            active_.reset();
+            scroll = drag_->scrollAtStart - moved;
+        }
+    }
     scroll = glm::clamp(scroll, Vec2(0, 0), most);
 
     static const GuiStyle bar;
     if (view.height > p.height) {
         const float length = p.height * p.height / view.height;
         const float at = p.y + (p.height - length) * (most.y > 0 ? scroll.y / most.y : 0);
-        record(GuiItemKind::ScrollBar, {p.xMax() - kScrollBarWidth, at, kScrollBarWidth, length}, bar, {}, nullptr,
-               ScaleMode::StretchToFill, false);
+        record(GuiItemKind::ScrollBar, {p.xMax() - kScrollBarWidth, at, kScrollBarWidth, length}, bar, {},
+               nullptr, ScaleMode::StretchToFill, false);
     }
     if (view.width > p.width) {
         const float length = p.width * p.width / view.width;
         const float at = p.x + (p.width - length) * (most.x > 0 ? scroll.x / most.x : 0);
-        record(GuiItemKind::ScrollBar, {at, p.yMax() - kScrollBarWidth, length, kScrollBarWidth}, bar, {}, nullptr,
-               ScaleMode::StretchToFill, false);
+        record(GuiItemKind::ScrollBar, {at, p.yMax() - kScrollBarWidth, length, kScrollBarWidth}, bar, {},
+               nullptr, ScaleMode::StretchToFill, false);
     }
 
     Rect screen = transformedBounds(matrix, p);
@@ -343,8 +375,15 @@ void Gui::closeScrollViews() {
 
 void Gui::modalWindow(int id, const Rect& rect, std::function<void(int)> content, std::string_view title,
                       const GuiStyle* style) {
-    window_ = PendingWindow{id,    rect,    std::move(content), std::string(title), style ? *style : GuiStyle::box(),
-                            color, enabled, matrix,             depth_};
+    window_ = PendingWindow{id,
+                            rect,
+                            std::move(content),
+                            std::string(title),
+                            style ? *style : currentSkin().window,
+                            color,
+                            enabled,
+                            matrix,
+                            depth_};
 }
 
 }  // namespace fw

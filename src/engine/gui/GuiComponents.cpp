@@ -19,7 +19,8 @@ void FieldCodec<TextAnchor>::read(const Json& v, LoadContext&, TextAnchor& out) 
             return;
         }
     }
-    v.fail("unknown alignment '" + name + "' (upper-left, upper-centre, upper-right, middle-left, middle-centre, " +
+    v.fail("unknown alignment '" + name +
+           "' (upper-left, upper-centre, upper-right, middle-left, middle-centre, " +
            "middle-right, lower-left, lower-centre, lower-right)");
 }
 

@@ -26,15 +26,7 @@ TextStyle GuiDrawItem::textStyle() const {
     TextStyle style;
     style.font = font;
     style.size = fontSize;
-    switch (alignment) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: style.align = TextAlign::Left; break;
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: style.align = TextAlign::Center; break;
-        default: style.align = TextAlign::Right; break;
-    }
+    style.align = static_cast<TextAlign>(anchorColumn(alignment));  // Left, Center, Right
     style.wrapWidth = wordWrap ? std::max(1.0f, contentRect.normalized().width) : 0;
     style.outline = outline;
     style.language = language;
@@ -43,28 +35,44 @@ TextStyle GuiDrawItem::textStyle() const {
 
 const char* guiItemKindName(GuiItemKind kind) {
     switch (kind) {
-        case GuiItemKind::Box: return "box";
-        case GuiItemKind::Button: return "button";
-        case GuiItemKind::Label: return "label";
-        case GuiItemKind::Texture: return "texture";
-        case GuiItemKind::Fill: return "fill";
-        case GuiItemKind::Window: return "window";
-        case GuiItemKind::ScrollBar: return "scrollbar";
+        case GuiItemKind::Box:
+            return "box";
+        case GuiItemKind::Button:
+            return "button";
+        case GuiItemKind::Label:
+            return "label";
+        case GuiItemKind::Texture:
+            return "texture";
+        case GuiItemKind::Fill:
+            return "fill";
+        case GuiItemKind::Window:
+            return "window";
+        case GuiItemKind::ScrollBar:
+            return "scrollbar";
     }
     return "?";
 }
 
 const char* textAnchorName(TextAnchor anchor) {
     switch (anchor) {
-        case TextAnchor::UpperLeft: return "upper-left";
-        case TextAnchor::UpperCenter: return "upper-centre";
-        case TextAnchor::UpperRight: return "upper-right";
-        case TextAnchor::MiddleLeft: return "middle-left";
-        case TextAnchor::MiddleCenter: return "middle-centre";
-        case TextAnchor::MiddleRight: return "middle-right";
-        case TextAnchor::LowerLeft: return "lower-left";
-        case TextAnchor::LowerCenter: return "lower-centre";
-        case TextAnchor::LowerRight: return "lower-right";
+        case TextAnchor::UpperLeft:
+            return "upper-left";
+        case TextAnchor::UpperCenter:
+            return "upper-centre";
+        case TextAnchor::UpperRight:
+            return "upper-right";
+        case TextAnchor::MiddleLeft:
+            return "middle-left";
+        case TextAnchor::MiddleCenter:
+            return "middle-centre";
+        case TextAnchor::MiddleRight:
+            return "middle-right";
+        case TextAnchor::LowerLeft:
+            return "lower-left";
+        case TextAnchor::LowerCenter:
+            return "lower-centre";
+        case TextAnchor::LowerRight:
+            return "lower-right";
     }
     return "?";
 }

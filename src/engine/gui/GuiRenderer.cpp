@@ -1,12 +1,12 @@
 #include "engine/gui/GuiRenderer.hpp"
 
+#include "engine/render/GlProgram.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
 
 #include <epoxy/gl.h>
 
-#include <stdexcept>
+#include <cmath>
 
 namespace fw {
 
@@ -16,52 +16,48 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in float mode;
 uniform vec2 screen;
 out vec2 fragUv;
 out vec4 fragColor;
+out float fragMode;
 void main() {
     fragUv = uv;
     fragColor = color;
+    fragMode = mode;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 // Pictures are kept premultiplied, so that filtering never bleeds the colour of see-through pixels.
+// Glyphs sample the atlas's coverage on the second unit and fills sample nothing, so text, fills and
+// pictures share batches: a batch ends only where the picture or the clip changes.
 const char* kFragmentShader = R"(#version 330 core
 in vec2 fragUv;
 in vec4 fragColor;
+in float fragMode;
 uniform sampler2D picture;
-uniform bool coverage;
+uniform sampler2D glyphs;
 out vec4 fragment;
 void main() {
     vec4 tint = vec4(fragColor.rgb * fragColor.a, fragColor.a);
-    vec4 texel = texture(picture, fragUv);
-    fragment = coverage ? tint * texel.r : tint * texel;
+    if (fragMode > 1.5) {
+        fragment = tint;
+    } else if (fragMode > 0.5) {
+        fragment = tint * texture(glyphs, fragUv).r;
+    } else {
+        fragment = tint * texture(picture, fragUv);
+    }
 }
 )";
-
-unsigned compile(GLenum kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024];
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("GUI shader does not compile: ") + text);
-    }
-    return shader;
-}
 
 unsigned makeTexture(int width, int height, GLenum format, const void* pixels) {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -76,20 +72,10 @@ Vec2 apply(const Mat4& m, float x, float y) {
 
 }  // namespace
 
-GuiRenderer::GuiRenderer(TextureStore& textures, TextEngine* text) : textures_(textures), text_(text) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("GUI shader program does not link");
+GuiRenderer::GuiRenderer(TextEngine* text) : text_(text) {
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uScreen_ = glGetUniformLocation(program_, "screen");
-    uCoverage_ = glGetUniformLocation(program_, "coverage");
+    uGlyphs_ = glGetUniformLocation(program_, "glyphs");
     uTexture_ = glGetUniformLocation(program_, "picture");
 
     glGenVertexArrays(1, &vao_);
@@ -101,9 +87,14 @@ GuiRenderer::GuiRenderer(TextureStore& textures, TextEngine* text) : textures_(t
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -120,23 +111,22 @@ GuiRenderer::~GuiRenderer() {
     glDeleteProgram(program_);
 }
 
-unsigned GuiRenderer::texture(const std::string& name) {
-    const std::shared_ptr<const Texture> picture = textures_.load(name);
-    if (!picture) return 0;
-    auto it = gpuTextures_.find(picture.get());
-    // A freed picture's address may come back for a new one: the weak owner tells them apart.
-    if (it != gpuTextures_.end() && it->second.owner.lock() != picture) {
+unsigned GuiRenderer::texture(const Texture& picture) {
+    auto it = gpuTextures_.find(&picture);
+    // A freed picture's address may come back for a new one: its life token tells them apart.
+    if (it != gpuTextures_.end() && it->second.life.expired()) {
         glDeleteTextures(1, &it->second.id);
         gpuTextures_.erase(it);
         it = gpuTextures_.end();
     }
     if (it == gpuTextures_.end()) {
-        std::vector<std::uint8_t> premultiplied = picture->pixels();
+        std::vector<std::uint8_t> premultiplied = picture.pixels();
         for (std::size_t i = 0; i < premultiplied.size(); i += 4)
             for (std::size_t c = 0; c < 3; ++c)
-                premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
-        const unsigned id = makeTexture(picture->width(), picture->height(), GL_RGBA, premultiplied.data());
-        it = gpuTextures_.emplace(picture.get(), GpuTexture{picture, id}).first;
+                premultiplied[i + c] =
+                    static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
+        const unsigned id = makeTexture(picture.width(), picture.height(), GL_RGBA, premultiplied.data());
+        it = gpuTextures_.emplace(&picture, GpuTexture{picture.lifeToken(), id}).first;
     }
     return it->second.id;
 }
@@ -149,18 +139,28 @@ void GuiRenderer::uploadAtlas() {
     atlasVersion_ = atlas.version();
 }
 
-void GuiRenderer::quad(const GuiDrawItem& item, unsigned texture, bool coverage, const Rect& local, const Vec4& uv,
-                       const Color& color) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().coverage != coverage ||
-        batches_.back().clipped != item.clipped || (item.clipped && !(batches_.back().clip == item.clip))) {
-        batches_.push_back({texture, coverage, item.clipped, item.clip, quads_, 0});
+void GuiRenderer::quad(const GuiDrawItem& item, Mode mode, unsigned texture, const Rect& local,
+                       const Vec4& uv, const Color& color) {
+    // Glyphs and fills do not care which picture is bound; a picture needs its own, a clip its own.
+    const bool picture = mode == Mode::Picture;
+    const bool samePicture =
+        !picture || batches_.empty() || batches_.back().texture == 0 || batches_.back().texture == texture;
+    if (batches_.empty() || !samePicture || batches_.back().clipped != item.clipped ||
+        (item.clipped && !(batches_.back().clip == item.clip))) {
+        batches_.push_back({picture ? texture : 0, item.clipped, item.clip, quads_, 0});
+    } else if (picture && batches_.back().texture == 0) {
+        batches_.back().texture = texture;
     }
     ++batches_.back().quadCount;
     ++quads_;
     const Vec2 p[4] = {apply(item.matrix, local.x, local.y), apply(item.matrix, local.xMax(), local.y),
-                       apply(item.matrix, local.xMax(), local.yMax()), apply(item.matrix, local.x, local.yMax())};
+                       apply(item.matrix, local.xMax(), local.yMax()),
+                       apply(item.matrix, local.x, local.yMax())};
     const float u[4] = {uv.x, uv.z, uv.z, uv.x}, v[4] = {uv.y, uv.y, uv.w, uv.w};
-    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i].x, p[i].y, u[i], v[i], color.r, color.g, color.b, color.a});
+    covered_ += 0.5 * std::abs((p[2].x - p[0].x) * (p[3].y - p[1].y) - (p[3].x - p[1].x) * (p[2].y - p[0].y));
+    const float g = static_cast<float>(mode);
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i].x, p[i].y, u[i], v[i], color.r, color.g, color.b, color.a, g});
 }
 
 void GuiRenderer::addText(const GuiDrawItem& item) {
@@ -168,25 +168,27 @@ void GuiRenderer::addText(const GuiDrawItem& item) {
     const Color outline{0, 0, 0, item.color.a};
     for (const GlyphQuad& g : layout.quads) {
         const Rect r{item.textRect.x + g.x0, item.textRect.y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
-        quad(item, 0, true, r, {g.u0, g.v0, g.u1, g.v1}, g.outline ? outline : item.color);
+        quad(item, Mode::Glyph, 0, r, {g.u0, g.v0, g.u1, g.v1}, g.outline ? outline : item.color);
     }
 }
 
 void GuiRenderer::addItem(const GuiDrawItem& item) {
     if (item.clipped && (item.visibleRect().width <= 0 || item.visibleRect().height <= 0)) return;
     if (item.kind == GuiItemKind::Fill) {
-        quad(item, white_, false, item.imageRect, {0, 0, 1, 1}, item.imageColor);
+        quad(item, Mode::Solid, 0, item.imageRect, {0, 0, 1, 1}, item.imageColor);
         return;
     }
     if (item.kind == GuiItemKind::ScrollBar) {
-        quad(item, white_, false, item.local.normalized(), {0, 0, 1, 1}, {0.2f, 0.2f, 0.2f, 0.6f * item.imageColor.a});
+        quad(item, Mode::Solid, 0, item.local.normalized(), {0, 0, 1, 1},
+             {0.2f, 0.2f, 0.2f, 0.6f * item.imageColor.a});
         return;
     }
-    if (!item.background.empty())
-        if (const unsigned id = texture(item.background))
-            quad(item, id, false, item.local.normalized(), {0, 0, 1, 1}, item.imageColor);
-    if (!item.texture.empty())
-        if (const unsigned id = texture(item.texture)) quad(item, id, false, item.imageRect, item.uv, item.imageColor);
+    if (item.backgroundPicture)
+        if (const unsigned id = texture(*item.backgroundPicture))
+            quad(item, Mode::Picture, id, item.local.normalized(), {0, 0, 1, 1}, item.backgroundColor);
+    if (item.picture)
+        if (const unsigned id = texture(*item.picture))
+            quad(item, Mode::Picture, id, item.imageRect, item.uv, item.imageColor);
     if (!item.text.empty() && text_) addText(item);
 }
 
@@ -194,6 +196,7 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
     vertices_.clear();
     batches_.clear();
     quads_ = 0;
+    covered_ = 0;
     for (const GuiDrawItem& item : list.items) addItem(item);
     if (quads_ == 0 || width <= 0 || height <= 0) return;
     // After every layout of the list: a layout may have added glyphs to the atlas.
@@ -201,8 +204,8 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     if (quads_ > indexCapacity_) {
         indexCapacity_ = std::max<std::size_t>(quads_, indexCapacity_ * 2);
         std::vector<std::uint32_t> indices;
@@ -221,6 +224,9 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTexture_, 0);
+    glUniform1i(uGlyphs_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_ : white_);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
         if (b.clipped) {
@@ -231,8 +237,7 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glUniform1i(uCoverage_, b.coverage ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, b.coverage ? atlas_ : b.texture);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.firstQuad * 6 * sizeof(std::uint32_t)));
     }
@@ -244,7 +249,7 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
 
     // Pictures nobody holds any more.
     for (auto it = gpuTextures_.begin(); it != gpuTextures_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.life.expired()) {
             glDeleteTextures(1, &it->second.id);
             it = gpuTextures_.erase(it);
         } else {

@@ -24,6 +24,14 @@ enum class TextAnchor {
     LowerRight
 };
 
+// 0 left, 1 centre, 2 right; 0 upper, 1 middle, 2 lower.
+inline int anchorColumn(TextAnchor anchor) {
+    return static_cast<int>(anchor) % 3;
+}
+inline int anchorRow(TextAnchor anchor) {
+    return static_cast<int>(anchor) / 3;
+}
+
 // How a picture fills a box: stretched to it, scaled to fit inside it keeping its proportions
 // (centred), or scaled to cover it keeping its proportions (the overflow cropped).
 enum class ScaleMode { StretchToFill, ScaleToFit, ScaleAndCrop };
@@ -33,8 +41,8 @@ struct GuiPadding {
 };
 
 struct GuiStyle {
-    std::string font;     // "Fonts/GLAWB", "Fonts/sketch"; "" = the default face
-    float fontSize = 0;   // pixels; 0 = the GUI's default size
+    std::string font;    // "Fonts/GLAWB", "Fonts/sketch"; "" = the default face
+    float fontSize = 0;  // pixels; 0 = the GUI's default size
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     GuiPadding padding;
@@ -60,6 +68,14 @@ struct GuiStyle {
         s.wordWrap = true;
         return s;
     }
+};
+
+// The styles controls take when the caller names none: a screen may put in its own set (its skin).
+struct GuiSkin {
+    GuiStyle box = GuiStyle::box();
+    GuiStyle button = GuiStyle::button();
+    GuiStyle label = GuiStyle::label();
+    GuiStyle window = GuiStyle::box();
 };
 
 const char* textAnchorName(TextAnchor anchor);

@@ -19,8 +19,12 @@ void UiButton::draw(Gui& gui, const Rect& box) {
     style.fontSize = fontSize;
     style.textColor = textColor;
     style.alignment = alignment;
+    // The colour tints the button's picture, or fills its box when it has none; the text keeps its own.
     gui.enabled = interactable;
+    if (!style.background) gui.fill(box, color);
+    gui.backgroundColor = color;
     const bool clicked = gui.button(box, text, &style);
+    gui.backgroundColor = {1, 1, 1, 1};
     gui.enabled = true;
     if (clicked) click();
 }

@@ -58,22 +58,26 @@ void UiDropdown::draw(Gui& gui, const Rect& box) {
     style.textColor = textColor;
     style.alignment = TextAnchor::MiddleCenter;
     if (!style.background) gui.fill(box, listColor);
+    gui.backgroundColor = color;
     gui.enabled = interactable;
     // With a caption object the caption is shown there, not twice.
     if (gui.button(box, captionText ? std::string() : caption(), &style)) open_ = !open_;
+    gui.backgroundColor = {1, 1, 1, 1};
     gui.enabled = true;
     if (!open_ || !interactable) {
         open_ = false;
         return;
     }
-    const Rect screen{0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
+    const Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
+                      static_cast<float>(engine().screenHeight())};
     static const GuiStyle none;
     gui.modalWindow(kListWindow, screen, [this, &gui, screen, style](int) {
         if (gui.button(screen, std::string_view(), &none)) open_ = false;  // a press beside the list
         for (int i = 0; i < static_cast<int>(options.size()); ++i) {
             const Rect r = optionRect(i);
-            gui.fill(r, i == value ? Color{listColor.r + 0.2f, listColor.g + 0.2f, listColor.b + 0.25f, listColor.a}
-                                   : listColor);
+            gui.fill(r, i == value
+                            ? Color{listColor.r + 0.2f, listColor.g + 0.2f, listColor.b + 0.25f, listColor.a}
+                            : listColor);
             GuiStyle item = style;
             item.background = nullptr;
             if (gui.button(r, options[static_cast<std::size_t>(i)], &item)) {

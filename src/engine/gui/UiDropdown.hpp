@@ -19,13 +19,13 @@ class GameObject;
 class UiDropdown : public UiSelectable {
 public:
     std::vector<std::string> options;
-    int value = 0;                       // position of the chosen option
-    std::string background;              // picture of the closed list; "" = a plain fill
+    int value = 0;           // position of the chosen option
+    std::string background;  // picture of the closed list; "" = a plain fill
     std::string font;
     float fontSize = 0;
     Color textColor{1, 1, 1, 1};
     Color listColor{0.12f, 0.14f, 0.2f, 0.95f};  // behind the options of the open list
-    Ref<GameObject> captionText;         // an object with a UiText showing the caption, or none
+    Ref<GameObject> captionText;                 // an object with a UiText showing the caption, or none
 
     void addValueHandler(std::function<void(int)> handler) { handlers_.push_back(std::move(handler)); }
     // Chooses `position` (clamped to the options); the handlers hear of it if it changed.

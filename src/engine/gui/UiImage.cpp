@@ -10,7 +10,9 @@ std::shared_ptr<const Texture> UiImage::shownTexture() const {
 }
 
 void UiImage::draw(Gui& gui, const Rect& box) {
-    gui.drawTexture(box, shownTexture().get(), preserveAspect ? ScaleMode::ScaleToFit : ScaleMode::StretchToFill);
+    gui.color = faded(color);
+    gui.drawTexture(box, shownTexture().get(),
+                    preserveAspect ? ScaleMode::ScaleToFit : ScaleMode::StretchToFill);
 }
 
 }  // namespace fw

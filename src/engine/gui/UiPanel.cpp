@@ -6,6 +6,7 @@
 namespace fw {
 
 void UiPanel::draw(Gui& gui, const Rect& box) {
+    gui.color = faded(color);
     if (background.empty()) {
         gui.fill(box, {1, 1, 1, 1});
         return;

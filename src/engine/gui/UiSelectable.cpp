@@ -22,6 +22,7 @@ bool UiSelectable::focused() const {
 void UiSelectable::drawFocus(Gui& gui, const Rect& box) const {
     if (!focused() || !interactable) return;
     const Rect b = box.normalized();
+    gui.color = faded({1, 1, 1, 1});
     gui.fill({b.x - kFocusFrame, b.y - kFocusFrame, b.width + 2 * kFocusFrame, b.height + 2 * kFocusFrame},
              focusColor);
 }

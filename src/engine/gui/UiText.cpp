@@ -15,7 +15,8 @@ GuiStyle UiText::style() const {
 }
 
 void UiText::draw(Gui& gui, const Rect& box) {
-    const GuiStyle s = style();
+    GuiStyle s = style();
+    s.textColor = color;
     gui.label(box, text, &s);
 }
 

@@ -14,7 +14,7 @@ Rect UiWidget::screenRect() const {
 void UiWidget::onGUI() {
     Gui* gui = engine().gui();
     if (!gui) return;
-    gui->color = {color.r, color.g, color.b, color.a * alpha_};
+    gui->color = faded({1, 1, 1, 1});
     draw(*gui, screenRect());
 }
 

@@ -21,7 +21,7 @@ class Texture;
 class UiWidget : public Component, public Fadable {
 public:
     Rect rect;                // pixels, from the object's position
-    Color color{1, 1, 1, 1};  // tint
+    Color color{1, 1, 1, 1};  // tint of its picture or fill (of its text, for a text widget)
 
     // Where it is drawn on the screen now.
     Rect screenRect() const;
@@ -32,8 +32,10 @@ public:
     void onGUI() override;
 
 protected:
-    // Draws the widget; the GUI's colour already carries `color` and the opacity.
+    // Draws the widget; the GUI's colour is opaque white at the widget's opacity.
     virtual void draw(Gui& gui, const Rect& box) = 0;
+    // `c` at the widget's opacity, for the GUI's colour.
+    Color faded(Color c) const { return {c.r, c.g, c.b, c.a * alpha_}; }
     // The picture named `name` from the engine's texture store (null without one, or if missing).
     std::shared_ptr<const Texture> picture(const std::string& name) const;
 

@@ -3,6 +3,7 @@
 #include "engine/render/Animation.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/TextLabel.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
 namespace fw {
@@ -21,6 +22,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("material", &MeshRenderer::material)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("visible", &MeshRenderer::visible);
+    registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
 }
 
 }  // namespace fw

@@ -1,7 +1,10 @@
 #pragma once
 // The engine's picture: a name (its resource path, or what its maker called it) and straight RGBA
 // pixels, 8 bits a channel, rows top to bottom. Pictures are shared read-only once loaded; the GPU
-// copy is the renderer's business.
+// copy is the renderer's business, which tells by the picture's lifetime when to let it go.
+
+#include "engine/core/Ref.hpp"
+#include "engine/platform/Image.hpp"
 
 #include <cstdint>
 #include <string>
@@ -9,30 +12,27 @@
 
 namespace fw {
 
-class Texture {
+class Texture : public Lifetime {
 public:
     // A `width` x `height` picture of transparent black. Throws std::invalid_argument unless both
     // sizes are positive.
     static Texture blank(std::string name, int width, int height);
-    // Reads a PNG (or any format stb_image knows). Throws std::runtime_error naming the file and why.
+    // Reads a PNG. Throws std::runtime_error naming the file and why.
     static Texture load(const std::string& file, std::string name);
+    // Takes over a picture made in memory.
+    Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
 
     const std::string& name() const { return name_; }
-    int width() const { return width_; }    // pixels
-    int height() const { return height_; }  // pixels
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    int width() const { return image_.width; }    // pixels
+    int height() const { return image_.height; }  // pixels
+    const std::vector<std::uint8_t>& pixels() const { return image_.rgba; }
     // The red, green, blue and alpha of one pixel, (0, 0) the top-left corner.
-    const std::uint8_t* pixel(int x, int y) const {
-        return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    }
+    const std::uint8_t* pixel(int x, int y) const { return image_.pixel(x, y); }
+    const Image& image() const { return image_; }
 
 private:
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels)
-        : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {}
-
     std::string name_;
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    Image image_;
 };
 
 }  // namespace fw

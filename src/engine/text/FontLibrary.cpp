@@ -56,9 +56,6 @@ const FaceSpec kFaces[FaceCount] = {
 }  // namespace
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontRoot) {
-    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("text: FreeType did not start");
-    FT_Stroker_New(library_, &stroker_);
-
     std::map<std::string, std::filesystem::path> wanted;
     for (const FaceSpec& spec : kFaces) wanted[spec.file];
     std::error_code error;
@@ -81,6 +78,9 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontRoot) {
     if (missing_.size() == faces_.size())
         throw std::runtime_error("text: no fonts found under " + fontRoot.string() +
                                  "; install fonts-comfortaa fonts-comic-neue fonts-noto-core fonts-noto-cjk");
+    // Last, so that nothing needs freeing when the constructor throws.
+    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("text: FreeType did not start");
+    FT_Stroker_New(library_, &stroker_);
 }
 
 FontLibrary::~FontLibrary() {
@@ -111,6 +111,12 @@ std::vector<int> FontLibrary::chain(std::string_view font, CjkVariant cjk) const
     if (bold) order.push_back(NotoSansBold);
     order.push_back(bold ? NotoArabicBold : NotoArabic);
     order.push_back((bold ? CjkBold : CjkRegular) + static_cast<int>(cjk));
+    // The regular faces close a bold chain: if a bold file is missing, its script still draws.
+    if (bold) {
+        order.push_back(NotoSans);
+        order.push_back(NotoArabic);
+        order.push_back(CjkRegular + static_cast<int>(cjk));
+    }
     order.push_back(Symbols);
     order.push_back(Symbols2);
     std::vector<int> present;

@@ -19,6 +19,7 @@ constexpr int kAtlasMaxHeight = 4096;
 constexpr int kPadding = 1;  // empty texels around each glyph, so filtering never picks up a neighbour
 
 // Malformed sequences become U+FFFD, one per byte, so a bad string still shows where it went wrong.
+// `offsets` gets the byte offset of each character kept.
 void decodeUtf8(std::string_view in, std::u32string& text, std::vector<std::uint32_t>& offsets) {
     for (size_t i = 0; i < in.size();) {
         auto byte = static_cast<unsigned char>(in[i]);
@@ -43,7 +44,9 @@ void decodeUtf8(std::string_view in, std::u32string& text, std::vector<std::uint
             code = 0xFFFD;
             length = 1;
         }
-        if (code != '\r') {
+        // Labels have no tab stops: a tab is a space. Other control characters draw nothing.
+        if (code == '\t') code = ' ';
+        if (code == '\n' || (code >= 0x20 && code != 0x7F)) {
             text.push_back(code);
             offsets.push_back(static_cast<std::uint32_t>(i));
         }
@@ -72,7 +75,7 @@ struct TextEngine::Impl {
         std::uint64_t lastUse = 0;
     };
 
-    FontLibrary fonts{"/usr/share/fonts"};
+    FontLibrary fonts;
     TextShaper shaper{fonts};
     GlyphAtlas atlas;
     std::unordered_map<std::uint64_t, Slot> slots;
@@ -80,8 +83,11 @@ struct TextEngine::Impl {
     bool atlasMoved = false;  // grown or restarted: texture coordinates handed out are stale
     std::unordered_map<std::string, Entry> cache;
     std::uint64_t epoch = 0;
+    std::string defaultLanguage;  // for styles that name none
 
-    Impl() { resetAtlas(kAtlasFirstHeight); }
+    struct AtlasFull {};
+
+    explicit Impl(const std::filesystem::path& fontRoot) : fonts(fontRoot) { resetAtlas(kAtlasFirstHeight); }
 
     void resetAtlas(int height) {
         atlas.width_ = kAtlasWidth;
@@ -134,7 +140,6 @@ struct TextEngine::Impl {
         }
         return slots.emplace(key, s).first->second;
     }
-    struct AtlasFull {};
 
     void appendQuads(Entry& entry, bool outline) {
         const std::int32_t outline64 = outline ? entry.outline64 : 0;
@@ -146,7 +151,7 @@ struct TextEngine::Impl {
             float y0 = std::round(g.y) - static_cast<float>(s.top);
             entry.layout.quads.push_back({x0, y0, x0 + static_cast<float>(s.width),
                                           y0 + static_cast<float>(s.height), 0, 0, 0, 0, outline});
-            // texture coordinates are filled in by fixTexCoords, once the atlas has its final size
+            // texture coordinates are set by buildQuads, once the atlas has its final size
             lastSlots.push_back(&s);
         }
     }
@@ -194,9 +199,10 @@ struct TextEngine::Impl {
         std::vector<std::uint32_t> offsets;
         decodeUtf8(utf8, text, offsets);
         std::vector<int> chain = fonts.chain(style.font, TextShaper::cjkVariant(style.language, text));
+        if (!(style.size >= 0.5f && style.size <= 4096)) return;  // NaN too
         entry.size64 = static_cast<std::int32_t>(std::lround(style.size * 64));
-        entry.outline64 = std::max(0, static_cast<std::int32_t>(std::lround(style.outline * 64)));
-        if (!(style.size >= 0.5f) || style.size > 4096) return;
+        if (style.outline > 0 && style.outline <= 1024)
+            entry.outline64 = static_cast<std::int32_t>(std::lround(style.outline * 64));
 
         const float wrap = style.wrapWidth > 0 ? style.wrapWidth : 0;
         std::vector<ShapedLine> lines = shaper.shape(text, chain, style.size, wrap, style.language);
@@ -235,27 +241,34 @@ struct TextEngine::Impl {
     }
 };
 
-TextEngine::TextEngine() : impl_(std::make_unique<Impl>()) {}
+TextEngine::TextEngine() : TextEngine("/usr/share/fonts") {}
+TextEngine::TextEngine(const std::filesystem::path& fontRoot) : impl_(std::make_unique<Impl>(fontRoot)) {}
 TextEngine::~TextEngine() = default;
 
-const TextLayout& TextEngine::layout(std::string_view utf8, const TextStyle& style) {
-    std::string key;
-    key.reserve(utf8.size() + style.font.size() + style.language.size() + 24);
-    key.append(utf8)
-        .append(1, '\0')
-        .append(style.font)
-        .append(1, '\0')
-        .append(style.language)
-        .append(1, '\0');
-    const float numbers[] = {style.size, style.wrapWidth, style.outline, static_cast<float>(style.align)};
-    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+const TextLayout& TextEngine::layout(std::string_view utf8, const TextStyle& given) {
+    const TextStyle* style = &given;
+    TextStyle withLanguage;
+    if (given.language.empty() && !impl_->defaultLanguage.empty()) {
+        withLanguage = given;
+        withLanguage.language = impl_->defaultLanguage;
+        style = &withLanguage;
+    }
+    // The lengths first, so no text can pass for another text with another font.
+    const float numbers[] = {style->size,
+                             style->wrapWidth,
+                             style->outline,
+                             static_cast<float>(style->align),
+                             static_cast<float>(utf8.size()),
+                             static_cast<float>(style->font.size())};
+    std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.append(utf8).append(style->font).append(style->language);
 
     auto [it, inserted] = impl_->cache.try_emplace(std::move(key));
     Impl::Entry& entry = it->second;
     entry.lastUse = impl_->epoch;
     if (!inserted) return entry.layout;
     try {
-        impl_->build(entry, utf8, style);
+        impl_->build(entry, utf8, *style);
         impl_->finishQuads(entry);
     } catch (const Impl::AtlasFull&) {
         impl_->cache.erase(it);
@@ -280,6 +293,10 @@ void TextEngine::collect() {
 
 size_t TextEngine::cachedLayouts() const {
     return impl_->cache.size();
+}
+
+void TextEngine::setLanguage(std::string_view code) {
+    impl_->defaultLanguage = code;
 }
 
 const std::vector<std::string>& TextEngine::missingFonts() const {

@@ -6,6 +6,7 @@
 // measures is exactly what a player sees.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,13 +74,16 @@ public:
     // Finds the fonts under /usr/share/fonts; throws std::runtime_error naming the missing package if
     // a face the game needs is not installed.
     TextEngine();
+    // The same with the fonts looked for under `fontRoot` instead.
+    explicit TextEngine(const std::filesystem::path& fontRoot);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
     // The layout of `utf8` in `style`, shaped on first request and cached. The reference stays valid
-    // until a collect() that finds it unused. Invalid UTF-8 shows as U+FFFD; a size under half a pixel
-    // lays out nothing. Throws std::invalid_argument for a font the game does not have.
+    // until a collect() that finds it unused. Invalid UTF-8 shows as U+FFFD, a tab as a space; a size
+    // outside half a pixel to 4096 pixels lays out nothing. Throws std::invalid_argument for a font the
+    // game does not have.
     const TextLayout& layout(std::string_view utf8, const TextStyle& style);
     const GlyphAtlas& atlas() const;
 
@@ -87,6 +91,10 @@ public:
     // that changes every frame (counters, timers) does not pile up.
     void collect();
     size_t cachedLayouts() const;
+
+    // The language of styles that name none: the game's current locale code, so that Han characters
+    // take the regional face of the language being read and lines break by its rules.
+    void setLanguage(std::string_view code);
 
     // Font files the fallback chains name that are not installed, "file (package)"; non-empty means
     // some script may show boxes.

@@ -110,12 +110,10 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
         if (s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN) current = s;
         scriptOf[i] = current;
     }
-    for (int i = n - 1; i >= 0 && scriptOf[i] == HB_SCRIPT_COMMON; --i) {
-        // leading common characters take the first real script after them
-        int k = i;
-        while (k < n && scriptOf[k] == HB_SCRIPT_COMMON) ++k;
-        if (k < n) scriptOf[i] = scriptOf[k];
-    }
+    // Leading ones ("¡Nivel", "3 niveles") take the first real script after them.
+    int firstReal = 0;
+    while (firstReal < n && scriptOf[firstReal] == HB_SCRIPT_COMMON) ++firstReal;
+    if (firstReal < n) std::fill(scriptOf.begin(), scriptOf.begin() + firstReal, scriptOf[firstReal]);
 
     // Faces: a stretch of one script goes whole to the first face that has all of it, so a label does
     // not switch faces between words; failing that word by word, then letter by letter.

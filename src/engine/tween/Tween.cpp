@@ -2,7 +2,8 @@
 
 namespace fw {
 
-bool Tween::advance(double now, const std::function<void()>& atStart, const std::function<void(float)>& apply) {
+bool Tween::advance(double now, const std::function<void()>& atStart,
+                    const std::function<void(float)>& apply) {
     if (done_) return false;
     const double elapsed = now - begunAt_ - delay;
     if (elapsed < 0) return true;

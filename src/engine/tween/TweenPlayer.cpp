@@ -59,7 +59,8 @@ void TweenPlayer::stopAll() {
 }
 
 bool TweenPlayer::running(int id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& r) { return r->id == id && !r->stopped; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const auto& r) { return r->id == id && !r->stopped; });
 }
 
 std::size_t TweenPlayer::runningCount() const {

@@ -22,7 +22,8 @@ void GuiDemo::start() {
 void GuiDemo::onGUI() {
     fw::Gui* gui = engine().gui();
     if (!gui) return;
-    const float w = static_cast<float>(engine().screenWidth()), h = static_cast<float>(engine().screenHeight());
+    const float w = static_cast<float>(engine().screenWidth()),
+                h = static_cast<float>(engine().screenHeight());
 
     gui->color = {0.1f, 0.12f, 0.2f, 1};
     gui->fill({0.05f * w, 0.05f * h, 0.9f * w, 0.25f * h}, {1, 1, 1, 1});

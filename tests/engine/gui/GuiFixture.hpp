@@ -19,8 +19,11 @@ public:
 
 class GuiFixture : public ::testing::Test {
 protected:
+    // `text` measures the labels; without one they are recorded unmeasured.
+    explicit GuiFixture(fw::TextEngine* text = nullptr) : gui(engine, text) {}
+
     fw::Engine engine;
-    fw::Gui gui{engine};
+    fw::Gui gui;
 
     // A new object whose onGUI calls `draw`, at GUI depth `depth`.
     GuiDrawer& drawer(std::function<void(fw::Gui&)> draw, int depth = 0, const std::string& name = "drawer") {

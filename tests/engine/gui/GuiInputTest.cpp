@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 using fw::Gui;
@@ -54,11 +56,17 @@ TEST_F(GuiFixture, ThePressGoesToWhatIsOnTop) {
     const Rect shared{100, 100, 100, 100};
     std::vector<std::string> answered;
     // Depth 5 is drawn first, so depth 0 is over it; within one component the later button is on top.
-    drawer([&](Gui& g) { if (g.button(shared, "deep")) answered.push_back("deep"); }, 5, "deep");
-    drawer([&](Gui& g) {
-        if (g.button(shared, "first")) answered.push_back("first");
-        if (g.button(shared, "second")) answered.push_back("second");
-    }, 0, "top");
+    drawer(
+        [&](Gui& g) {
+            if (g.button(shared, "deep")) answered.push_back("deep");
+        },
+        5, "deep");
+    drawer(
+        [&](Gui& g) {
+            if (g.button(shared, "first")) answered.push_back("first");
+            if (g.button(shared, "second")) answered.push_back("second");
+        },
+        0, "top");
     frame();
     ASSERT_EQ(items(fw::GuiItemKind::Button).size(), 3u);
     EXPECT_EQ(gui.drawList().items[0].text, "deep") << "higher depth drawn first";
@@ -91,16 +99,18 @@ TEST_F(GuiFixture, ADisabledControlLetsThePressThroughAndDoesNotAnswer) {
 TEST_F(GuiFixture, TheModalWindowTakesThePress) {
     bool showWindow = true;
     int under = 0, beside = 0, inside = 0;
-    drawer([&](Gui& g) {
-        under += g.button({100, 100, 100, 100}, "under") ? 1 : 0;
-        beside += g.button({600, 100, 100, 100}, "beside") ? 1 : 0;
-        if (showWindow) {
-            g.modalWindow(0, {50, 50, 300, 300}, [&](int) {
-                // Window coordinates: (60, 60) here is (110, 110) on the screen.
-                inside += g.button({60, 60, 40, 40}, "yes") ? 1 : 0;
-            });
-        }
-    }, 0);
+    drawer(
+        [&](Gui& g) {
+            under += g.button({100, 100, 100, 100}, "under") ? 1 : 0;
+            beside += g.button({600, 100, 100, 100}, "beside") ? 1 : 0;
+            if (showWindow) {
+                g.modalWindow(0, {50, 50, 300, 300}, [&](int) {
+                    // Window coordinates: (60, 60) here is (110, 110) on the screen.
+                    inside += g.button({60, 60, 40, 40}, "yes") ? 1 : 0;
+                });
+            }
+        },
+        0);
     // A component drawn after the one that opened the window, over it: still below the window.
     int later = 0;
     drawer([&](Gui& g) { later += g.button({150, 250, 50, 50}, "later") ? 1 : 0; }, -10, "later");
@@ -197,14 +207,16 @@ TEST_F(GuiFixture, AScrollViewClipsWhatItShowsAndWhatCanBePressed) {
 }
 
 TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
-    drawer([&](Gui& g) {
-        g.color = {1, 0.5f, 0, 0.25f};
-        fw::GuiStyle style = fw::GuiStyle::label();
-        style.textColor = {0.5f, 1, 1, 1};
-        g.label({0, 0, 10, 10}, "tinted", &style);
-        g.setDepth(3);
-        g.fill({0, 0, 10, 10}, {0, 0, 1, 0.5f});
-    }, -5, "first");
+    drawer(
+        [&](Gui& g) {
+            g.color = {1, 0.5f, 0, 0.25f};
+            fw::GuiStyle style = fw::GuiStyle::label();
+            style.textColor = {0.5f, 1, 1, 1};
+            g.label({0, 0, 10, 10}, "tinted", &style);
+            g.setDepth(3);
+            g.fill({0, 0, 10, 10}, {0, 0, 1, 0.5f});
+        },
+        -5, "first");
     drawer([&](Gui& g) { g.label({0, 0, 10, 10}, "plain"); }, -1, "second");
     frame();
     const auto& list = gui.drawList().items;
@@ -219,6 +231,78 @@ TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
     frame();
     EXPECT_EQ(gui.drawList().items[0].text, "tinted") << "depth 3 is drawn first from the next pass on";
     EXPECT_EQ(gui.drawList().items[2].color, (fw::Color{1, 1, 1, 1})) << "each component starts opaque white";
+}
+
+TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
+    fw::GuiSkin skin;
+    skin.label.alignment = fw::TextAnchor::LowerRight;
+    skin.label.fontSize = 30;
+    drawer(
+        [&](Gui& g) {
+            g.skin = &skin;
+            g.label({0, 0, 10, 10}, "skinned");
+        },
+        0, "skinned");
+    drawer([&](Gui& g) { g.label({0, 0, 10, 10}, "default"); }, -1, "default");
+    frame();
+    const auto labels = items(fw::GuiItemKind::Label);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].alignment, fw::TextAnchor::LowerRight);
+    EXPECT_EQ(labels[0].fontSize, 30);
+    EXPECT_EQ(labels[1].alignment, fw::TextAnchor::UpperLeft);
+    EXPECT_EQ(labels[1].fontSize, gui.defaultFontSize);
+}
+
+TEST_F(GuiFixture, AWindowWhoseContentFailsIsLoggedAndTheFrameGoesOn) {
+    int frames = 0;
+    drawer([&](Gui& g) {
+        ++frames;
+        g.label({0, 0, 10, 10}, "under");
+        g.modalWindow(3, {0, 0, 100, 100}, [&](int) {
+            g.label({0, 0, 10, 10}, "before the fault");
+            throw std::runtime_error("no such picture");
+        });
+    });
+    frame();
+    frame();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(gui.drawList().items.back().text, "before the fault");
+    ASSERT_FALSE(engine.log().lines().empty());
+    EXPECT_EQ(engine.log().lines()[0].text, "GUI window 3 failed: no such picture");
+}
+
+TEST_F(GuiFixture, DraggingAScrollViewScrollsItAndPressesNothingInside) {
+    Vec2 scroll{0, 0};
+    int answers = 0;
+    drawer([&](Gui& g) {
+        scroll = g.beginScrollView({100, 100, 200, 100}, scroll, {0, 0, 180, 400});
+        answers += g.button({0, 60, 180, 40}, "inside") ? 1 : 0;  // screen y 160..200 at first
+        g.endScrollView();
+    });
+    frame();
+    press({150, 170});
+    for (float y : {166.0f, 150.0f, 130.0f, 120.0f}) {
+        engine.input().pointerMoved({150, y});
+        frame();
+    }
+    EXPECT_FLOAT_EQ(scroll.y, 50) << "the content follows the finger up by 50";
+    release({150, 120});
+    EXPECT_EQ(answers, 0) << "a drag that began on the button is not a press on it";
+
+    // The button is now at screen y 110..150: a tap on it, with a tremble under the drag distance.
+    press({150, 130});
+    engine.input().pointerMoved({152, 127});
+    frame();
+    release({152, 127});
+    EXPECT_EQ(answers, 1);
+    EXPECT_FLOAT_EQ(scroll.y, 50) << "a tap does not scroll";
+
+    // Dragged far past the end, it stops at the end of the content.
+    press({150, 190});
+    engine.input().pointerMoved({150, -400});
+    frame();
+    release({150, -400});
+    EXPECT_FLOAT_EQ(scroll.y, 300);
 }
 
 }  // namespace

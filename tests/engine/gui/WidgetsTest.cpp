@@ -48,8 +48,10 @@ TEST_F(WidgetsTest, AButtonInAMovedPanelCallsItsHandlersInOrder) {
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0].rect, (Rect{220, 120, 100, 50})) << "the panel's position moves its children";
     EXPECT_EQ(buttons[0].text, "BACK");
-    ASSERT_EQ(items(fw::GuiItemKind::Fill).size(), 1u) << "a panel without a picture is a plain fill";
-    EXPECT_EQ(gui.drawList().items[0].kind, fw::GuiItemKind::Fill) << "the panel under its children";
+    const auto fills = items(fw::GuiItemKind::Fill);
+    ASSERT_EQ(fills.size(), 2u) << "a panel and a button without pictures are plain fills";
+    EXPECT_EQ(gui.drawList().items[0].rect, (Rect{200, 100, 400, 300})) << "the panel under its children";
+    EXPECT_EQ(fills[1].rect, (Rect{220, 120, 100, 50}));
 
     tap({50, 50});  // where the button would be without its panel
     EXPECT_TRUE(calls.empty());
@@ -121,9 +123,15 @@ TEST_F(WidgetsTest, TheFocusMovesByKeysAndTheConfirmKeyClicks) {
     focus.firstSelected = &start.gameObject();
     frame();
     EXPECT_EQ(focus.selected(), &start.gameObject());
-    EXPECT_EQ(items(fw::GuiItemKind::Fill).size(), 1u) << "the focused one is drawn on a highlight";
+    const auto frames = [&] {
+        int n = 0;
+        for (const auto& f : items(fw::GuiItemKind::Fill)) n += f.rect == Rect{496, 96, 208, 68} ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(frames(), 1) << "the focused one is drawn on a highlight frame";
 
     key("down");
+    EXPECT_EQ(frames(), 0) << "the frame moves with the focus";
     key("down");
     EXPECT_EQ(focus.selected(), &exit.gameObject());
     key("down");  // nothing further down

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -188,8 +191,27 @@ TEST(TextLayout, ChineseBreaksBetweenCharactersInItsOwnFace) {
         // The regional faces draw the same character differently.
         EXPECT_EQ(text.layout(sentence, style("", 20, c.language)).faces[0], c.face.substr(0, 16));
     }
-    // Without a language the kana say Japanese.
+    // Without a language the kana say Japanese; Han alone is read as simplified Chinese unless the
+    // engine has been told the locale.
     EXPECT_EQ(text.layout("でんしゃ", style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK JP"});
+    EXPECT_EQ(text.layout(sentence, style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK SC"});
+    text.setLanguage("tw");
+    EXPECT_EQ(text.layout(sentence, style("", 20)).faces, std::vector<std::string>{"Noto Sans CJK TC"});
+    EXPECT_EQ(text.layout(sentence, style("", 20, "ja")).faces, std::vector<std::string>{"Noto Sans CJK JP"});
+}
+
+TEST(TextLayout, JapaneseNeverStartsALineWithAClosingMark) {
+    TextEngine text;
+    // Five kana, then a full stop that no longer fits in 5.5 em: the last kana goes down with it.
+    const std::string sentence = "でんしゃで。つぎへ";
+    TextStyle s = style("Fonts/GLAWB", 20, "ja");
+    s.wrapWidth = 110;
+    const TextLayout& layout = text.layout(sentence, s);
+    ASSERT_EQ(layout.lineCount, 2);
+    std::vector<std::uint32_t> firstOfLine(2, 1000);
+    for (const LaidGlyph& g : layout.glyphs) firstOfLine[g.line] = std::min(firstOfLine[g.line], g.cluster);
+    EXPECT_EQ(firstOfLine[1], sentence.find("で。"));
+    EXPECT_EQ(layout.glyphs.size(), 9u);
 }
 
 TEST(TextLayout, KoreanBreaksAtSpacesOnly) {
@@ -280,6 +302,17 @@ TEST(TextLayout, EdgeCasesLayOutSafely) {
     EXPECT_TRUE(empty.quads.empty());
 
     EXPECT_EQ(text.layout("abc", style("", 0)).lineCount, 0);
+    EXPECT_EQ(text.layout("abc", style("", std::nanf(""))).lineCount, 0);
+    TextStyle badOutline = style("", 16);
+    badOutline.outline = std::nanf("");
+    EXPECT_EQ(text.layout("abc", badOutline).quads.size(), 3u);
+
+    const TextLayout& tab = text.layout("a\tb\x01", style("Fonts/GLAWB", 16));  // no boxes for controls
+    ASSERT_EQ(tab.glyphs.size(), 3u);
+    for (const LaidGlyph& g : tab.glyphs) EXPECT_NE(g.glyph, 0u);
+    const TextLayout& spaced = text.layout("a b", style("Fonts/GLAWB", 16));
+    ASSERT_EQ(spaced.glyphs.size(), 3u);
+    EXPECT_EQ(tab.glyphs[1].glyph, spaced.glyphs[1].glyph);
 
     const TextLayout& broken = text.layout("a\xff\xc3z", style("", 16));  // invalid UTF-8
     ASSERT_EQ(broken.glyphs.size(), 4u);
@@ -287,6 +320,30 @@ TEST(TextLayout, EdgeCasesLayOutSafely) {
 
     EXPECT_THROW(text.layout("abc", style("Fonts/Nope", 16)), std::invalid_argument);
     EXPECT_TRUE(text.missingFonts().empty());
+}
+
+TEST(TextFonts, AMissingFaceFallsBackAndIsNamedWithItsPackage) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "noto");
+    EXPECT_THROW(TextEngine{root}, std::runtime_error);  // no face at all
+
+    TextEngine installed;
+    std::filesystem::create_symlink("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                    root / "noto" / "NotoSans-Regular.ttf");
+    TextEngine text(root);
+    const std::vector<std::string>& missing = text.missingFonts();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "Comfortaa-Bold.ttf (fonts-comfortaa)"),
+              missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "NotoSansCJK-Bold.ttc (fonts-noto-cjk)"),
+              missing.end());
+    // The display font falls back to the one face there is; Latin still draws, CJK shows boxes.
+    const TextLayout& latin = text.layout("Go", style("Fonts/GLAWB", 20));
+    EXPECT_EQ(latin.faces, std::vector<std::string>{"Noto Sans"});
+    EXPECT_EQ(latin.glyphs[0].glyph, installed.layout("Go", style("", 20)).glyphs[0].glyph);
+    EXPECT_EQ(text.layout("火", style("Fonts/GLAWB", 20)).glyphs[0].glyph, 0u);
+    std::filesystem::remove_all(root);
 }
 
 TEST(TextCache, ShapesOnceAndForgetsWhatIsNoLongerAsked) {

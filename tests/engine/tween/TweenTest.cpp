@@ -19,7 +19,9 @@ using fw::Easing;
 
 TEST(EasingTest, StartMiddleAndEndFollowTheFormulas) {
     const double pi = 3.14159265358979323846;
-    const auto elastic = [&](double t) { return std::pow(2, -10 * t) * std::sin((t - 0.075) * 2 * pi / 0.3) + 1; };
+    const auto elastic = [&](double t) {
+        return std::pow(2, -10 * t) * std::sin((t - 0.075) * 2 * pi / 0.3) + 1;
+    };
     struct Case {
         Easing easing;
         const char* name;
