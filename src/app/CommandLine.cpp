@@ -27,6 +27,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
+           "       ferrowick maker export OUT.scene\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -49,6 +50,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
             line.command = Command::Savefile;
+        } else if (first == "maker") {
+            line.command = Command::Maker;
         } else if (first == "gallery") {
             line.command = Command::Gallery;
         } else if (first.rfind("--", 0) != 0) {
@@ -73,7 +76,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.settings = value(arg);
         } else if (arg == "--assets") {
             line.assets = value(arg);
-        } else if (line.command == Command::Savefile) {
+        } else if (line.command == Command::Savefile || line.command == Command::Maker) {
             line.rest.push_back(arg);
         } else if (arg == "--scene") {
             expect(Command::Play, arg);

@@ -8,6 +8,7 @@
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
+//   ferrowick maker export OUT
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery };
+    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery, Maker };
     Command command = Command::Play;
 
     // every command
@@ -45,7 +46,7 @@ struct CommandLine {
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
 
-    // savefile: the words after "savefile", options included
+    // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;
 
     // Throws UsageError with a one-line message.

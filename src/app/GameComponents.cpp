@@ -5,6 +5,7 @@
 #include "engine/render/TextLabel.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/maker/MakerComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
@@ -19,6 +20,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
+    registerMakerComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {

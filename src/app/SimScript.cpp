@@ -47,7 +47,8 @@ SimScript SimScript::parse(const std::string& text, const std::string& fileName)
         SimAction action{};
         action.line = number;
         if (!parseNumber(w[0], action.time)) fail("expected a time in seconds, not '" + w[0] + "'");
-        if (w.size() < 2) fail("expected an action after the time (hold, tap, key, down, up)");
+        if (w.size() < 2)
+            fail("expected an action after the time (hold, tap, key, down, up, move, rdown, rup, wheel)");
         const std::string& verb = w[1];
         double x = 0, y = 0;
         if (verb == "hold") {
@@ -57,14 +58,25 @@ SimScript SimScript::parse(const std::string& text, const std::string& fileName)
             if (w.size() != 3) fail("expected 'T " + verb + (verb == "tap" ? " PATH'" : " NAME'"));
             action.kind = verb == "tap" ? SimAction::Tap : SimAction::Key;
             action.text = w[2];
-        } else if (verb == "down" || verb == "up") {
+        } else if (verb == "down" || verb == "up" || verb == "move" || verb == "rdown" || verb == "rup") {
             if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y))
                 fail("expected 'T " + verb + " X Y' in pixels");
-            action.kind = verb == "down" ? SimAction::Down : SimAction::Up;
+            action.kind = verb == "down"    ? SimAction::Down
+                          : verb == "up"    ? SimAction::Up
+                          : verb == "move"  ? SimAction::Move
+                          : verb == "rdown" ? SimAction::SecondaryDown
+                                            : SimAction::SecondaryUp;
             action.x = static_cast<float>(x);
             action.y = static_cast<float>(y);
+        } else if (verb == "wheel") {
+            double notches = 0;
+            const bool towards = w.size() == 3 && !w[2].empty() && w[2][0] == '-';
+            if (w.size() != 3 || !parseNumber(towards ? w[2].substr(1) : w[2], notches))
+                fail("expected 'T wheel NOTCHES'");
+            action.kind = SimAction::Wheel;
+            action.x = static_cast<float>(towards ? -notches : notches);
         } else {
-            fail("unknown action '" + verb + "' (hold, tap, key, down, up)");
+            fail("unknown action '" + verb + "' (hold, tap, key, down, up, move, rdown, rup, wheel)");
         }
         script.actions_.push_back(action);
     }
@@ -123,6 +135,20 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
             break;
         case SimAction::Up:
             input.pointerReleased({a.x, a.y});
+            break;
+        case SimAction::Move:
+            input.pointerMoved({a.x, a.y});
+            break;
+        case SimAction::SecondaryDown:
+            input.pointerMoved({a.x, a.y});
+            input.secondaryPressed({a.x, a.y});
+            break;
+        case SimAction::SecondaryUp:
+            input.pointerMoved({a.x, a.y});
+            input.secondaryReleased({a.x, a.y});
+            break;
+        case SimAction::Wheel:
+            input.scrolled(a.x);
             break;
     }
 }

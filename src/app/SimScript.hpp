@@ -12,6 +12,10 @@
 //   T key NAME      press and release a key ("escape" is the device's back key)
 //   T down X Y      press at a point
 //   T up X Y        release at a point
+//   T move X Y      move the pointer (a drag while it is pressed)
+//   T rdown X Y     press the secondary button with the pointer at a point (a mouse's right button)
+//   T rup X Y       release the secondary button
+//   T wheel N       turn the wheel N notches (negative: towards the user)
 
 #include "engine/core/Math.hpp"
 
@@ -25,11 +29,11 @@ class Engine;
 }
 
 struct SimAction {
-    enum Kind { Hold, Tap, Key, Down, Up } kind;
+    enum Kind { Hold, Tap, Key, Down, Up, Move, SecondaryDown, SecondaryUp, Wheel } kind;
     double time = 0;
     double duration = 0;  // hold
     std::string text;     // tap path or key name
-    float x = 0, y = 0;   // down, up
+    float x = 0, y = 0;   // down, up, move, rdown, rup; x is the notches of a wheel
     int line = 0;         // in the script file
 };
 

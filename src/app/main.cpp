@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GalleryCommand.hpp"
 #include "app/GameRuntime.hpp"
+#include "app/MakerCommand.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/SavefileCommand.hpp"
 #include "app/SimCommand.hpp"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             return savefile(line);
         case CommandLine::Command::Play:
             return runPlayCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::Maker:
+            return runMakerCommand(line, std::cout, std::cerr);
         case CommandLine::Command::Gallery:
             return runGalleryCommand(line, std::cout, std::cerr);
     }

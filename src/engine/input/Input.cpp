@@ -21,8 +21,16 @@ void Input::scrolled(float amount) {
     pending_.push_back({Event::Scroll, {}, {}, amount});
 }
 
+void Input::secondaryPressed(glm::vec2 position) {
+    pending_.push_back({Event::SecondaryPress, position, {}, 0});
+}
+void Input::secondaryReleased(glm::vec2 position) {
+    pending_.push_back({Event::SecondaryRelease, position, {}, 0});
+}
+
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;
+    secondaryDown_ = secondaryUp_ = false;
     keysDown_.clear();
     keysUp_.clear();
     scroll_ = 0;
@@ -51,6 +59,13 @@ void Input::beginFrame() {
                 break;
             case Event::Scroll:
                 scroll_ += e.amount;
+                break;
+            case Event::SecondaryPress:
+                secondaryDown_ = secondaryHeld_ = true;
+                break;
+            case Event::SecondaryRelease:
+                secondaryUp_ = true;
+                secondaryHeld_ = false;
                 break;
         }
     }

@@ -4,6 +4,9 @@
 // Pointer positions are pixels from the top-left corner of the screen, y downwards.
 // Key names are lower case: "escape" (the device's back key), "space", "t", "left ctrl",
 // "left shift", "return", "up", "down", "left", "right", letters and digits by themselves.
+// The secondary button (a mouse's right button; no touch has one) is read apart from the pointer: it
+// never presses, drags or taps anything the pointer would, nor moves it; where it is held is where
+// the pointer last moved to.
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +26,8 @@ public:
     void keyPressed(std::string_view name);
     void keyReleased(std::string_view name);
     void scrolled(float amount);
+    void secondaryPressed(glm::vec2 position);
+    void secondaryReleased(glm::vec2 position);
 
     // Applies the events fed since the last frame.
     void beginFrame();
@@ -35,11 +40,26 @@ public:
     bool keyDown(std::string_view name) const { return contains(keysDown_, name); }
     bool keyHeld(std::string_view name) const { return contains(keysHeld_, name); }
     bool keyUp(std::string_view name) const { return contains(keysUp_, name); }
-    float scrollDelta() const { return scroll_; }
+    float scrollDelta() const { return scroll_; }  // wheel notches this frame, positive away from the user
+    bool secondaryDown() const { return secondaryDown_; }
+    bool secondaryHeld() const { return secondaryHeld_; }
+    bool secondaryUp() const { return secondaryUp_; }
+    // Either shift key, either control key, held now.
+    bool shiftHeld() const { return keyHeld("left shift") || keyHeld("right shift"); }
+    bool controlHeld() const { return keyHeld("left ctrl") || keyHeld("right ctrl"); }
 
 private:
     struct Event {
-        enum Kind { PointerPress, PointerRelease, PointerMove, KeyPress, KeyRelease, Scroll } kind;
+        enum Kind {
+            PointerPress,
+            PointerRelease,
+            PointerMove,
+            KeyPress,
+            KeyRelease,
+            Scroll,
+            SecondaryPress,
+            SecondaryRelease
+        } kind;
         glm::vec2 position{0, 0};
         std::string key;
         float amount = 0;
@@ -53,6 +73,7 @@ private:
     glm::vec2 pointerPosition_{0, 0};
     std::set<std::string, std::less<>> keysDown_, keysHeld_, keysUp_;
     float scroll_ = 0;
+    bool secondaryDown_ = false, secondaryHeld_ = false, secondaryUp_ = false;
 };
 
 }  // namespace fw

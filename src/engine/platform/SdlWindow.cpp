@@ -115,7 +115,15 @@ bool SdlWindow::pollEvents(Input& input) {
             // reaches the pointer once, from its own source.
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_RIGHT) {
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        input.secondaryPressed(mouse(e.button.x, e.button.y));
+                    else
+                        input.secondaryReleased(mouse(e.button.x, e.button.y));
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     input.pointerPressed(mouse(e.button.x, e.button.y));
                 } else {

@@ -202,6 +202,15 @@ TEST_F(SdlWindowTest, KeysReachInputByTheirLowerCaseNames) {
     EXPECT_FALSE(input_.keyDown("space"));
     EXPECT_TRUE(input_.keyHeld("space"));
 
+    push(key(SDL_KEYDOWN, SDLK_RSHIFT));
+    frame();
+    EXPECT_TRUE(input_.shiftHeld());
+    EXPECT_TRUE(input_.controlHeld()) << "left ctrl is still held";
+    push(key(SDL_KEYUP, SDLK_LCTRL));
+    push(key(SDL_KEYUP, SDLK_RSHIFT));
+    frame();
+    EXPECT_FALSE(input_.shiftHeld() || input_.controlHeld());
+
     push(key(SDL_KEYDOWN, SDLK_AC_BACK));  // Android's back button
     push(key(SDL_KEYDOWN, SDLK_RETURN));
     push(key(SDL_KEYDOWN, SDLK_LEFT));
@@ -234,6 +243,12 @@ TEST_F(SdlWindowTest, MouseAndTouchDriveOnePointerInPixels) {
     EXPECT_TRUE(input_.pointerUp());
     EXPECT_FALSE(input_.pointerHeld());
     EXPECT_EQ(input_.pointerPosition(), glm::vec2(210, 90));
+    EXPECT_TRUE(input_.secondaryDown()) << "the right button is the secondary one";
+    push(button(SDL_MOUSEBUTTONUP, 300, 300, SDL_BUTTON_RIGHT));
+    frame();
+    EXPECT_TRUE(input_.secondaryUp());
+    EXPECT_FALSE(input_.secondaryHeld());
+    EXPECT_FALSE(input_.pointerDown() || input_.pointerHeld());
 
     // Fingers come in fractions of the window; the first one down is the pointer.
     push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));

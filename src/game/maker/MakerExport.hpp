@@ -1,0 +1,31 @@
+#pragma once
+// Turns a stored maker map into a level scene of the game, for a designer to finish by hand.
+//
+// Each 15-unit maker tile becomes the block of 3 x 3 play cells (5 units) it covers: tile (X, Z) is
+// cells 3X to 3X + 2 by 3Z to 3Z + 2, and the track crosses the block's sides at their middle cells,
+// so the blocks of neighbouring tiles join. By the tile's connection code:
+//   straight (and a lone tile)  three one-cell straights through the middle
+//   end                         two one-cell straights from the side to the middle (the train starts
+//                               at the first end, in map order, facing out along the track)
+//   curve                       one two-by-two curve in the quarter of the block it turns through
+//   three-way                   a type-1 switch (straight on, curve off) and one straight: trains
+//                               from the side opposite the switch's shared end go straight on or
+//                               take the curve; the two branches do not join each other
+//   four-way                    a one-cell crossing with a straight on each side (straight over only)
+// Every code has a piece; nothing is dropped. A side that joins a neighbour which does not join back
+// is drawn as in the maker (the track stops at the block's edge) and reported in the notes. Lines of
+// other building types are left out with a note. The level controller, the camera and the ground
+// are laid out over the drawn network.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MakerExport {
+    bool ok = false;
+    std::string scene;               // the scene file's text
+    std::vector<std::string> notes;  // for the designer
+    std::string error;               // why nothing was exported
+
+    static MakerExport fromMapText(std::string_view mapText, std::string_view sceneName);
+};

@@ -1,0 +1,269 @@
+// The export of a maker map to a level scene: every connection code laid on the play grid so that
+// its track leaves the tile's block exactly where the code says (worked out again here from the
+// pieces' own geometry rules), bad maps refused, and an exported level played by `ferrowick sim`
+// with a train running round it without derailing.
+
+#include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/DataFolder.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "game/maker/MakerExport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+struct Point {
+    double x, z;
+};
+
+bool near(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.z - b.z) < 0.6;
+}
+
+// Where a piece's track ends, from the placement rules of the play grid: a heading a turns the
+// piece's +x to (cos a, -sin a); a straight is 5 long; a curve's arc of radius 7.85 runs round its
+// centre between the angles pi - a and 3pi/2 - a; a type-1 switch at heading 0 on its corner
+// (0, 0) has its straight branch from (-5, -2.5) to (5, -2.5) and its curve from (-2.45, 5.35) to
+// (5.4, -2.5).
+std::vector<Point> ends(const std::string& prefab, Point p, double degrees) {
+    const double a = degrees * kPi / 180;
+    const auto turn = [&](double u, double v) {
+        return Point{p.x + u * std::cos(a) + v * std::sin(a), p.z - u * std::sin(a) + v * std::cos(a)};
+    };
+    if (prefab == "Railway_1x1") return {turn(-2.5, 0), turn(2.5, 0)};
+    if (prefab == "Railway_1x1_cross")
+        return {{p.x - 2.5, p.z}, {p.x + 2.5, p.z}, {p.x, p.z - 2.5}, {p.x, p.z + 2.5}};
+    if (prefab == "Railway_2x2_curve") {
+        const double cx = p.x + std::cos(kPi / 4 - a + kPi) * -7.5,
+                     cz = p.z + std::sin(kPi / 4 - a + kPi) * -7.5;
+        return {{cx + 7.85 * std::cos(kPi - a), cz + 7.85 * std::sin(kPi - a)},
+                {cx + 7.85 * std::cos(1.5 * kPi - a), cz + 7.85 * std::sin(1.5 * kPi - a)}};
+    }
+    if (prefab == "Railway_2x2_bifurc_1") return {turn(-5, -2.5), turn(5, -2.5), turn(-2.45, 5.35)};
+    ADD_FAILURE() << "unexpected piece " << prefab;
+    return {};
+}
+
+fw::Json exported(const std::string& mapText) {
+    const MakerExport level = MakerExport::fromMapText(mapText, "test");
+    EXPECT_TRUE(level.ok) << level.error;
+    return fw::Json::parse(level.scene, "exported");
+}
+
+std::string temporary(const std::string& name) {
+    return ::testing::TempDir() + "ferrowick-maker-export-" + std::to_string(getpid()) + "-" + name;
+}
+
+int run(const std::string& args, const std::string& out, const std::string& err) {
+    const int status =
+        std::system((std::string(FERROWICK_BINARY) + " " + args + " >" + out + " 2>" + err).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void storeMap(const std::filesystem::path& dataDir, const std::string& text) {
+    std::filesystem::create_directories(dataDir);
+    fw::Log log;
+    fw::PreferenceStore store(fw::DataFolder::preferencesFile(dataDir), log);
+    store.setString("map", text);
+    store.flush();
+}
+
+}  // namespace
+
+TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
+    static constexpr int dx[4] = {0, 1, 0, -1}, dz[4] = {1, 0, -1, 0};
+    for (int bits = 0; bits < 16; ++bits) {
+        std::string code;
+        for (int i = 0; i < 4; ++i) code += (bits >> (3 - i)) & 1 ? '1' : '0';
+        // Tile (4, 7): play cells 12 to 14 by 21 to 23, middle cell (13, 22).
+        const fw::Json scene = exported("4,7,Track,0,trackObject,0=" + code + "\n");
+        std::vector<Point> open;
+        for (const fw::Json& object : scene.at("objects").asArray()) {
+            if (!object.find("prefab")) continue;
+            const auto& at = object.at("position").asArray();
+            EXPECT_EQ(at[1].asNumber(), 0) << code;
+            for (Point end : ends(object.at("prefab").asString(), {at[0].asNumber(), at[2].asNumber()},
+                                  object.at("rotation").asArray()[1].asNumber())) {
+                // Two ends that meet join; what is left leaves the block (or stops).
+                const auto joined =
+                    std::find_if(open.begin(), open.end(), [&](Point o) { return near(o, end); });
+                if (joined != open.end())
+                    open.erase(joined);
+                else
+                    open.push_back(end);
+            }
+        }
+        const Point middle{65, 110};
+        const std::string shown =
+            code == "0000" ? "1010" : code;  // a lone tile is a straight, as in the maker
+        std::vector<Point> sides;
+        for (int i = 0; i < 4; ++i)
+            if (shown[i] == '1') sides.push_back({middle.x + 7.5 * dx[i], middle.z + 7.5 * dz[i]});
+        if (std::count(code.begin(), code.end(), '1') == 1) {
+            // A dead end stops at the far edge of the block's middle cell.
+            const int i = static_cast<int>(code.find('1'));
+            sides.push_back({middle.x - 2.5 * dx[i], middle.z - 2.5 * dz[i]});
+        }
+        ASSERT_EQ(open.size(), sides.size()) << code;
+        for (Point side : sides)
+            EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](Point o) { return near(o, side); }))
+                << code << ": nothing leaves at " << side.x << "," << side.z;
+    }
+}
+
+TEST(MakerExport, TheTrainStartsAtTheFirstDeadEndFacingOut) {
+    const fw::Json scene = exported("3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n");
+    const fw::Json* train = nullptr;
+    for (const fw::Json& object : scene.at("objects").asArray())
+        if (object.at("name").asString() == "train") train = &object;
+    ASSERT_TRUE(train);
+    // The first end in map order is tile (2, 5): middle cell (7, 16), running out towards +x.
+    EXPECT_EQ(train->at("position").asArray()[0].asNumber(), 35);
+    EXPECT_EQ(train->at("position").asArray()[2].asNumber(), 80);
+    const fw::Json& front = train->at("children").asArray()[0];
+    EXPECT_EQ(front.at("name").asString(), "TrainPointDel");
+    EXPECT_EQ(front.at("position").asArray()[0].asNumber(), 1.5);
+}
+
+TEST(MakerExport, BadMapsAreRefusedWithWhatAndWhere) {
+    const struct {
+        const char* map;
+        const char* says;
+    } cases[] = {
+        {"", "has no track"},
+        {"4,4,Station,0,s,1=\n", "has no track"},
+        {"27,3,Track,0,t,0=0101\n", "line 1: the track at tile 27,3 is off the map"},
+        {"1,1,Track,0,t,0=0101\n0,-1,Track,0,t,0=1010\n", "line 2: the track at tile 0,-1 is off the map"},
+        {"1,1,Track,0,t,0=01x1\n", "line 1: '01x1' is not a track code"},
+        {"1,1,Track,0,t,0=0101\nnonsense\n", "line 2: no '='"},
+        {"1,1,Track,0,t,0=0101\n1,1,Track,0,t,0=1010\n", "line 2: tile 1,1 holds a track already (line 1)"},
+    };
+    for (const auto& c : cases) {
+        const MakerExport level = MakerExport::fromMapText(c.map, "bad");
+        EXPECT_FALSE(level.ok) << c.map;
+        EXPECT_NE(level.error.find(c.says), std::string::npos) << level.error;
+        EXPECT_TRUE(level.scene.empty());
+    }
+}
+
+TEST(MakerExport, NotesSayWhatTheLevelWillNotHave) {
+    const MakerExport level =
+        MakerExport::fromMapText("2,2,Track,0,t,0=0101\n3,2,Track,0,t,0=1010\n5,5,Station,0,s,1=\n", "x");
+    ASSERT_TRUE(level.ok);
+    const auto has = [&](const std::string& text) {
+        return std::any_of(level.notes.begin(), level.notes.end(),
+                           [&](const std::string& n) { return n.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("tile 2,2 joins towards 3,2, which does not join back"));
+    EXPECT_TRUE(has("line 3: a Station is not exported"));
+    EXPECT_TRUE(has("plain object named WorldUpdater"));
+}
+
+// Through the program: a stored map exported with `ferrowick maker export` and played by
+// `ferrowick sim`, which loads it without a complaint and runs its train round the track.
+TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
+    // A figure of eight through a crossing, and a loop with a bar across it (two three-way tiles).
+    const struct {
+        const char* name;
+        const char* map;
+        std::size_t visited;  // maker tiles the front bogie runs over in the time
+    } levels[] = {
+        {"eight",
+         "3,3,Track,0,t,0=1111\n4,3,Track,0,t,0=0101\n5,3,Track,0,t,0=1001\n5,4,Track,0,t,0=1010\n"
+         "5,5,Track,0,t,0=0011\n4,5,Track,0,t,0=0101\n3,5,Track,0,t,0=0110\n3,4,Track,0,t,0=1010\n"
+         "2,3,Track,0,t,0=0101\n1,3,Track,0,t,0=0110\n1,2,Track,0,t,0=1010\n1,1,Track,0,t,0=1100\n"
+         "2,1,Track,0,t,0=0101\n3,1,Track,0,t,0=1001\n3,2,Track,0,t,0=1010\n",
+         15},
+        {"theta",
+         "2,2,Track,0,t,0=1100\n3,2,Track,0,t,0=0101\n4,2,Track,0,t,0=1101\n5,2,Track,0,t,0=0101\n"
+         "6,2,Track,0,t,0=1001\n2,3,Track,0,t,0=1010\n4,3,Track,0,t,0=1010\n6,3,Track,0,t,0=1010\n"
+         "2,4,Track,0,t,0=0110\n3,4,Track,0,t,0=0101\n4,4,Track,0,t,0=0111\n5,4,Track,0,t,0=0101\n"
+         "6,4,Track,0,t,0=0011\n",
+         12},  // straight on at both three-way tiles: round the outside, not over the bar
+    };
+    for (const auto& level : levels) {
+        const std::filesystem::path dataDir = temporary(std::string(level.name) + "-data");
+        const std::filesystem::path assets = temporary(std::string(level.name) + "-assets");
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(FERROWICK_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+        storeMap(dataDir, level.map);
+
+        const std::string out = temporary("out"), err = temporary("err");
+        const std::filesystem::path scene = assets / "scenes" / "exported.scene";
+        ASSERT_EQ(run("maker export " + scene.string() + " --data-dir " + dataDir.string(), out, err), 0)
+            << slurp(err);
+        EXPECT_NE(slurp(out).find("wrote "), std::string::npos);
+        // The designer adds the level to the build list; so does the test.
+        std::string build = slurp(assets / "build.json");
+        build.insert(build.find('[') + 1, "\"exported\", ");
+        std::ofstream(assets / "build.json") << build;
+
+        const std::string trace = temporary("trace");
+        ASSERT_EQ(
+            run("sim exported --seconds 24 --assets " + assets.string() + " --trace " + trace, out, err), 0)
+            << slurp(err);
+        const fw::Json report = fw::Json::parse(slurp(out), "report");
+        for (const fw::Json& line : report.at("log").asArray())
+            EXPECT_EQ(line.at("level").asString(), "info")
+                << level.name << ": " << line.at("text").asString();
+        // Round and round: no bogie ever ran off the track.
+        std::istringstream steps(slurp(trace));
+        int lines = 0, bogies = 0;
+        std::set<std::pair<int, int>> visited;
+        for (std::string step; std::getline(steps, step); ++lines) {
+            const fw::Json record = fw::Json::parse(step, "trace");
+            for (const fw::Json& bogie : record.at("bogies").asArray()) {
+                ++bogies;
+                visited.emplace(static_cast<int>(std::floor(bogie.at("nextx").asNumber() / 15)),
+                                static_cast<int>(std::floor(bogie.at("nextz").asNumber() / 15)));
+                ASSERT_FALSE(bogie.at("descarrilar").asBool()) << level.name << " at step " << lines;
+            }
+        }
+        EXPECT_EQ(lines, 1200) << "24 s of fixed steps";
+        EXPECT_EQ(bogies, 2 * lines);
+        EXPECT_EQ(visited.size(), level.visited) << level.name;
+        std::filesystem::remove_all(assets);
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
+TEST(MakerExport, TheCommandRefusesBadMapsAndMissingStoresWithExitTwo) {
+    const std::string out = temporary("out"), err = temporary("err");
+    const std::filesystem::path dataDir = temporary("bad-data"), target = temporary("never.scene");
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    EXPECT_EQ(run("maker export " + target.string() + " --data-dir " + dataDir.string(), out, err), 2);
+    EXPECT_NE(slurp(err).find("no stored map"), std::string::npos) << slurp(err);
+    EXPECT_FALSE(std::filesystem::exists(fw::DataFolder::preferencesFile(dataDir))) << "no store was made";
+
+    storeMap(dataDir, "3,30,Track,0,t,0=1010\n");
+    EXPECT_EQ(run("maker export " + target.string() + " --data-dir " + dataDir.string(), out, err), 2);
+    EXPECT_EQ(slurp(err),
+              "ferrowick maker: line 1: the track at tile 3,30 is off the map (tiles run from 0 to 26)\n");
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    EXPECT_EQ(run("maker import x", out, err), 2);
+    EXPECT_NE(slurp(err).find("expected 'maker export OUT.scene'"), std::string::npos);
+    std::filesystem::remove_all(dataDir);
+}
