@@ -174,32 +174,28 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         "    {\"name\": \"Main Camera\", \"tag\": \"MainCamera\", \"position\": [" + number(midX) + ", " +
         number(std::round(height)) + ", " + number(std::round(midZ - back)) +
         "], \"rotation\": [55, 0, 0],\n     \"components\": [{\"type\": \"Camera\", \"fieldOfView\": 45}, "
-        "{\"type\": \"AudioListener\"}]},\n";
-    // There is no level controller component yet; the object keeps its place and name.
+        "{\"type\": \"AudioListener\"}, {\"type\": \"AudioSource\", \"volume\": 0.3},\n"
+        "                    // The level controller with its defaults: set the tap target and the level's\n"
+        "                    // goals here.\n"
+        "                    {\"type\": \"WorldUpdater\"}]},\n";
     scene +=
-        "    // The level controller: add the WorldUpdater component here (its defaults serve) once the "
-        "game has it.\n    {\"name\": \"WorldUpdater\"},\n";
-    scene += "    {\"name\": \"ground\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
-             "], \"scale\": [" + number(extent + 60) + ", 1, " + number(extent + 60) +
-             "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"plane\", \"material\": "
-             "{\"colors\": {\"_Color\": \"#6c9a4b\"}}}]},\n";
+        "    {\"name\": \"ground\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
+        "], \"scale\": [" + number(extent + 60) + ", 1, " + number(extent + 60) +
+        "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"plane\", \"material\": "
+        "{\"colors\": {\"_Color\": \"#6c9a4b\"}}},\n"
+        "                    {\"type\": \"BoxCollider\", \"center\": [0, -0.5, 0], \"size\": [1, 1, 1]}]},\n";
     scene += pieces;
 
-    // The train: on the middle cell of the first end, facing out along its track; without an end,
-    // on the middle of the first straight.
+    // The train: a colourless locomotive on the middle cell of the first end, facing out along its
+    // track; without an end, on the middle of the first straight. The train controller turns its
+    // body to 90 degrees less the direction of travel, which comes to 90 degrees a side here.
     const auto start = firstEnd ? firstEnd : firstStraight;
     if (start) {
         const auto [at, direction] = *start;
         const double x = 5 * (3 * at.first + 1), z = 5 * (3 * at.second + 1);
-        const double dx = 1.5 * kDx[direction], dz = 1.5 * kDz[direction];
-        scene += "    {\"name\": \"train\", \"position\": [" + number(x) + ", 4.4, " + number(z) +
-                 "], \"components\": [{\"type\": \"BogieDriver\", \"speed\": 10}], \"children\": [\n"
-                 "      {\"name\": \"TrainPointDel\", \"tag\": \"trainpoint\", \"position\": [" +
-                 number(dx) + ", 0, " + number(dz) +
-                 "], \"components\": [{\"type\": \"TrainWheelsMove\", \"tipo_rueda\": 0}]},\n"
-                 "      {\"name\": \"TrainPointTras\", \"tag\": \"trainpoint\", \"position\": [" +
-                 number(-dx) + ", 0, " + number(-dz) +
-                 "], \"components\": [{\"type\": \"TrainWheelsMove\", \"tipo_rueda\": 1}]}\n    ]}\n";
+        scene += "    {\"prefab\": \"locomotive\", \"name\": \"train\", \"position\": [" + number(x) +
+                 ", 4.4, " + number(z) + "], \"rotation\": [270, " + std::to_string(90 * direction) +
+                 ", 0]}\n";
         if (!firstEnd)
             result.notes.push_back("the map has no dead end: the train starts on the first straight");
     } else {
@@ -207,9 +203,6 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         scene.erase(scene.size() - 2, 1);  // the comma after the last piece
     }
     scene += "  ]\n}\n";
-    result.notes.push_back(
-        "the level controller is a plain object named WorldUpdater: the game has no level "
-        "controller component yet");
     result.scene = std::move(scene);
     result.ok = true;
     return result;

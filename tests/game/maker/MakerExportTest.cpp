@@ -100,7 +100,7 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
         const fw::Json scene = exported("4,7,Track,0,trackObject,0=" + code + "\n");
         std::vector<Point> open;
         for (const fw::Json& object : scene.at("objects").asArray()) {
-            if (!object.find("prefab")) continue;
+            if (!object.find("prefab") || object.at("name").asString() == "train") continue;
             const auto& at = object.at("position").asArray();
             EXPECT_EQ(at[1].asNumber(), 0) << code;
             for (Point end : ends(object.at("prefab").asString(), {at[0].asNumber(), at[2].asNumber()},
@@ -141,9 +141,13 @@ TEST(MakerExport, TheTrainStartsAtTheFirstDeadEndFacingOut) {
     // The first end in map order is tile (2, 5): middle cell (7, 16), running out towards +x.
     EXPECT_EQ(train->at("position").asArray()[0].asNumber(), 35);
     EXPECT_EQ(train->at("position").asArray()[2].asNumber(), 80);
-    const fw::Json& front = train->at("children").asArray()[0];
-    EXPECT_EQ(front.at("name").asString(), "TrainPointDel");
-    EXPECT_EQ(front.at("position").asArray()[0].asNumber(), 1.5);
+    // A locomotive whose body the train controller turns to 90 degrees less its direction of travel
+    // (0 along +x), lying on its side as the model is built: [270, 90, 0].
+    EXPECT_EQ(train->at("prefab").asString(), "locomotive");
+    const auto& rotation = train->at("rotation").asArray();
+    EXPECT_EQ(rotation[0].asNumber(), 270);
+    EXPECT_EQ(rotation[1].asNumber(), 90);
+    EXPECT_EQ(rotation[2].asNumber(), 0);
 }
 
 TEST(MakerExport, BadMapsAreRefusedWithWhatAndWhere) {
@@ -177,7 +181,9 @@ TEST(MakerExport, NotesSayWhatTheLevelWillNotHave) {
     };
     EXPECT_TRUE(has("tile 2,2 joins towards 3,2, which does not join back"));
     EXPECT_TRUE(has("line 3: a Station is not exported"));
-    EXPECT_TRUE(has("plain object named WorldUpdater"));
+    // A level the game plays as it stands: its controller on the camera, a locomotive on the track.
+    EXPECT_NE(level.scene.find("{\"type\": \"WorldUpdater\"}"), std::string::npos);
+    EXPECT_NE(level.scene.find("\"prefab\": \"locomotive\""), std::string::npos);
 }
 
 // Through the program: a stored map exported with `ferrowick maker export` and played by
@@ -219,9 +225,13 @@ TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
         build.insert(build.find('[') + 1, "\"exported\", ");
         std::ofstream(assets / "build.json") << build;
 
-        const std::string trace = temporary("trace");
-        ASSERT_EQ(
-            run("sim exported --seconds 24 --assets " + assets.string() + " --trace " + trace, out, err), 0)
+        // The player holds the screen to start the level, as in the game.
+        const std::string trace = temporary("trace"), script = temporary("start.script");
+        std::ofstream(script) << "0 hold 0.5\n";
+        ASSERT_EQ(run("sim exported --seconds 24.5 --script " + script + " --assets " + assets.string() +
+                          " --trace " + trace,
+                      out, err),
+                  0)
             << slurp(err);
         const fw::Json report = fw::Json::parse(slurp(out), "report");
         for (const fw::Json& line : report.at("log").asArray())
@@ -240,7 +250,7 @@ TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
                 ASSERT_FALSE(bogie.at("descarrilar").asBool()) << level.name << " at step " << lines;
             }
         }
-        EXPECT_EQ(lines, 1200) << "24 s of fixed steps";
+        EXPECT_GE(lines, 1200) << "24 s of fixed steps after the start";
         EXPECT_EQ(bogies, 2 * lines);
         EXPECT_EQ(visited.size(), level.visited) << level.name;
         std::filesystem::remove_all(assets);
