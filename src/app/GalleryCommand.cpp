@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/ContactSheet.hpp"
+#include "app/GalleryTextSheet.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/PictureManifest.hpp"
 #include "engine/platform/PngFile.hpp"
@@ -77,6 +78,11 @@ int runGalleryCommand(const GalleryContext& context) {
                 context.out << file.string() << ": " << pictures[folder].size() << " pictures\n";
             }
         }
+        fw::TextEngine text;
+        const std::filesystem::path textSheet = context.outDir / "text.png";
+        fw::GalleryTextSheet::write(text, textSheet);
+        context.out << textSheet.string() << ": " << fw::GalleryTextSheet::samples().size()
+                    << " languages in " << fw::GalleryTextSheet::fonts().size() << " fonts\n";
     } catch (const std::exception& e) {
         errors << "ferrowick gallery: " << e.what() << '\n';
         return 2;

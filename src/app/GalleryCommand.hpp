@@ -2,7 +2,8 @@
 // `ferrowick gallery --out DIR`: contact sheets for reviewing the game's pictures. For each picture
 // folder (Buttons, Textures, Worlds, postals) two sheets, every picture of the manifest on a neutral
 // grey and on the green of the level dioramas, each labelled with its resource name and size:
-// DIR/<folder>-neutral.png and DIR/<folder>-diorama.png.
+// DIR/<folder>-neutral.png and DIR/<folder>-diorama.png. And DIR/text.png, the text sheet: every
+// language in every font.
 //
 // Pictures are looked up like the game's texture store: the generated folder of this build first,
 // then the asset folder.

@@ -2,9 +2,11 @@
 
 #include "app/GameComponents.hpp"
 #include "engine/audio/AudioComponents.hpp"
+#include "engine/gui/GuiComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/text/TextEngine.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
@@ -16,6 +18,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     fw::registerRenderComponents(registry_);
     fw::registerPhysicsComponents(registry_);
     fw::registerAudioComponents(registry_);
+    fw::registerGuiComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
 
@@ -45,6 +48,16 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());
 
+    // Pictures rasterised by the build first, then the game's own asset folder.
+    textures_ = std::make_unique<fw::TextureStore>(
+        log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
+    engine_->setTextures(textures_.get());
+    try {
+        text_ = std::make_unique<fw::TextEngine>();
+    } catch (const std::exception& e) {
+        log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
+    }
+    gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
     // A new game looks its language up afresh, from this runtime's store and window.
     texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
     LocaleManager::reset();
@@ -60,6 +73,8 @@ GameRuntime::~GameRuntime() {
     // Objects go first, while the services they use in onDestroy still exist (the physics world
     // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
+    gui_.reset();
+    engine_->setTextures(nullptr);
     localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
