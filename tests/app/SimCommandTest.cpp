@@ -233,46 +233,6 @@ TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
     EXPECT_TRUE(std::filesystem::exists(dataDir + "/preferences.sqlite"));
 }
 
-// Whether the run logged this very line.
-bool logHas(const fw::Json& report, const std::string& text) {
-    for (const fw::Json& line : report.at("log").asArray())
-        if (line.at("text").asString() == text) return true;
-    return false;
-}
-
-TEST(SimCommand, TheFirstStartTakesTheDeviceLanguageAndKeepsIt) {
-    const std::string dataDir = ::testing::TempDir() + "sim-language-" + std::to_string(getpid());
-    std::filesystem::remove_all(dataDir);
-    const Outcome first =
-        ferrowick("sim locale_demo --seconds 0.2 --system-language Spanish --data-dir " + dataDir);
-    ASSERT_EQ(first.status, 0);
-    const fw::Json report = fw::Json::parse(first.out, "report");
-    EXPECT_TRUE(logHas(report, "Loading locale es"));
-    EXPECT_TRUE(logHas(report, "Loading locale es additive = True"));
-    // The labels show their keys' Spanish texts: the world's name in capitals, the stars filled in.
-    const auto& labels = report.at("labels").asArray();
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0].at("object").asString(), "Title");
-    EXPECT_EQ(labels[0].at("text").asString(), "ERA INDUSTRIAL");
-    EXPECT_EQ(labels[1].at("text").asString(), "Tienes 42");
-    {
-        fw::Log log;
-        fw::PreferenceStore store(dataDir + "/preferences.sqlite", log);
-        EXPECT_EQ(store.getString("LANGUAGE"), "es");
-    }
-    // The device language changed since: the stored choice stands.
-    const Outcome second =
-        ferrowick("sim locale_demo --seconds 0.2 --system-language German --data-dir " + dataDir);
-    ASSERT_EQ(second.status, 0);
-    const fw::Json again = fw::Json::parse(second.out, "report");
-    EXPECT_TRUE(logHas(again, "Loading locale es"));
-    EXPECT_FALSE(logHas(again, "Loading locale de"));
-    // A fresh data folder and no option: the headless device language is unknown, so English.
-    const fw::Json plain = fw::Json::parse(ferrowick("sim locale_demo --seconds 0.2").out, "report");
-    EXPECT_TRUE(logHas(plain, "Loading locale en"));
-    EXPECT_FALSE(logHas(plain, "Loading locale es"));
-}
-
 TEST(SimCommand, TheReportListsTheCarsWithTheirFateAndPlace) {
     // Two cars round a road loop through a rail loop: the train wrecks one half a minute in.
     const Outcome early = ferrowick("sim road_crossing --seconds 10");
@@ -335,6 +295,46 @@ TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun
     EXPECT_EQ(wagon.at("estado_tren").asInt(), 1);
     EXPECT_EQ(wagon.at("descarrilado").asInt(), 1) << "it ran into the wreck";
     EXPECT_EQ(ferrowick("sim track_deadend --seconds 8").out, run.out) << "byte for byte";
+}
+
+// Whether the run logged this very line.
+bool logHas(const fw::Json& report, const std::string& text) {
+    for (const fw::Json& line : report.at("log").asArray())
+        if (line.at("text").asString() == text) return true;
+    return false;
+}
+
+TEST(SimCommand, TheFirstStartTakesTheDeviceLanguageAndKeepsIt) {
+    const std::string dataDir = ::testing::TempDir() + "sim-language-" + std::to_string(getpid());
+    std::filesystem::remove_all(dataDir);
+    const Outcome first =
+        ferrowick("sim locale_demo --seconds 0.2 --system-language Spanish --data-dir " + dataDir);
+    ASSERT_EQ(first.status, 0);
+    const fw::Json report = fw::Json::parse(first.out, "report");
+    EXPECT_TRUE(logHas(report, "Loading locale es"));
+    EXPECT_TRUE(logHas(report, "Loading locale es additive = True"));
+    // The labels show their keys' Spanish texts: the world's name in capitals, the stars filled in.
+    const auto& labels = report.at("labels").asArray();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].at("object").asString(), "Title");
+    EXPECT_EQ(labels[0].at("text").asString(), "ERA INDUSTRIAL");
+    EXPECT_EQ(labels[1].at("text").asString(), "Tienes 42");
+    {
+        fw::Log log;
+        fw::PreferenceStore store(dataDir + "/preferences.sqlite", log);
+        EXPECT_EQ(store.getString("LANGUAGE"), "es");
+    }
+    // The device language changed since: the stored choice stands.
+    const Outcome second =
+        ferrowick("sim locale_demo --seconds 0.2 --system-language German --data-dir " + dataDir);
+    ASSERT_EQ(second.status, 0);
+    const fw::Json again = fw::Json::parse(second.out, "report");
+    EXPECT_TRUE(logHas(again, "Loading locale es"));
+    EXPECT_FALSE(logHas(again, "Loading locale de"));
+    // A fresh data folder and no option: the headless device language is unknown, so English.
+    const fw::Json plain = fw::Json::parse(ferrowick("sim locale_demo --seconds 0.2").out, "report");
+    EXPECT_TRUE(logHas(plain, "Loading locale en"));
+    EXPECT_FALSE(logHas(plain, "Loading locale es"));
 }
 
 }  // namespace

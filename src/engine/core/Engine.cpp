@@ -4,6 +4,7 @@
 #include "engine/platform/Window.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 
 namespace fw {
@@ -16,6 +17,14 @@ Engine::Engine() : active_(std::make_unique<Scene>("", -1)) {
 
 Engine::~Engine() {
     clear();
+}
+
+std::int64_t Engine::localTime() const {
+    if (localClock_) return localClock_();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<std::int64_t>(timegm(&local));  // the local fields, read as if they were UTC
 }
 
 int Engine::screenWidth() const {

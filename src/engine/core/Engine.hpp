@@ -75,6 +75,10 @@ public:
     // Pictures by resource name ("Textures/pause_bg").
     void setTextures(TextureStore* textures) { textures_ = textures; }
     TextureStore* textures() const { return textures_; }
+    // The local calendar time, seconds since 1970-01-01 00:00 on the local wall clock: the system's
+    // unless a clock is set (tests set theirs to reach a date, the sim to stay repeatable).
+    std::int64_t localTime() const;
+    void setLocalClock(std::function<std::int64_t()> clock) { localClock_ = std::move(clock); }
     int screenWidth() const;   // pixels; 1280 with no window
     int screenHeight() const;  // pixels; 720 with no window
 
@@ -85,6 +89,8 @@ public:
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     // Finds the object whose collider is under a screen point (pixels, top-left origin), for taps.
     void setPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
+    // The object a tap at this screen point would reach (what the picker finds), or nullptr.
+    GameObject* pick(Vec2 screen) const { return picker_ ? picker_(screen) : nullptr; }
 
     // --- scenes ---
     // Loads a scene at once (start-up, tests). Returns false, logging why, if it cannot be built;
@@ -180,6 +186,7 @@ private:
     std::vector<std::function<void()>> fixedStepHooks_;
     std::function<void()> renderHook_;
     std::function<GameObject*(Vec2)> picker_;
+    std::function<std::int64_t()> localClock_;
 
     std::unique_ptr<Scene> active_;
     Scene persistent_{"DontDestroyOnLoad", -1};

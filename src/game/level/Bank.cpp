@@ -9,6 +9,7 @@
 #include "engine/render/TextureStore.hpp"
 #include "game/level/HighlightPlane.hpp"
 #include "game/level/WorldUpdater.hpp"
+#include "game/menu/MainMenu.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/TrainMovement.hpp"
@@ -159,12 +160,7 @@ void Bank::onGUI() {
     gui->color = black_tint;
     gui->drawTexture(empty_rect, empty_tex.get());
     gui->color = {1, 1, 1, 1};
-    badgeLabel(*gui, W, std::to_string(moneyLimit - moneyEarned));
+    MainMenu::showLabel(*gui, W, empty_rect.x, empty_rect.y, empty_rect.width, empty_rect.height, 28,
+                        std::to_string(moneyLimit - moneyEarned));
     gui->color = saved;
-}
-
-void Bank::badgeLabel(fw::Gui& gui, float W, const std::string& text) {
-    fw::GuiStyle style = fw::GuiStyle::button();
-    style.fontSize = 28 * W / 800;
-    gui.label(empty_rect, text, &style);
 }

@@ -17,12 +17,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace fw {
-class Gui;
-}
 class HighlightPlane;
 class Railway_1x1;
 class TrainMovement;
@@ -53,5 +49,4 @@ private:
     void firstFrame();
     bool coinsPlaying() const;
     void playCoins(bool on);
-    void badgeLabel(fw::Gui& gui, float W, const std::string& text);
 };

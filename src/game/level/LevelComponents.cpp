@@ -1,5 +1,7 @@
 #include "game/level/LevelComponents.hpp"
 
+#include "engine/core/Engine.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/level/Agulles.hpp"
 #include "game/level/Bank.hpp"
@@ -18,6 +20,7 @@
 #include "game/level/Speedup_indicator.hpp"
 #include "game/level/TrainstationPickup.hpp"
 #include "game/level/TutorialFlechaAlerta.hpp"
+#include "game/level/WorldUpdater.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
 
@@ -83,4 +86,34 @@ void registerLevelComponents(fw::ComponentRegistry& registry) {
         .field("height", &CameraFollow::height)
         .field("heightDamping", &CameraFollow::heightDamping)
         .field("rotationDamping", &CameraFollow::rotationDamping);
+
+    registry.add<WorldUpdater>("WorldUpdater")
+        .field("tutorial", &WorldUpdater::tutorial)
+        .field("tutorial_image", &WorldUpdater::tutorial_image)
+        .field("minClicks", &WorldUpdater::minClicks)
+        .field("numTNT", &WorldUpdater::numTNT)
+        .field("targetMoney", &WorldUpdater::targetMoney)
+        .field("targetPassengers", &WorldUpdater::targetPassengers)
+        .field("showing_hint", &WorldUpdater::showing_hint);
+}
+
+void addLevelReportFields(fw::Engine& engine, fw::Json& report) {
+    const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>();
+    if (!level) return;
+    fw::Json passengers = fw::Json::array();
+    for (std::int32_t n : WorldUpdater::passengers_earned) passengers.push(fw::Json::number(n));
+    report.set("level",
+               fw::Json::object(
+                   {{"state", fw::Json::number(WorldUpdater::state)},
+                    {"finished", fw::Json::boolean(WorldUpdater::finished)},
+                    {"end", fw::Json::number(level->end)},
+                    {"stars",
+                     fw::Json::number(level->end == 2 ? level->starsFor(WorldUpdater::num_clicks_final) : 0)},
+                    {"num_clicks", fw::Json::number(WorldUpdater::num_clicks)},
+                    {"num_clicks_final", fw::Json::number(WorldUpdater::num_clicks_final)},
+                    {"error_cause", fw::Json::string(WorldUpdater::error_cause)},
+                    {"gold_earned", fw::Json::number(WorldUpdater::gold_earned)},
+                    {"passengers_earned", std::move(passengers)},
+                    {"num_tnt_restantes", fw::Json::number(WorldUpdater::num_tnt_restantes)},
+                    {"skips_left", fw::Json::number(level->skips_left)}}));
 }
