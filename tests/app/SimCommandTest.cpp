@@ -264,10 +264,6 @@ TEST(SimCommand, TheReportListsTheCarsWithTheirFateAndPlace) {
     EXPECT_TRUE(blowCar);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun) {
     // The dead end: the locomotive runs off, lands on the ground, and its wagon runs into the wreck.
     const Outcome run = ferrowick("sim track_deadend --seconds 8");
