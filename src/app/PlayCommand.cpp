@@ -31,7 +31,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         engine.setWindow(&window);
         fw::GlRenderer renderer;
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
-        fw::GuiRenderer guiRenderer(runtime.textures(), runtime.text());
+        fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;

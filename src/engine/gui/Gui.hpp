@@ -50,11 +50,12 @@ public:
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
 
-    // --- state; each component's onGUI starts with opaque white, enabled, identity ---
+    // --- state; each component's onGUI starts with opaque white, enabled, identity, the default skin ---
     Color color{1, 1, 1, 1};            // tints everything drawn after it
     Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
     bool enabled = true;                // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};                  // GUI units to screen pixels (x, y, 0, 1)
+    const GuiSkin* skin = nullptr;      // the styles of controls drawn without one; none: the default
     float defaultFontSize = 16;         // pixels, for styles with font size 0
     std::string language;               // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
@@ -62,7 +63,7 @@ public:
     int depth() const { return depth_; }
     void setDepth(int depth);
 
-    // --- controls; a null style takes the control's default (GuiStyle::box, button, label) ---
+    // --- controls; a null style takes the skin's style for the control ---
     // A box: the style's background, and a text or a picture (scaled to fit) inside it.
     void box(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr);
     void box(const Rect& rect, const Texture* image, const GuiStyle* style = nullptr);
@@ -77,8 +78,9 @@ public:
     void fill(const Rect& rect, Color fillColor);
 
     // A scrolled, clipped view: what is drawn until endScrollView is in the coordinates of `view`,
-    // shown through `position`. The wheel over the view scrolls it. Returns the scroll position,
-    // kept within the content. Scroll bars are drawn when the content is larger than the view.
+    // shown through `position`. The wheel over the view scrolls it, and so does dragging it (a press
+    // that becomes a drag is no press on the buttons inside). Returns the scroll position, kept
+    // within the content. Scroll bars are drawn when the content is larger than the view.
     Vec2 beginScrollView(const Rect& position, Vec2 scrollPosition, const Rect& view);
     void endScrollView();
 
@@ -121,6 +123,12 @@ private:
         Rect screen;
         Mat4 savedMatrix;
     };
+    struct ScrollDrag {
+        ControlId view;
+        Vec2 from;  // screen pixels
+        Vec2 scrollAtStart;
+        bool dragging = false;
+    };
     struct PendingWindow {
         int id = 0;
         Rect rect;
@@ -147,11 +155,14 @@ private:
     Engine& engine_;
     TextEngine* text_;
     std::function<void(const GuiDrawList&)> drawHook_;
+    const GuiSkin defaultSkin_;
+    const GuiSkin& currentSkin() const { return skin ? *skin : defaultSkin_; }
     GuiDrawList recording_, finished_;
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;
     std::optional<PendingWindow> window_;
     std::optional<ControlId> active_;                  // the control the held press belongs to
+    std::optional<ScrollDrag> drag_;                   // the scroll view the held press may drag
     std::set<std::string, std::less<>> unknownFonts_;  // reported once each
     Component* owner_ = nullptr;
     int windowId_ = -1;

@@ -70,6 +70,14 @@ struct GuiStyle {
     }
 };
 
+// The styles controls take when the caller names none: a screen may put in its own set (its skin).
+struct GuiSkin {
+    GuiStyle box = GuiStyle::box();
+    GuiStyle button = GuiStyle::button();
+    GuiStyle label = GuiStyle::label();
+    GuiStyle window = GuiStyle::box();
+};
+
 const char* textAnchorName(TextAnchor anchor);
 
 }  // namespace fw

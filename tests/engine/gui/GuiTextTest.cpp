@@ -106,6 +106,20 @@ TEST_F(GuiTextTest, WrappedTextStaysInsideItsBoxAndFlowsDown) {
     EXPECT_GT(ink(labels[1]).width, box.width) << "without wrap one line runs past the box";
 }
 
+TEST_F(GuiTextTest, ABoxWithANegativeHeightReachesUpwards) {
+    drawer([&](fw::Gui& g) {
+        fw::GuiStyle style;
+        style.fontSize = 20;
+        style.alignment = TextAnchor::LowerCenter;
+        g.label({100, 300, 300, -100}, "Leave the game?", &style);  // from y 300 up to 200
+    });
+    frame();
+    const Rect i = ink(items(fw::GuiItemKind::Label).at(0));
+    EXPECT_LE(i.yMax(), 300);
+    EXPECT_GT(i.yMax(), 300 - 0.6f * 20) << "against the box's lower edge, y 300";
+    EXPECT_EQ(items(fw::GuiItemKind::Label).at(0).rect, (Rect{100, 200, 300, 100}));
+}
+
 TEST_F(GuiTextTest, AnUnknownFontFallsBackToTheDefaultFaceAndIsReportedOnce) {
     drawer([&](fw::Gui& g) {
         fw::GuiStyle style;
