@@ -93,6 +93,8 @@ public:
     void setPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
     // The object a tap at this screen point would reach (what the picker finds), or nullptr.
     GameObject* pick(Vec2 screen) const { return picker_ ? picker_(screen) : nullptr; }
+    // Whether a press there goes to a GUI control of the last pass instead (no tap on the scene).
+    bool pointerOnGui(Vec2 screen) const;
 
     // --- scenes ---
     // Loads a scene at once (start-up, tests). Returns false, logging why, if it cannot be built;

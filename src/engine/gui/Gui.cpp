@@ -97,6 +97,12 @@ void Gui::beginGuiPass() {
     }
 }
 
+bool Gui::takesPointer(Vec2 screenPoint) const {
+    for (const Region& r : lastRegions_)
+        if (r.contains(screenPoint)) return true;
+    return false;
+}
+
 void Gui::beginComponentGui(Component& component) {
     owner_ = &component;
     windowId_ = -1;

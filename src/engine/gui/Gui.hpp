@@ -103,6 +103,7 @@ public:
     void beginComponentGui(Component& component) override;
     void endComponentGui(Component& component) override;
     void endGuiPass() override;
+    bool takesPointer(Vec2 screenPoint) const override;
 
 private:
     struct ControlId {
