@@ -37,7 +37,7 @@ const Level kLevels[] = {
     {"level_portals", 1, "WRONG_DESTINATION"},
 };
 
-TEST(DemoLevels, EachWinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason) {
+TEST(PieceDemoLevels, EachWinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason) {
     for (const Level& level : kLevels) {
         SCOPED_TRACE(level.scene);
         const std::string win = run(level.scene, std::string(level.scene) + "_win.script");
@@ -56,7 +56,7 @@ TEST(DemoLevels, EachWinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason) {
     }
 }
 
-TEST(DemoLevels, WhatTheWinsCollect) {
+TEST(PieceDemoLevels, WhatTheWinsCollect) {
     const fw::Json station =
         fw::Json::parse(run("level_station", "level_station_win.script"), "report").at("level");
     EXPECT_EQ(station.at("passengers_earned").asArray()[0].asInt(), 2);
