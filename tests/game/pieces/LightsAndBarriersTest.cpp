@@ -4,12 +4,14 @@
 #include "PiecesFixture.hpp"
 
 #include "engine/render/Animation.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/level/Agulles.hpp"
 #include "game/level/Barrier.hpp"
 #include "game/level/BifurcClicker.hpp"
 #include "game/level/Semaforo.hpp"
 #include "game/level/SemaforoClicker.hpp"
 #include "game/level/Speedup.hpp"
+#include "game/level/Speedup_indicator.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
 #include "game/track/Road_01.hpp"
 
@@ -232,6 +234,19 @@ TEST_F(PiecesTest, ASpeedUpIsRefusedEmptyAndCountedWithATrainOnItUntilATrainVehi
     EXPECT_FALSE(speedup.vias[1]->frenando);
     EXPECT_FALSE(plane(pad).is_enabled);
     EXPECT_EQ(train.descarrilado, 0);
+}
+
+TEST_F(PiecesTest, ThePadsArrowsStepTwelveTimesASecondOfRealTimeAlsoWhilePaused) {
+    fw::GameObject& arrows = engine.createObject("arrows");
+    fw::MeshRenderer& renderer = arrows.addComponent<fw::MeshRenderer>();
+    arrows.addComponent<Speedup_indicator>().textures = {"Textures/a", "Textures/b", "Textures/c"};
+    waiting();
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        const double t = engine.time().realtimeSinceStartup();
+        const char* expected[] = {"Textures/a", "Textures/b", "Textures/c"};
+        EXPECT_EQ(renderer.material.texture(), expected[static_cast<int>(std::floor(t * 12)) % 3]) << t;
+    }
 }
 
 TEST_F(PiecesTest, ALeverThrowsItsSwitchAtAnyTimeAndTheGuardedTapAreaOnlyWhileTheLevelRuns) {
