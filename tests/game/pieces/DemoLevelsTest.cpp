@@ -37,9 +37,11 @@ const Level kLevels[] = {
     {"level_portals", 1, "WRONG_DESTINATION"},
 };
 
-TEST(PieceDemoLevels, EachWinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason) {
-    for (const Level& level : kLevels) {
-        SCOPED_TRACE(level.scene);
+class PieceDemoLevel : public ::testing::TestWithParam<Level> {};
+
+TEST_P(PieceDemoLevel, WinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason) {
+    const Level& level = GetParam();
+    {
         const std::string win = run(level.scene, std::string(level.scene) + "_win.script");
         const fw::Json won = fw::Json::parse(win, "report").at("level");
         EXPECT_TRUE(won.at("finished").asBool());
@@ -55,6 +57,11 @@ TEST(PieceDemoLevels, EachWinsWithThreeStarsAtItsTargetTapsAndLosesForItsReason)
         EXPECT_EQ(run(level.scene, std::string(level.scene) + "_lose.script"), lose) << "byte for byte";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachMechanic, PieceDemoLevel, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                             return std::string(info.param.scene);
+                         });
 
 TEST(PieceDemoLevels, WhatTheWinsCollect) {
     const fw::Json station =

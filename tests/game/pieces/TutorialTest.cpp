@@ -3,7 +3,9 @@
 
 #include "PiecesFixture.hpp"
 
+#include "game/level/Bank.hpp"
 #include "game/level/CameraFollow.hpp"
+#include "game/level/Rocks.hpp"
 #include "game/level/Semaforo.hpp"
 #include "game/level/SemaforoClicker.hpp"
 #include "game/level/TrainstationPickup.hpp"
@@ -86,6 +88,50 @@ TEST_F(PiecesTest, AStationsArrowComesWhenItsQueueEmptiesAndStaysWhilePaused) {
     EXPECT_NE(arrow(gui), nullptr) << "drawn on the paused screen too";
     ASSERT_TRUE(tap(object));
     EXPECT_EQ(arrow(gui), nullptr);
+}
+
+TEST_F(PiecesTest, ABanksArrowAndTextComeWhenItsCoinsStopAndGoWithTheNextGuardedTap) {
+    camera({0, 0, 0});
+    running(5);
+    line(-12, -2);
+    line(2, 6);
+    fw::GameObject& object = piece("Bank", "bank", {0, 0, 0});
+    Bank& bank = *object.getComponent<Bank>();
+    bank.showFlecha = true;
+    bank.moneyLimit = 20;
+    vehicle("locomotive", "red", {-40, 0, 0}, 0, 1);
+    runUntil([&] { return bank.moneyEarned > 0; }, 2000);
+    frame();
+    EXPECT_EQ(arrow(gui), nullptr) << "not while it pays";
+    runUntil([&] { return bank.showing_flecha; }, 100);
+    EXPECT_EQ(bank.moneyEarned, 20);
+    frame();
+    const fw::GuiDrawItem* a = arrow(gui);
+    ASSERT_NE(a, nullptr);
+    const float w = 0.12f * 1280, h = w * 276 / 230;
+    EXPECT_NEAR(a->rect.y, 360 - 2 * h + 7.2 * std::cos(10 * gameTime()), 0.5) << "two arrow heights up";
+    EXPECT_EQ(WorldUpdater::tutorial_text, LocaleManager::getLiteral("TUTORIAL_CASAS"));
+    ASSERT_TRUE(tap(object));
+    EXPECT_EQ(arrow(gui), nullptr);
+    EXPECT_FALSE(WorldUpdater::tutorial_on);
+}
+
+TEST_F(PiecesTest, ARockFallsArrowWaitsItsDelayAndGoesOnceItsDynamiteIsLitEvenWhenTheTapIsRefused) {
+    camera({0, 0, 0});
+    fw::GameObject& object = piece("Rocks", "rocks", {0, 0, 0});
+    Rocks& rocks = *object.getComponent<Rocks>();
+    rocks.showFlecha = true;
+    rocks.delayFlecha = 2;
+    WorldUpdater::num_tnt_restantes = 0;
+    running(5);
+    const double startedAt = gameTime();
+    runUntil([&] { return arrow(gui) != nullptr; }, 300);
+    EXPECT_NEAR(gameTime() - startedAt, 2.0, 0.041);
+    EXPECT_EQ(WorldUpdater::tutorial_text, LocaleManager::getLiteral("TUTORIAL_ROCKS"));
+    ASSERT_TRUE(tap(object));  // no dynamite: refused, and still the arrow goes
+    EXPECT_EQ(played("error"), 1);
+    EXPECT_EQ(arrow(gui), nullptr);
+    EXPECT_FALSE(WorldUpdater::tutorial_on);
 }
 
 TEST_F(PiecesTest, AStandAloneArrowAnchoredAtItsCentreSitsOnTheScreenCentreForFourSeconds) {
