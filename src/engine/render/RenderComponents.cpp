@@ -24,6 +24,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("castShadows", &MeshRenderer::castShadows)
         .field("visible", &MeshRenderer::visible)
         .field("materials", &MeshRenderer::materials);
+    registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
     registry.add<ParticleSystem>("ParticleSystem")
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("loop", &ParticleSystem::loop)
@@ -40,7 +41,6 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("color", &ParticleSystem::color)
         .field("endColor", &ParticleSystem::endColor)
         .field("maxParticles", &ParticleSystem::maxParticles);
-    registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
 }
 
 }  // namespace fw

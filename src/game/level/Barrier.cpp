@@ -1,0 +1,59 @@
+#include "game/level/Barrier.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/Animation.hpp"
+#include "game/level/HighlightPlane.hpp"
+#include "game/level/RedCountdown.hpp"
+#include "game/level/WorldUpdater.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/track/Road_01.hpp"
+
+void Barrier::start() {
+    if (fw::GameObject* plane = gameObject().findChild("hilight_plane"))
+        high = plane->getComponent<HighlightPlane>();
+    if (high) high->setEnabled();
+}
+
+void Barrier::onTapReleased() {
+    DoOnMouseUp();
+}
+
+void Barrier::DoOnMouseUp() {
+    changeBarrier();
+}
+
+void Barrier::changeBarrier() {
+    if (estado != BARRIER_OPEN) {
+        if (high) high->setError();
+        return;
+    }
+    ++WorldUpdater::num_clicks;
+    if (high) high->setClick();
+    time_remaining = RedCountdown::kSeconds;
+    estado = BARRIER_CLOSED;
+    setFrenando(true);
+    playArms("barrier_down");
+}
+
+void Barrier::fixedUpdate() {
+    if (estado != BARRIER_CLOSED) return;
+    if (!RedCountdown::step(time_remaining, static_cast<float>(engine().time().fixedDeltaTime()), high.get()))
+        return;
+    SoundManager::playSound(engine(), "click_rail");
+    estado = BARRIER_OPEN;
+    setFrenando(false);
+    playArms("barrier_up");
+    if (high) high->setEnabled();
+}
+
+void Barrier::setFrenando(bool fr) {
+    for (const fw::Ref<fw::GameObject>* tramo : {&tramo1, &tramo2, &tramo3})
+        if (*tramo)
+            if (Road_01* road = (*tramo)->getComponentInChildren<Road_01>(true)) road->setFrenando(fr);
+}
+
+void Barrier::playArms(const char* clip) {
+    for (const char* arm : {"dummy_01/barrier", "dummy_02/barrier"})
+        if (fw::GameObject* object = gameObject().findChild(arm))
+            if (fw::Animation* animation = object->getComponent<fw::Animation>()) animation->play(clip);
+}
