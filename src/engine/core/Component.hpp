@@ -62,7 +62,9 @@ public:
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    // A component that does not draw says so the first time it is asked, and the GUI pass leaves it
+    // out from then on (most of a level's hundreds of components draw nothing).
+    virtual void onGUI() { drawsNoGui_ = true; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*contact*/) {}
@@ -83,6 +85,7 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     int guiDepth_ = 0;
+    bool drawsNoGui_ = false;
     std::vector<Routine> routines_;
     // While its routines are being resumed, a stop cannot free them (one of them is running): the
     // first `stoppedBefore_` of them are dropped once the resuming is over instead.

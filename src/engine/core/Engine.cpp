@@ -269,6 +269,7 @@ void Engine::stepRoutines(const std::vector<Component*>& components, std::uint64
 
 void Engine::guiPass() {
     std::vector<Component*> components = runnableComponents();
+    std::erase_if(components, [](const Component* c) { return c->drawsNoGui_; });
     // Higher depth is drawn first, so lower depth ends on top. (Mostly all at one depth: sorted
     // already, and then left as it is.)
     const auto deeper = [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; };

@@ -17,6 +17,9 @@ class Collider : public Component {
 public:
     // A trigger volume reports what enters and leaves it and never pushes anything.
     bool isTrigger = false;
+    // A tap area: only rays find it (the picker's, for a player's tap). It meets no other collider,
+    // so it reports nothing and costs nothing in the physics step, however many pieces a level has.
+    bool tapOnly = false;
 
     // The body this collider moves with, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;

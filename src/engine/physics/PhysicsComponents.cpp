@@ -9,7 +9,9 @@
 namespace fw {
 
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    registry.add<Collider>("Collider").field("isTrigger", &Collider::isTrigger);
+    registry.add<Collider>("Collider")
+        .field("isTrigger", &Collider::isTrigger)
+        .field("tapOnly", &Collider::tapOnly);
     registry.add<BoxCollider>("BoxCollider")
         .fields<Collider>()
         .field("center", &BoxCollider::center)

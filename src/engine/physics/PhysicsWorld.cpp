@@ -20,6 +20,9 @@ constexpr float kContactOffset = 0.01f;  // units: shapes this close count as to
 constexpr float kMinimumMass = 1e-7f;
 constexpr float kAngularDamping = 0.05f;
 constexpr int kAloneCollider = 1;  // btCollisionObject user index: what its user pointer points at
+// Broadphase groups beyond Bullet's own: tap areas, and the rays that look for them. A tap area's mask
+// holds only the ray group, so no pair with another collider is ever made.
+constexpr int kTapGroup = 1 << 6, kRayGroup = 1 << 7;
 constexpr int kBody = 2;
 
 btVector3 toBullet(Vec3 v) {
@@ -56,7 +59,9 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         const std::uint64_t bodyA = bodyIdOf(static_cast<const btCollisionObject*>(a->m_clientObject));
         const std::uint64_t bodyB = bodyIdOf(static_cast<const btCollisionObject*>(b->m_clientObject));
-        return (bodyA != 0 || bodyB != 0) && bodyA != bodyB;
+        const bool groups = (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+                            (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+        return groups && (bodyA != 0 || bodyB != 0) && bodyA != bodyB;
     }
 };
 
@@ -78,6 +83,7 @@ struct PhysicsWorld::Placement {
     ColliderShape shape;
     Vec3 scale{1, 1, 1};
     bool trigger = false;
+    bool tapOnly = false;
     bool convexOnly = false;
 
     friend bool operator==(const Placement&, const Placement&) = default;
@@ -126,7 +132,9 @@ struct PhysicsWorld::Touch {
 // The nearest hit of a ray, and which child of a body's shape it was.
 class PhysicsWorld::NearestHit : public btCollisionWorld::RayResultCallback {
 public:
-    explicit NearestHit(TriggerHits triggers) : triggers_(triggers) {}
+    explicit NearestHit(TriggerHits triggers) : triggers_(triggers) {
+        m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter | kRayGroup;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!RayResultCallback::needsCollision(proxy)) return false;
@@ -160,6 +168,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(std::make_
     // Polyhedral shapes (boxes, hulls) meet triangles face to face (see BulletShape).
     bullet_->world.getDispatchInfo().m_enableSatConvex = true;
     bullet_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, or none
+    // A level's pieces stand still: their bounds are worked out when they are placed or move (see
+    // placePoses), not every step.
+    bullet_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -294,13 +305,15 @@ void PhysicsWorld::sync() {
             const Rigidbody* rb = collider.attachedRigidbody();
             BodyEntry* body = rb ? findBody(*rb) : nullptr;
             if (body && !body->wanted) body = nullptr;
-            const bool inBody = body && &rb->gameObject() == &collider.gameObject() && !collider.isTrigger;
+            const bool trigger = collider.isTrigger || collider.tapOnly;
+            const bool inBody = body && &rb->gameObject() == &collider.gameObject() && !trigger;
             want.place = inBody ? Placement::Place::InBody : Placement::Place::Alone;
             want.body = inBody ? body : nullptr;
             want.attachedBody = body ? body->id : 0;
             want.shape = collider.shape();
             want.scale = collider.gameObject().lossyScale();
-            want.trigger = collider.isTrigger;
+            want.trigger = trigger;
+            want.tapOnly = collider.tapOnly;
             want.convexOnly = inBody;
         }
         if (!(want == entry->placement)) place(*entry, want);
@@ -336,12 +349,17 @@ void PhysicsWorld::addAlone(ColliderEntry& entry) {
     int flags = p.attachedBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->forceActivationState(DISABLE_DEACTIVATION);
+    // One that moves with a body is always awake; a static one sleeps, so the step leaves its
+    // bounds alone (a moving body still meets it).
+    object->forceActivationState(p.attachedBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     object->setUserIndex(kAloneCollider);
     object->setUserPointer(&entry);
     object->setWorldTransform(poseOf(entry.collider->gameObject(), entry.shape->offset()));
-    bullet_->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
-                                      btBroadphaseProxy::AllFilter);
+    if (p.tapOnly)
+        bullet_->world.addCollisionObject(object.get(), kTapGroup, kRayGroup);
+    else
+        bullet_->world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                          btBroadphaseProxy::AllFilter);
     entry.object = std::move(object);
 }
 
@@ -412,9 +430,13 @@ void PhysicsWorld::build(BodyEntry& body) {
 }
 
 void PhysicsWorld::placePoses() {
-    for (auto& [id, entry] : colliders_)
-        if (entry->object)
-            entry->object->setWorldTransform(poseOf(entry->collider->gameObject(), entry->shape->offset()));
+    for (auto& [id, entry] : colliders_) {
+        if (!entry->object) continue;
+        const btTransform pose = poseOf(entry->collider->gameObject(), entry->shape->offset());
+        if (pose == entry->object->getWorldTransform()) continue;
+        entry->object->setWorldTransform(pose);
+        bullet_->world.updateSingleAabb(entry->object.get());
+    }
 
     for (auto& [id, body] : bodies_) {
         if (!body->inWorld) continue;
