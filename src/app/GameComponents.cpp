@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/render/TextLabel.hpp"
+#include "game/crosspromo/CrosspromoComponents.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
@@ -18,6 +19,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
+    registerCrosspromoComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {

@@ -168,6 +168,10 @@ std::string SdlWindow::systemLanguage() const {
     return querySystemLanguage();
 }
 
+bool SdlWindow::openURL(const std::string& url) {
+    return isWebAddress(url) && SDL_OpenURL(url.c_str()) == 0;
+}
+
 int SdlWindow::width() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
