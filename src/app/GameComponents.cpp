@@ -4,6 +4,7 @@
 #include "engine/core/Json.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "game/crosspromo/CrosspromoComponents.hpp"
+#include "game/defaultgui/DefaultGUIComponents.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
@@ -20,6 +21,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerServicesComponents(registry);
     registerProgressComponents(registry);
     registerCrosspromoComponents(registry);
+    registerDefaultGUIComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {
