@@ -10,6 +10,7 @@
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
@@ -34,6 +35,9 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
         labels.push(fw::Json::object({{"object", fw::Json::string(label->gameObject().path())},
                                       {"text", fw::Json::string(label->text)}}));
     report.set("labels", std::move(labels));
+    addTrainReportFields(engine, report);
+    addCarReportFields(engine, report);
+    addLevelReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {
