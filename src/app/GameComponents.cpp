@@ -7,6 +7,7 @@
 #include "game/defaultgui/DefaultGUIComponents.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/mapmenu/MapMenuComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
@@ -23,6 +24,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerProgressComponents(registry);
     registerCrosspromoComponents(registry);
     registerDefaultGUIComponents(registry);
+    registerMapMenuComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {
