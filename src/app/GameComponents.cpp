@@ -14,6 +14,7 @@
 #include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
+#include "game/ui/UIComponents.hpp"
 
 void registerGameComponents(fw::ComponentRegistry& registry) {
     registerDemoComponents(registry);
@@ -25,6 +26,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerCrosspromoComponents(registry);
     registerDefaultGUIComponents(registry);
     registerMapMenuComponents(registry);
+    registerUIComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {
