@@ -12,6 +12,7 @@
 #include "engine/render/TextureStore.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
+#include "game/crosspromo/CrosspromoComponents.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 #include "game/services/LocaleManager.hpp"
@@ -45,6 +46,7 @@ protected:
         fw::registerRenderComponents(registry);
         fw::registerGuiComponents(registry);
         registerUIComponents(registry);
+        registerCrosspromoComponents(registry);  // the scene carries the banner panel
         scenes = std::make_unique<fw::SceneFiles>(FERROWICK_ASSET_DIR, registry);
         engine.setSceneSource(scenes.get());
         engine.setTextures(&textures);
