@@ -1,4 +1,5 @@
 #include "engine/core/Engine.hpp"
+#include "engine/core/GuiPass.hpp"
 
 #include "engine/platform/Window.hpp"
 
@@ -247,7 +248,22 @@ void Engine::guiPass() {
     // Higher depth is drawn first, so lower depth ends on top.
     std::stable_sort(components.begin(), components.end(),
                      [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; });
-    callEach(components, "onGUI", [](Component& c) { c.onGUI(); });
+    if (!guiHooks_) {
+        callEach(components, "onGUI", [](Component& c) { c.onGUI(); });
+        return;
+    }
+    guiHooks_->beginGuiPass();
+    callEach(components, "onGUI", [this](Component& c) {
+        guiHooks_->beginComponentGui(c);
+        try {
+            c.onGUI();
+        } catch (...) {
+            guiHooks_->endComponentGui(c);
+            throw;
+        }
+        guiHooks_->endComponentGui(c);
+    });
+    guiHooks_->endGuiPass();
 }
 
 void Engine::frame(double realStep) {

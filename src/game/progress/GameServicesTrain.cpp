@@ -7,6 +7,7 @@
 #include "engine/core/Utf8.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/services/Crypto.hpp"
 #include "game/progress/EncDec.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
@@ -148,4 +149,8 @@ std::string GameServicesTrain::encodeAppState() {
 
 void GameServicesTrain::decodeAppState(const std::string& appstate) {
     PlayerPrefsCustom::parse(EncDec::Decrypt(appstate, PREFS_NAME));
+}
+
+std::shared_ptr<fw::Texture> GameServicesTrain::getLoadedImageGame(const std::string& location) {
+    return std::make_shared<fw::Texture>(fw::Texture::blank(location, 128, 128));
 }

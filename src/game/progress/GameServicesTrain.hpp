@@ -11,9 +11,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <set>
+#include <memory>
 #include <string>
 
 #include "game/progress/GameServices.hpp"
+
+namespace fw {
+class Texture;
+}
 
 class GameServicesTrain : public GameServices {
 public:
@@ -52,6 +57,8 @@ public:
     static void saveCloudDataGames() {}
     static void fetchNewImageGame(const std::string&) {}
     static bool isLoadedImageGame(const std::string&) { return false; }
+    // No picture service: a new blank (transparent) 128 x 128 picture, named after the location.
+    static std::shared_ptr<fw::Texture> getLoadedImageGame(const std::string& location);
 
     static inline const std::string saveFileName = "data.fws";
     // Every key the game keeps in the table, for every level scene, dumps to under 20 000
