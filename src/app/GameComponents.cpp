@@ -8,6 +8,7 @@
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
@@ -24,6 +25,9 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    addTrainReportFields(engine, report);
+    addCarReportFields(engine, report);
+    addLevelReportFields(engine, report);
     // What each text label of the retained UI says at the end, translated.
     fw::Json labels = fw::Json::array();
     for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())

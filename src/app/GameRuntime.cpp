@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
-#include "game/progress/GameServicesTrain.hpp"
 #include "engine/text/TextEngine.hpp"
+#include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -48,10 +48,6 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());
 
-    // A new game looks its language up afresh, from this runtime's store and window.
-    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
-    LocaleManager::reset();
-    localisation_ = LocaleManager::attach(*engine_, texts_);
     // Pictures rasterised by the build first, then the game's own asset folder.
     textures_ = std::make_unique<fw::TextureStore>(
         log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
@@ -62,6 +58,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
     }
     gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
+    // A new game looks its language up afresh, from this runtime's store and window.
+    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
+    LocaleManager::reset();
+    localisation_ = LocaleManager::attach(*engine_, texts_);
 }
 
 void GameRuntime::frame(double realStep) {
@@ -73,9 +73,9 @@ GameRuntime::~GameRuntime() {
     // Objects go first, while the services they use in onDestroy still exist (the physics world
     // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
-    localisation_ = {};
     gui_.reset();
     engine_->setTextures(nullptr);
+    localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};

@@ -63,9 +63,9 @@ private:
     std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
     std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
-    fw::TextResources texts_;                    // the locale table's folders
-    fw::Attachment localisation_;
     std::unique_ptr<fw::TextureStore> textures_;
     std::unique_ptr<fw::TextEngine> text_;
     std::unique_ptr<fw::Gui> gui_;
+    fw::TextResources texts_;                    // the locale table's folders
+    fw::Attachment localisation_;
 };

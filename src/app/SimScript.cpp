@@ -1,6 +1,9 @@
 #include "app/SimScript.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -26,6 +29,7 @@ SimScript SimScript::load(const std::filesystem::path& file) {
 
 SimScript SimScript::parse(const std::string& text, const std::string& fileName) {
     SimScript script;
+    script.fileName_ = fileName;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -41,6 +45,7 @@ SimScript SimScript::parse(const std::string& text, const std::string& fileName)
             throw std::runtime_error(fileName + ":" + std::to_string(number) + ": " + what);
         };
         SimAction action{};
+        action.line = number;
         if (!parseNumber(w[0], action.time)) fail("expected a time in seconds, not '" + w[0] + "'");
         if (w.size() < 2) fail("expected an action after the time (hold, tap, key, down, up)");
         const std::string& verb = w[1];
@@ -104,15 +109,9 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
             holds_.push_back({a.time + a.duration, {}, centre});
             break;
         case SimAction::Tap: {
-            fw::GameObject* target = engine.activeScene().findPath(a.text);
-            if (!target) target = engine.persistentScene().findPath(a.text);
-            if (!target) {
-                engine.log().warning("sim: no object at '" + a.text + "' to tap");
-                break;
-            }
-            engine.setTapTarget(target);
-            input.pointerPressed(centre);
-            nextFrame_.push_back({0, {}, centre});
+            const fw::Vec2 at = tapPoint(engine, a);
+            input.pointerPressed(at);
+            nextFrame_.push_back({0, {}, at});
             break;
         }
         case SimAction::Key:
@@ -126,4 +125,36 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
             input.pointerReleased({a.x, a.y});
             break;
     }
+}
+
+fw::Vec2 SimScript::tapPoint(fw::Engine& engine, const SimAction& action) const {
+    const auto fail = [&](const std::string& what) {
+        throw std::runtime_error(fileName_ + ":" + std::to_string(action.line) + ": tap " + action.text +
+                                 ": " + what);
+    };
+    fw::GameObject* target = engine.activeScene().findPath(action.text);
+    if (!target) target = engine.persistentScene().findPath(action.text);
+    if (!target) fail("no such object");
+    // Its own collider, or else the first among its descendants (a piece under its prefab's root).
+    const fw::Collider* collider = target->getComponent<fw::Collider>();
+    if (!collider) collider = target->getComponentInChildren<fw::Collider>();
+    if (!collider || !collider->enabled() || !collider->gameObject().activeInHierarchy())
+        fail("the object has no tap collider");
+    target = &collider->gameObject();
+    const fw::Camera* camera = engine.physics() ? engine.physics()->tapCamera() : nullptr;
+    if (!camera) fail("no camera to tap through");
+
+    // The middle of the collider's shape, on the screen.
+    const fw::ColliderShape shape = collider->shape();
+    const fw::Vec4 world = target->localToWorld() * fw::Vec4(shape.center, 1);
+    const fw::Vec3 screen =
+        camera->worldToScreen(fw::Vec3(world), engine.screenWidth(), engine.screenHeight());
+    const fw::Vec2 at(screen.x, screen.y);
+    if (screen.z <= 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(engine.screenWidth()) ||
+        at.y >= static_cast<float>(engine.screenHeight()))
+        fail("its tap collider is off the screen");
+    fw::GameObject* hit = engine.pick(at);
+    if (!hit) fail("the picker finds nothing at its screen point");
+    if (hit != target) fail("the picker finds " + hit->path() + " at its screen point instead");
+    return at;
 }

@@ -4,7 +4,11 @@
 // Every action reaches the game, one a frame: actions due at the same moment go out on the frames
 // that follow, in the order of the file, and a tap's or key's release takes a frame of its own.
 //   T hold D        press at the screen centre at T, release D seconds later
-//   T tap PATH      press and release over the object at PATH ("Track/switch-1")
+//   T tap PATH      press and release where the player would tap the object at PATH
+//                   ("Track/switch-1"): the screen point its tap collider (its own, or else the
+//                   first of its descendants') shows at, through the
+//                   same picker as the window; the script fails there if the picker would find
+//                   another object or nothing
 //   T key NAME      press and release a key ("escape" is the device's back key)
 //   T down X Y      press at a point
 //   T up X Y        release at a point
@@ -26,6 +30,7 @@ struct SimAction {
     double duration = 0;  // hold
     std::string text;     // tap path or key name
     float x = 0, y = 0;   // down, up
+    int line = 0;         // in the script file
 };
 
 class SimScript {
@@ -36,7 +41,8 @@ public:
 
     // Feeds the engine's input for the frame at `realTime` (seconds since the scene started): the
     // releases that are due, or else the next action that is due, one a frame in file order.
-    // Called before each frame with that frame's real time.
+    // Called before each frame with that frame's real time. Throws std::runtime_error "FILE:LINE:
+    // what is wrong" for a tap the player could not make.
     void feed(fw::Engine& engine, double realTime);
 
     const std::vector<SimAction>& actions() const { return actions_; }
@@ -49,6 +55,10 @@ private:
         fw::Vec2 at{0, 0};
     };
 
+    // Where a player would tap `path`: the screen point of its tap collider, checked with the picker.
+    fw::Vec2 tapPoint(fw::Engine& engine, const SimAction& action) const;
+
+    std::string fileName_;
     std::vector<SimAction> actions_;
     std::size_t next_ = 0;
     std::vector<Release> holds_;      // each released once its time has come

@@ -233,6 +233,66 @@ TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
     EXPECT_TRUE(std::filesystem::exists(dataDir + "/preferences.sqlite"));
 }
 
+TEST(SimCommand, TheReportListsTheCarsWithTheirFateAndPlace) {
+    // Two cars round a road loop through a rail loop: the train wrecks one half a minute in.
+    const Outcome early = ferrowick("sim road_crossing --seconds 10");
+    const Outcome late = ferrowick("sim road_crossing --seconds 40");
+    ASSERT_EQ(early.status, 0);
+    ASSERT_EQ(late.status, 0);
+    const fw::Json before = fw::Json::parse(early.out, "report");
+    const fw::Json after = fw::Json::parse(late.out, "report");
+    ASSERT_EQ(before.at("cars").asArray().size(), 2u);
+    int wrecked = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const fw::Json& car = before.at("cars").asArray()[i];
+        EXPECT_EQ(car.at("path").asString(), "car_" + std::to_string(i + 1));
+        EXPECT_EQ(car.at("descarrilado").asNumber(), 0);
+        const auto& p = car.at("position").asArray();
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_NEAR(p[1].asNumber(), 4.2439224, 1e-5) << "on the road";
+        // Somewhere on the road loop (x 12.5 to 42.5, z -17.5 to 42.5).
+        EXPECT_GT(p[0].asNumber(), 12.5);
+        EXPECT_LT(p[0].asNumber(), 42.5);
+        EXPECT_GT(p[2].asNumber(), -17.5);
+        EXPECT_LT(p[2].asNumber(), 42.5);
+        wrecked += after.at("cars").asArray()[i].at("descarrilado").asNumber() == 1;
+    }
+    EXPECT_GE(wrecked, 1);
+    bool blowCar = false;
+    for (const fw::Json& key : after.at("achievements").asArray())
+        blowCar = blowCar || key.asString() == "blow_car";
+    EXPECT_TRUE(blowCar);
+}
+
+TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun) {
+    // The dead end: the locomotive runs off, lands on the ground, and its wagon runs into the wreck.
+    const Outcome run = ferrowick("sim track_deadend --seconds 8");
+    ASSERT_EQ(run.status, 0);
+    const fw::Json report = fw::Json::parse(run.out, "report");
+    const std::vector<fw::Json>& trains = report.at("trains").asArray();
+    ASSERT_EQ(trains.size(), 2u);
+    const fw::Json& locomotive = trains[0];
+    const fw::Json& wagon = trains[1];
+    EXPECT_EQ(locomotive.at("path").asString(), "locomotive");
+    EXPECT_EQ(locomotive.at("color").asInt(), 4);
+    EXPECT_FALSE(locomotive.at("is_wagon").asBool());
+    EXPECT_EQ(locomotive.at("descarrilado").asInt(), 1);
+    EXPECT_FALSE(locomotive.at("finalizado").asBool());
+    EXPECT_FALSE(locomotive.at("finalizado_ok").asBool());
+    EXPECT_GT(locomotive.at("tiempo_descarrilado").asNumber(), 3);
+    EXPECT_GT(locomotive.at("vel_act").asNumber(), 0) << "the speed it had when it left the rails";
+    EXPECT_EQ(locomotive.at("estado_tren").asInt(), 2);
+    const std::vector<fw::Json>& at = locomotive.at("position").asArray();
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_GT(at[0].asNumber(), 12.5) << "past the end of the track";
+    EXPECT_NEAR(at[1].asNumber(), 3.5, 0.05) << "lying on the ground";
+    EXPECT_EQ(wagon.at("path").asString(), "wagon_1");
+    EXPECT_TRUE(wagon.at("is_wagon").asBool());
+    EXPECT_EQ(wagon.at("estado_tren").asInt(), 1);
+    EXPECT_EQ(wagon.at("descarrilado").asInt(), 1) << "it ran into the wreck";
+    EXPECT_EQ(ferrowick("sim track_deadend --seconds 8").out, run.out) << "byte for byte";
+}
+
 // Whether the run logged this very line.
 bool logHas(const fw::Json& report, const std::string& text) {
     for (const fw::Json& line : report.at("log").asArray())

@@ -21,6 +21,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,10 @@ public:
     // Pictures by resource name ("Textures/pause_bg").
     void setTextures(TextureStore* textures) { textures_ = textures; }
     TextureStore* textures() const { return textures_; }
+    // The local calendar time, seconds since 1970-01-01 00:00 on the local wall clock: the system's
+    // unless a clock is set (tests set theirs to reach a date, the sim to stay repeatable).
+    std::int64_t localTime() const;
+    void setLocalClock(std::function<std::int64_t()> clock) { localClock_ = std::move(clock); }
     int screenWidth() const;   // pixels; 1280 with no window
     int screenHeight() const;  // pixels; 720 with no window
 
@@ -84,6 +89,8 @@ public:
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     // Finds the object whose collider is under a screen point (pixels, top-left origin), for taps.
     void setPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
+    // The object a tap at this screen point would reach (what the picker finds), or nullptr.
+    GameObject* pick(Vec2 screen) const { return picker_ ? picker_(screen) : nullptr; }
 
     // --- scenes ---
     // Loads a scene at once (start-up, tests). Returns false, logging why, if it cannot be built;
@@ -132,6 +139,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // Removes every object of both scenes, with their onDestroy calls.
     void clear();
+    // Called by the scene tree whenever what the frame's phases visit may have changed (objects
+    // added, removed, moved, shown, hidden or destroyed; components added, enabled, disabled,
+    // awoken or destroyed), so that the list of components to call is built again.
+    void noteTreeChange() { ++treeVersion_; }
 
 private:
     friend class GameObject;
@@ -141,11 +152,15 @@ private:
     std::unique_ptr<GameObject> buildCopy(std::string_view templatePath);
     void forEachLiveObject(const std::function<bool(GameObject&)>& visit) const;
     std::vector<Component*> runnableComponents() const;
+    // Calls each component of a list made when the tree was at version `listedAt` (kUnlisted: a
+    // list not made by runnableComponents, whose every entry is checked).
+    static constexpr std::uint64_t kUnlisted = ~std::uint64_t{0} - 1;
     template <class Call>
-    void callEach(const std::vector<Component*>& components, const char* what, Call&& call);
+    void callEach(const std::vector<Component*>& components, std::uint64_t listedAt, const char* what,
+                  Call&& call);
     void startPending();
     void routeTaps();
-    void stepRoutines(const std::vector<Component*>& components);
+    void stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt);
     void guiPass();
     void processDestroys();
     void processDestroys(Scene& scene);
@@ -171,6 +186,7 @@ private:
     std::vector<std::function<void()>> fixedStepHooks_;
     std::function<void()> renderHook_;
     std::function<GameObject*(Vec2)> picker_;
+    std::function<std::int64_t()> localClock_;
 
     std::unique_ptr<Scene> active_;
     Scene persistent_{"DontDestroyOnLoad", -1};
@@ -179,6 +195,13 @@ private:
     Ref<GameObject> tapTarget_;
     Ref<GameObject> pressedOn_;
     bool quitRequested_ = false;
+    // The runnable components as last listed, valid while the tree has not changed since: a
+    // frame's phases call them several times over, and walking the tree each time cost more than
+    // the calls.
+    std::uint64_t treeVersion_ = 0;
+    mutable std::uint64_t runnableVersion_ = ~std::uint64_t{0};
+    mutable std::vector<Component*> runnable_;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};  // the version at which nothing was left to start
 };
 
 template <class T>

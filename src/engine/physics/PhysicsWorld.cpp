@@ -591,13 +591,18 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
                       glm::length(normal) > 0 ? glm::normalize(normal) : normal, maxDistance * fraction};
 }
 
-GameObject* PhysicsWorld::pick(Vec2 screen) {
+Camera* PhysicsWorld::tapCamera() const {
     Camera* camera = nullptr;
     for (GameObject* object : engine_.findWithTag("MainCamera"))
         if (Camera* c = object->getComponent<Camera>(); c && c->enabled() && !camera) camera = c;
     if (!camera)
         for (Camera* c : engine_.findObjectsOfType<Camera>())
             if (c->enabled() && !camera) camera = c;
+    return camera;
+}
+
+GameObject* PhysicsWorld::pick(Vec2 screen) {
+    Camera* camera = tapCamera();
     if (!camera) return nullptr;
 
     const Ray ray = camera->screenRay(screen, engine_.screenWidth(), engine_.screenHeight());

@@ -87,6 +87,9 @@ public:
     // top left), seen through the main camera: the first enabled camera tagged "MainCamera", else
     // the first enabled camera. nullptr when there is none or nothing is hit.
     GameObject* pick(Vec2 screen);
+    // The camera taps are cast through: the first enabled one tagged "MainCamera", else the first
+    // enabled camera; nullptr when there is none.
+    Camera* tapCamera() const;
     // Makes `pick` the engine's picker, so that taps reach `onTapReleased`.
     void installPicker();
 

@@ -1,6 +1,28 @@
 #include "game/level/WorldUpdater.hpp"
 
+#include "engine/audio/AudioSourceComponent.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/gui/Gui.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/TextureStore.hpp"
+#include "game/menu/MainMenu.hpp"
+#include "game/progress/GameServicesBase.hpp"
+#include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/LevelSelection.hpp"
+#include "game/progress/Logros.hpp"
+#include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/progress/Tracker.hpp"
+#include "game/services/DateTime.hpp"
+#include "game/services/LocaleManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/track/TrainMovement.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 void WorldUpdater::resetSharedState(std::int32_t numTNT, bool hasTutorial, float now) {
     state = 0;
@@ -26,4 +48,639 @@ void WorldUpdater::setErrorCause(std::string_view e) {
 bool WorldUpdater::tapAllowed(const fw::Time& time) {
     return time.timeScale() > 0 && state != 0 &&
            static_cast<float>(time.realtimeSinceStartup()) - start_time > 0.1f;
+}
+
+// --- set-up ---
+
+namespace {
+
+// Height over width of a picture; 1 for a missing one, so that the layout still has a shape.
+float aspect(const WorldUpdater::TexturePtr& texture) {
+    return texture && texture->width() > 0 ? static_cast<float>(texture->height()) / texture->width() : 1.0f;
+}
+
+std::string sceneKey(const std::string& prefix, const fw::Engine& engine) {
+    return prefix + engine.sceneName();
+}
+
+std::string levelCompleteKey() {
+    return "LevelComplete_" + std::to_string(LevelSelection::currentWorld) + "_" +
+           std::to_string(LevelSelection::currentLevel);
+}
+
+// The achievement for finishing the last level of a world, by world index.
+void grantWorldCompletion() {
+    const int world = LevelSelection::currentWorld;
+    if (world < 0 || world >= LevelSelection::worldCount ||
+        LevelSelection::currentLevel < LevelSelection::LevelCount[static_cast<std::size_t>(world)])
+        return;
+    static const std::array<const std::string*, 7> byWorld = {&Logros::unlock_farwest1,
+                                                              &Logros::unlock_modern1,
+                                                              &Logros::unlock_industrial2,
+                                                              &Logros::unlock_industrial2,
+                                                              &Logros::unlock_farwest2,
+                                                              &Logros::unlock_modern2,
+                                                              &Logros::win_all};
+    Logros::setLogro(*byWorld[static_cast<std::size_t>(world)]);
+}
+
+std::string floatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void WorldUpdater::start() {
+    fw::Engine& e = engine();
+    fw::Time& time = e.time();
+    const auto now = static_cast<float>(time.realtimeSinceStartup());
+
+    // 1. and 5.: the shared state of the last level goes.
+    resetSharedState(numTNT, false, now);
+    tutorial_on = false;
+    finish_done = false;
+
+    // 2.
+    LocaleManager::loadCurrentLocale();
+    time.setTargetFrameRate(30);
+
+    // 3. A wider field of view on screens narrower than 16:9, so that the diorama still fits.
+    const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+    if (fw::Camera* camera = getComponent<fw::Camera>()) {
+        const float a = (W / H - 1.7777f) * -2.25f;
+        camera->fieldOfView = a < 0 ? 14.0f : 14.0f + 4.0f * std::min(a, 1.0f);
+    }
+
+    // 4.
+    layOut(W, H);
+
+    // 6. Straight from the engine's store: the player's sound switches.
+    fw::PreferenceStore* store = e.preferences();
+    const bool fxMuted = store && store->getInt("FX_MUTE") == 2;
+    const bool musicMuted = store && store->getInt("MUSIC_MUTE") == 2;
+    if (fxMuted)
+        SoundManager::disableSound(e);
+    else
+        SoundManager::enableSound(e);
+    if (musicMuted)
+        SoundManager::disableMusic(e);
+    else
+        SoundManager::enableMusic(e);
+
+    // 7. Nothing moves until the start.
+    time.setTimeScale(0);
+
+    // 8.
+    respawns.clear();
+    for (fw::GameObject* object : e.findWithTag("Player")) respawns.emplace_back(*object);
+    if (fw::GameObject* wintext = e.find("wintext")) wintext->setActive(false);
+
+    // 9.
+    if (!tutorial.empty()) {
+        tutorial = LocaleManager::getLiteral(tutorial);
+        is_tutorial = true;
+    }
+
+    // 10.
+    has_tnt = numTNT > 0;
+    Tracker::trackPageView(e.sceneName() + "_30");
+
+    // 11. and 12.
+    skips_left = PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3);
+    loadTries();
+
+    // 13. The camera's own source plays at 0.3, silent while the music is off.
+    if (auto* source = getComponent<fw::AudioSourceComponent>()) source->setVolume(musicMuted ? 0.0f : 0.3f);
+}
+
+void WorldUpdater::layOut(float W, float H) {
+    fw::TextureStore* store = engine().textures();
+    const auto load = [store](const char* name) { return store ? store->load(name) : TexturePtr(); };
+    tex_bg = load("Textures/pause_bg");
+    tex_ready = load("Textures/ready_bg");
+    tex_ready3 = load("Textures/ready_bg3");
+    tex_levels = load("Buttons/backlevels");
+    tex_restart = load("Buttons/reload");
+    tex_next = load("Buttons/next");
+    tex_skip = load("Buttons/skip");
+    tex_play = load("Buttons/play");
+    tex_pause = load("Buttons/pause");
+    tex_star = load("Buttons/star");
+    tex_bomb = load("Buttons/bomb");
+    tex_gold = load("Buttons/gold");
+    for (std::size_t k = 0; k < tex_passengers.size(); ++k)
+        tex_passengers[k] = load(("Textures/passenger" + std::to_string(k)).c_str());
+    tutorial_tex = load("Textures/tutorial_bg");
+    tutorial_image_tex = tutorial_image.empty() ? TexturePtr() : load(tutorial_image.c_str());
+
+    butstyle = fw::GuiStyle{};
+    buttonstyle = fw::GuiStyle::button();
+    buttonstyle.textColor = {1, 1, 1, 1};
+
+    rect_button_levels = {0.35f * W, 0.5f * H, 0.06f * W, 0.06f * W};
+    rect_button_restart = {0.59f * W, 0.5f * H, 0.06f * W, 0.06f * W};
+    rect_button_next = {0.46f * W, 0.47f * H, 0.08f * W, 0.08f * W};
+    rect_button_pause = {0.03f * H, 0.03f * H, 0.07f * W, 0.07f * W};
+    const float b = 0.39999998f * W, c = b * aspect(tex_bg);
+    rect_bg = {0.3f * W, (H - c) * 0.5f - 0.05f * H, b, c};
+    const float a = 0.5f * W * aspect(tex_ready3);
+    rect_bg2 = {0, -0.4f * a, 0.5f * W, 0.5f * W * aspect(tex_ready)};
+    const float s = 0.75f * a;
+    rect_next = {static_cast<float>(static_cast<int>(W) / 2) - 0.5f * s, 0.58f * H, s, s};
+    rect_tutorial_bottom_original = {0, 0.8f * H, W, 0.2f * H};
+    rect_tutorial_bottom = rect_tutorial_bottom_original;
+    const float t = aspect(tutorial_tex) * W * 0.8f;
+    tutorial_rect_original = {0.1f * W, 0.96f * H - t, 0.8f * W, t};
+    tutorial_rect = tutorial_rect_original;
+}
+
+// --- tries ---
+
+void WorldUpdater::loadTries() {
+    fw::Engine& e = engine();
+    const std::int64_t now = e.localTime();
+    intents_left = PlayerPrefsCustom::GetInt(sceneKey("intents_left_", e), 8);
+    intents_left_last_time = PlayerPrefsCustom::GetString(sceneKey("intentsLeftLastTime_", e), "");
+    last_time = now;
+    // A stored time that does not read as one is taken as no time: the tries refill.
+    const std::optional<std::int64_t> stored =
+        intents_left_last_time.empty() ? std::nullopt : parseTriesTime(intents_left_last_time);
+    if (stored) last_time = *stored;
+    if (!stored || 1800 - (now - last_time) <= 0) {
+        last_time = now;
+        intents_left = 8;
+        intents_left_last_time = formatTriesTime(now);
+        PlayerPrefsCustom::SetInt(sceneKey("intents_left_", e), 8);
+        PlayerPrefsCustom::DeleteKey(sceneKey("intentsLeftLastTime_", e));
+        PlayerPrefsCustom::Save();
+        if (!GameServicesTrain::saveAppState()) e.log().warning("level: the save file was not written");
+    }
+    // Every set-up grants more tries than anyone plays: a start is never refused.
+    intents_left = 99999;
+}
+
+std::string WorldUpdater::formatTriesTime(std::int64_t localSeconds) {
+    const std::int64_t days = localSeconds >= 0 ? localSeconds / 86400 : -((-localSeconds + 86399) / 86400);
+    const DateTime t = DateTime::fromEpoch(days, localSeconds - days * 86400);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+std::optional<std::int64_t> WorldUpdater::parseTriesTime(std::string_view text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    const std::string copy(text);
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 6)
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+        hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const DateTime date{year, month, day, hour, minute, second};
+    if (DateTime::fromEpoch(date.daysSinceEpoch()).day != day) return std::nullopt;  // 31 April
+    return date.daysSinceEpoch() * 86400 + date.secondOfDay();
+}
+
+// --- start, pause, leave ---
+
+void WorldUpdater::startLevel(bool forced) {
+    if (intents_left <= 0 && !forced) return;
+    fw::Engine& e = engine();
+    SoundManager::playSound(e, "ding_clip");
+    e.time().setTimeScale(timeScale);
+    state = 1;
+    start_time = static_cast<float>(e.time().realtimeSinceStartup());
+
+    intents_left = std::max(0, intents_left - 1);
+    PlayerPrefsCustom::SetInt(sceneKey("intents_left_", e), intents_left);
+    PlayerPrefsCustom::SetString(sceneKey("intentsLeftLastTime_", e), formatTriesTime(e.localTime()));
+    if (GameServicesBase::isLoggedGames()) {
+        const int n = PlayerPrefsCustom::GetInt("total_tries", 0) + 1;
+        PlayerPrefsCustom::SetInt("total_tries", n);
+        if (n > 9) Logros::setLogro(Logros::play_10);
+        if (n > 99) Logros::setLogro(Logros::play_100);
+        if (n > 499) Logros::setLogro(Logros::play_500);
+    }
+    PlayerPrefsCustom::Save();
+}
+
+void WorldUpdater::update() {
+    fw::Engine& e = engine();
+    const fw::Input& input = e.input();
+    if (input.keyUp("escape")) {
+        if (state == 0 || state == 2 || finished) {
+            SoundManager::playSound(e, "click");
+            goToMainMenu();
+        } else {
+            pauseLevel();
+        }
+    }
+    // A freeze without the pause panel.
+    if (input.keyUp("space") && state == 1 && !finished)
+        e.time().setTimeScale(e.time().timeScale() > 0 ? 0 : 1);
+}
+
+void WorldUpdater::onApplicationPause(bool) {
+    if (state == 1) pauseLevel();
+}
+
+void WorldUpdater::pauseLevel() {
+    engine().time().setTimeScale(0);
+    state = 2;
+}
+
+void WorldUpdater::resumeLevel() {
+    engine().time().setTimeScale(timeScale);
+    state = 1;
+}
+
+void WorldUpdater::goToMainMenu() {
+    engine().loadScene(LevelSelection::menuScene);
+}
+
+void WorldUpdater::restartLevel() {
+    engine().loadScene(engine().sceneName());
+}
+
+// --- the finish ---
+
+std::int32_t WorldUpdater::checkFinal() {
+    bool all_done = true, failed = false;
+    for (const fw::Ref<fw::GameObject>& respawn : respawns) {
+        fw::GameObject* object = respawn.get();
+        TrainMovement* t = object ? object->getComponent<TrainMovement>() : nullptr;
+        if (!t) continue;
+        bool fails = false;
+        if (t->color >= 1 && !t->is_wagon && !t->finalizado) all_done = false;
+        if (!t->is_wagon && t->finalizado && !t->finalizado_ok) fails = true;
+        if (t->descarrilado == 1 && t->tiempo_descarrilado >= 3.0f) fails = true;
+        if (fails) {
+            failed = true;
+            goToTrain(object);
+        }
+    }
+    bool passengers_ok = true;
+    for (std::size_t k = 0; k < 4 && k < targetPassengers.size(); ++k) {
+        if (targetPassengers[k] >= 1 && passengers_earned[k] < targetPassengers[k]) {
+            error_cause = "MISSING_PASSENGERS";
+            passengers_ok = false;
+        }
+    }
+    if (failed) return 1;
+    if (!all_done) return 0;
+    if (gold_earned < static_cast<float>(targetMoney)) {
+        error_cause = "NOT_ENOUGH_MONEY";
+        return 1;
+    }
+    if (passengers_ok) return 2;
+    error_cause = "MISSING_PASSENGERS";
+    return 1;
+}
+
+void WorldUpdater::runFinishCheck() {
+    end = checkFinal();
+    if (end <= 0) return;
+    fw::Engine& e = engine();
+    finished = true;
+    if (end == 1) {
+        PlayerPrefsCustom::SetInt("fallos", PlayerPrefsCustom::GetInt("fallos", 0) + 1);
+        if (!is_yahoo) {
+            const int index = std::max(0, e.sceneBuildIndex());
+            SoundManager::playSound(e, "try_again_clip" + std::to_string(index % 2 + 1));
+            is_yahoo = true;
+        }
+    } else {
+        if (!is_yahoo) {
+            cameraWin();
+            SoundManager::playSound(e, "yahoo_clip");
+            is_yahoo = true;
+            time_finish = static_cast<float>(e.time().realtimeSinceStartup());
+        }
+        num_clicks_final = num_clicks;
+    }
+}
+
+void WorldUpdater::cameraWin() {
+    fw::GameObject* first = nullptr;
+    for (const fw::Ref<fw::GameObject>& respawn : respawns) {
+        fw::GameObject* object = respawn.get();
+        const TrainMovement* t = object ? object->getComponent<TrainMovement>() : nullptr;
+        if (t && !first && t->color >= 1 && !t->is_wagon && t->finalizado) first = object;
+    }
+    goToTrain(first);
+}
+
+void WorldUpdater::goToTrain(fw::GameObject*) {}
+
+std::int32_t WorldUpdater::starsFor(std::int32_t taps) const {
+    return std::clamp(minClicks - taps + 3, 0, 3);
+}
+
+void WorldUpdater::recordWin() {
+    if (finish_done) return;
+    const std::int32_t stars = starsFor(num_clicks_final);
+    const std::string key = levelCompleteKey();
+    const int stored = PlayerPrefsCustom::GetInt(key, 0);
+    if (stored <= stars) {
+        PlayerPrefsCustom::SetInt(key, stars + 1);
+        if (minClicks - num_clicks_final + 3 >= 3 && GameServicesBase::isLoggedGames())
+            PlayerPrefsCustom::SetInt("total_stars_tries",
+                                      PlayerPrefsCustom::GetInt("total_stars_tries", 0) + 1);
+        PlayerPrefsCustom::Save();
+        if (!GameServicesTrain::saveAppState())
+            engine().log().warning("level: the save file was not written");
+        grantWorldCompletion();
+        GameServicesBase::sendScore(LevelSelection::countTotalEarnedStars(),
+                                    GameServicesTrain::LEADERBOARD_ID_FERROWICK);
+    }
+    GameServicesBase::sendScore(LevelSelection::currentWorld * 100 + LevelSelection::currentLevel,
+                                GameServicesTrain::LEADERBOARD_ID_FERROWICK_LEVELS);
+    GameServicesTrain::saveCloudDataGames();
+    GameServicesTrain::reloadLeaderBoardFriendsGame();
+    finish_done = true;
+}
+
+void WorldUpdater::skipLevel() {
+    SoundManager::playSound(engine(), "click");
+    if (!finish_done) {
+        const std::string key = levelCompleteKey();
+        if (PlayerPrefsCustom::GetInt(key, 0) == 0) {
+            PlayerPrefsCustom::SetInt(key, 1);
+            PlayerPrefsCustom::SetInt("NumberSkipsLeft", skips_left - 1);
+            PlayerPrefsCustom::Save();
+            grantWorldCompletion();
+        }
+        finish_done = true;
+    }
+    GoToNextLevel();
+}
+
+void WorldUpdater::GoToNextLevel() {
+    const int world = LevelSelection::currentWorld;
+    if (world > 3 || world < 0 ||
+        LevelSelection::currentLevel < LevelSelection::LevelCount[static_cast<std::size_t>(world)])
+        MainMenu::loadNextLevel(engine());
+    else
+        engine().loadScene(LevelSelection::finalScene(world));
+}
+
+// --- drawing ---
+
+void WorldUpdater::label(float x, float y, float w, float h, float fs, const std::string& text) {
+    if (fw::Gui* gui = engine().gui())
+        MainMenu::showLabel(*gui, static_cast<float>(engine().screenWidth()), x, y, w, h, fs, text);
+}
+
+void WorldUpdater::box(const fw::Rect& rect, const TexturePtr& background) {
+    fw::Gui* gui = engine().gui();
+    if (!gui) return;
+    fw::GuiStyle style;
+    style.background = background;
+    gui->box(rect, "", &style);
+}
+
+void WorldUpdater::icon(const fw::Rect& rect, const TexturePtr& picture) {
+    fw::Gui* gui = engine().gui();
+    if (!gui) return;
+    buttonstyle.background = picture;
+    gui->button(rect, "", &buttonstyle);
+}
+
+bool WorldUpdater::imageButton(const fw::Rect& rect, const TexturePtr& picture) {
+    fw::Gui* gui = engine().gui();
+    if (!gui || !gui->button(rect, picture.get(), &butstyle)) return false;
+    SoundManager::playSound(engine(), "click");
+    return true;
+}
+
+void WorldUpdater::onGUI() {
+    fw::Engine& e = engine();
+    const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+    const auto now = static_cast<float>(e.time().realtimeSinceStartup());
+    fw::Gui* gui = e.gui();
+
+    if (state == 0) {
+        is_tutorial = false;
+        showReadyButton(true, 1);
+        showIntents();
+        if (!tutorial.empty()) {
+            rect_tutorial_bottom = rect_tutorial_bottom_original;
+            showBGTutorialBottom();
+        }
+        return;
+    }
+    if (state == 2) {
+        showBG();
+        label(0, 0, W, 0.7f * H, 30 * sizeFactor, LocaleManager::getLiteral("PAUSED"));
+        if (imageButton(rect_button_next, tex_play)) resumeLevel();
+        levelsAndRestartButtons();
+        return;
+    }
+
+    const float elapsed = now - start_time;
+    if (elapsed < 0.5f) {
+        if (gui) gui->color = {1, 1, 1, 1 - 2 * elapsed};
+        showReadyButton(false, 1 - 2 * elapsed);
+        if (gui) gui->color = {1, 1, 1, 1};
+    }
+    if (!finished) runFinishCheck();
+    if (!finished && elapsed > 0.5f && imageButton(rect_button_pause, tex_pause)) pauseLevel();
+    showHUD();
+    if (!finished) {
+        showTutorialText(e);
+        return;
+    }
+    tutorial_on = false;
+    showBG();
+    if (end == 1)
+        showLosePanel();
+    else
+        showWinPanel();
+    levelsAndRestartButtons();
+}
+
+void WorldUpdater::showLosePanel() {
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    label(0, 0, W, 0.4f * H, 30 * sizeFactor, LocaleManager::getLiteral("TRY_AGAIN"));
+    if (!error_cause.empty()) {
+        MainMenu::default_anchor = fw::TextAnchor::UpperCenter;
+        label(0.35f * W, rect_bg.y + 0.25f * rect_bg.height, 0.3f * W, 0.5f * rect_bg.height, 20 * sizeFactor,
+              LocaleManager::getLiteral(error_cause));
+    }
+    if (skips_left > 0) {
+        const fw::Rect& n = rect_button_next;
+        label(n.x - 0.1f * W, n.y + n.height + 0.01f * H, n.width + 0.2f * W, 0.05f * H, 15 * sizeFactor,
+              LocaleManager::getLiteral("SKIP_LEVEL", "skips_left", std::to_string(skips_left)));
+        if (imageButton(rect_button_next, tex_skip)) skipLevel();
+    }
+}
+
+void WorldUpdater::showWinPanel() {
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    label(0, 0, W, 0.52f * H, 40 * sizeFactor, LocaleManager::getLiteral("LEVEL_COMPLETE"));
+    if (imageButton(rect_button_next, tex_next)) GoToNextLevel();
+    // The stars grow from their centres, one every half second.
+    const std::int32_t n = starsFor(num_clicks_final);
+    const float c = 0.07f * W;
+    const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_finish;
+    for (int i = 0; i < n; ++i) {
+        if (t < 0.5f * i) continue;
+        const float p = std::min((t - 0.5f * i) * 2, 1.0f);
+        const float d = c * (1 - p) * 0.5f;
+        icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, 0.33f * H + d, c * p, c * p}, tex_star);
+    }
+    recordWin();
+}
+
+void WorldUpdater::levelsAndRestartButtons() {
+    if (imageButton(rect_button_levels, tex_levels)) goToMainMenu();
+    if (imageButton(rect_button_restart, tex_restart)) restartLevel();
+}
+
+void WorldUpdater::showReadyButton(bool click, float alpha) {
+    fw::Engine& e = engine();
+    fw::Gui* gui = e.gui();
+    const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+    if (showing_hint) {
+        if (gui) {
+            gui->enabled = true;
+            gui->color = {0, 0, 0, 0.75f};
+        }
+        box(rect_bg, tex_bg);
+        if (gui) gui->color = {1, 1, 1, 1};
+        label(0.2f * W, 0.2f * H, 0.6f * W, 0.39999998f * H, 36 * sizeFactor,
+              LocaleManager::getLiteral("ONLY_ONE_TRY_LEFT"));
+        buttonstyle.background = tex_next;
+        if (gui && gui->button(rect_next, "", &buttonstyle)) {
+            SoundManager::playSound(e, "click");
+            showing_hint = false;
+        }
+        return;
+    }
+    showBG2(alpha);
+    if (click && e.input().pointerHeld()) startLevel(false);
+    const auto now = static_cast<float>(e.time().realtimeSinceStartup());
+    if (gui) gui->color.a = (std::cos(6 * now) + 1) * 0.5f;
+    MainMenu::default_anchor = fw::TextAnchor::LowerCenter;
+    label(0, 0, W, 0.8f * H, 45 * sizeFactor,
+          LocaleManager::getLiteral(intents_left > 0 ? "READY" : "NEED_TRAINS"));
+    if (gui) gui->color.a = 1;
+    MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
+    label(0.02f * W, 0, rect_bg2.width, 0.8f * rect_bg2.height, 30 * sizeFactor,
+          LocaleManager::getLiteral("NIVEL_NUMBER", "nivel", std::to_string(LevelSelection::currentLevel)));
+}
+
+void WorldUpdater::showBG2(float alpha) {
+    fw::Gui* gui = engine().gui();
+    if (gui) gui->color = {0, 0, 0, 0.55f * alpha};
+    box(rect_bg2, tex_ready);
+    if (gui) gui->color = {1, 1, 1, alpha};
+}
+
+void WorldUpdater::showBG() {
+    box(rect_bg, tex_bg);
+}
+
+void WorldUpdater::showBG3(float) {}
+void WorldUpdater::showIntents() {}
+
+void WorldUpdater::showBGTutorialBottom() {
+    const fw::Rect& r = rect_tutorial_bottom;
+    box(r, tutorial_tex);
+    if (tutorial_image_tex) {
+        drawRectTutorial(tutorial_image_tex.get());
+        MainMenu::default_anchor = fw::TextAnchor::MiddleLeft;
+        label(r.x + 0.2f * r.width, r.y, 0.8f * r.width, r.height, 20 * sizeFactor, tutorial);
+    } else {
+        label(r.x, r.y, r.width, r.height, 20 * sizeFactor, tutorial);
+    }
+}
+
+void WorldUpdater::drawRectTutorial(const fw::Texture* tut_img) {
+    fw::Gui* gui = engine().gui();
+    if (!gui || !tut_img || tut_img->height() <= 0) return;
+    const fw::Rect& r = rect_tutorial_bottom;
+    const float h = 1.2f * r.height;
+    gui->drawTexture({r.x + 0.05f * r.width, r.y - 0.1f * r.height,
+                      h * static_cast<float>(tut_img->width()) / static_cast<float>(tut_img->height()), h},
+                     tut_img);
+}
+
+void WorldUpdater::showHUD() {
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    // From the right edge leftwards; every counter at a fixed size.
+    const auto counter = [&](float x, float width, const std::string& text) {
+        MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
+        label(x * W, 0, width * W, 0.2f * H, 30, text);
+    };
+    float a = 1;
+    if (targetMoney > 0) {
+        counter(0.85f, 0.19f, floatText(gold_earned) + "/" + std::to_string(targetMoney));
+        icon({0.795f * W, 0, 0.05f * W, 0.05f * W}, tex_gold);
+        a = 0.85f;
+    }
+    if (has_tnt) {
+        a -= 0.09f;
+        counter(a, 0.1f, std::to_string(num_tnt_restantes));
+        icon({(a - 0.065f) * W, -0.01f * W, 0.06f * W, 0.06f * W}, tex_bomb);
+    }
+    for (std::size_t k = 0; k < 4 && k < targetPassengers.size(); ++k) {
+        if (targetPassengers[k] <= 0) continue;
+        a -= 0.11f;
+        counter(a, 0.1f, std::to_string(passengers_earned[k]) + "/" + std::to_string(targetPassengers[k]));
+        icon({(a - 0.04f) * W, 0.002f * W, 0.045f * W * 150 / 230, 0.045f * W}, tex_passengers[k]);
+    }
+    const float p = a - 0.11f;
+    counter(p, 0.1f, std::to_string(starsFor(finished ? num_clicks_final : num_clicks)));
+    icon({(p - 0.045f) * W, 0.004f * W, 0.04f * W, 0.04f * W}, tex_star);
+}
+
+// --- the top tutorial box ---
+
+void WorldUpdater::createTutorialText(const fw::Engine& engine, const std::string& t) {
+    createTutorialText(engine, t, nullptr);
+}
+
+void WorldUpdater::createTutorialText(const fw::Engine& engine, const std::string& t, TexturePtr i) {
+    if (i && i->height() > 0) {
+        const fw::Rect& r = tutorial_rect;
+        tutorial_img_rect2 = {r.x + 0.01f * r.width, r.y - 0.2f * r.height,
+                              r.height * static_cast<float>(i->width()) / static_cast<float>(i->height()),
+                              r.height};
+        tutorial_img_rect2_original = tutorial_img_rect2;
+        tutorial_img = std::move(i);
+    } else {
+        tutorial_img = nullptr;
+    }
+    tutorial_text = t;
+    tutorial_time = static_cast<float>(engine.time().realtimeSinceStartup());
+    tutorial_on = true;
+}
+
+void WorldUpdater::showTutorialText(fw::Engine& engine) {
+    fw::Gui* gui = engine.gui();
+    if (!tutorial_on || !gui) return;
+    tutorial_rect = tutorial_rect_original;
+    const float e = static_cast<float>(engine.time().realtimeSinceStartup()) - tutorial_time;
+    const fw::Color saved = gui->color;
+    if (e < 1) gui->color.a = e;
+    if (e > 5) tutorial_on = false;  // this pass still draws it
+    gui->drawTexture(tutorial_rect, tutorial_tex.get());
+    const float W = static_cast<float>(engine.screenWidth());
+    const fw::Rect& r = tutorial_rect;
+    if (!tutorial_img) {
+        MainMenu::showLabel(*gui, W, r.x, r.y, r.width, r.height, 24 * sizeFactor, tutorial_text);
+    } else {
+        MainMenu::showLabel(*gui, W, r.x + 0.1f * r.width, r.y, 0.9f * r.width, r.height, 24 * sizeFactor,
+                            tutorial_text);
+        gui->drawTexture(tutorial_img_rect2, tutorial_img.get());
+    }
+    gui->color = saved;
 }

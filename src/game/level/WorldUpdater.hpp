@@ -5,18 +5,129 @@
 // from one level to the next.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/gui/GuiStyle.hpp"
+#include "engine/gui/Rect.hpp"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
+class Engine;
+class GameObject;
+class Gui;
+class Texture;
 class Time;
-}
+}  // namespace fw
 
+// As the level's scene component (on its camera) it sets the level up, starts it on a held press,
+// pauses it, judges it won or lost on every GUI pass, turns a win into stars and stored progress,
+// and draws everything over the diorama: the ready panel, the HUD, the pause, lose and win panels
+// and the tutorial boxes.
 class WorldUpdater : public fw::Component {
 public:
+    using TexturePtr = std::shared_ptr<const fw::Texture>;
+
+    // --- designer values ---
+    std::string tutorial;          // locale key of the tutorial text; "" for none (then its translation)
+    std::string tutorial_image;    // picture beside the tutorial text ("Textures/..."); "" for none
+    std::int32_t minClicks = 0;    // taps that still earn three stars
+    std::int32_t numTNT = 0;       // sticks of dynamite in the level
+    std::int32_t targetMoney = 0;  // gold to collect; 0 = no target
+    std::vector<std::int32_t> targetPassengers{0, 0, 0, 0};  // by colour - 1; 0 or less = no target
+    bool showing_hint = false;  // the hint box instead of the ready panel, until its button
+
+    // --- the flow ---
+    std::vector<fw::Ref<fw::GameObject>> respawns;  // every "Player" object at set-up
+    bool has_tnt = false;
+    std::int32_t end = 0;   // 0 running, 1 lost, 2 won; kept once finished
+    bool is_yahoo = false;  // the end sound has played
+    float time_finish = 0;  // real time of the win
+    bool finish_done = false;
+    std::int32_t skips_left = 0;
+    float timeScale = 1;
+    std::int32_t intents_left = 0;
+    std::string intents_left_last_time;
+    std::int64_t last_time = 0;  // local seconds since 1970, see fw::Engine::localTime
+
+    // --- the layout, fixed at set-up ---
+    TexturePtr tex_bg, tex_ready, tex_ready3, tex_levels, tex_restart, tex_next, tex_skip, tex_play,
+        tex_pause, tex_star, tex_bomb, tex_gold, tutorial_image_tex;
+    std::array<TexturePtr, 4> tex_passengers;
+    fw::GuiStyle butstyle, buttonstyle;
+    fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_bg, rect_bg2,
+        rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
+
+    // --- the tutorial text box (class-wide: the pieces open and close it) ---
+    static inline std::string tutorial_text;
+    static inline TexturePtr tutorial_img;
+    static inline TexturePtr tutorial_tex;
+    static inline fw::Rect tutorial_rect, tutorial_rect_original, tutorial_img_rect2,
+        tutorial_img_rect2_original;
+    static inline float tutorial_time = 0;
+    static inline bool tutorial_on = false;
+
+    // --- engine callbacks ---
+    void start() override;
+    void update() override;
+    void onGUI() override;
+    void onApplicationPause(bool paused) override;
+
+    // --- the flow ---
+    virtual void goToMainMenu();
+    virtual std::int32_t checkFinal();
+    virtual void GoToNextLevel();
+    virtual void startLevel(bool forced);
+    virtual void cameraWin();
+    virtual void goToTrain(fw::GameObject* train);
+    virtual void pauseLevel();
+    virtual void resumeLevel();
+    virtual void restartLevel();
+    virtual void skipLevel();
+    virtual void layOut(float W, float H);
+    virtual void loadTries();
+    // The finish check of the running pass, with the end sounds and the frozen tap count.
+    virtual void runFinishCheck();
+    // A win's stars into stored progress and the leaderboards, once.
+    virtual void recordWin();
+    // Stars of a result of `taps` taps: three up to `minClicks`, one fewer for each tap more.
+    std::int32_t starsFor(std::int32_t taps) const;
+
+    // --- drawing ---
+    virtual void drawRectTutorial(const fw::Texture* tut_img);
+    virtual void showHUD();
+    virtual void showBGTutorialBottom();
+    virtual void showBG();
+    virtual void showBG2(float alpha);
+    virtual void showBG3(float alpha);
+    virtual void showReadyButton(bool click, float alpha);
+    virtual void showIntents();
+    virtual void showLosePanel();
+    virtual void showWinPanel();
+    virtual void levelsAndRestartButtons();
+    // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an
+    // icon, a button that does nothing when pressed; a picture button that plays "click".
+    void label(float x, float y, float w, float h, float fs, const std::string& text);
+    void box(const fw::Rect& rect, const TexturePtr& background);
+    void icon(const fw::Rect& rect, const TexturePtr& picture);
+    bool imageButton(const fw::Rect& rect, const TexturePtr& picture);
+
+    // The top tutorial box: opened by a piece with an already translated text (and a picture).
+    static void createTutorialText(const fw::Engine& engine, const std::string& t);
+    static void createTutorialText(const fw::Engine& engine, const std::string& t, TexturePtr i);
+    static void destroyTutorial() { tutorial_on = false; }
+    static void showTutorialText(fw::Engine& engine);
+
+    // The stored form of a try's time, "yyyy-MM-dd H:mm:ss", and back; nullopt for a text that is not
+    // one.
+    static std::string formatTriesTime(std::int64_t localSeconds);
+    static std::optional<std::int64_t> parseTriesTime(std::string_view text);
+
     // --- shared level state (class-wide) ---
     static inline std::int32_t state = 0;             // 0 waiting for the start, 1 running, 2 paused
     static inline bool finished = false;              // won or lost; stays until the next set-up

@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/progress/GameServices.hpp"
