@@ -5,9 +5,12 @@
 #include "engine/render/TextLabel.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/menu/MenuComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/startup/StartupComponents.hpp"
+#include "game/story/StoryComponents.hpp"
 #include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
@@ -19,6 +22,9 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
+    registerMenuComponents(registry);
+    registerStartupComponents(registry);
+    registerStoryComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {
@@ -28,6 +34,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
     addLevelReportFields(engine, report);
+    addMenuReportFields(engine, report);
     // What each text label of the retained UI says at the end, translated.
     fw::Json labels = fw::Json::array();
     for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())
