@@ -1,6 +1,7 @@
 #include "app/PlayCommand.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/SimScript.hpp"
 #include "engine/gui/GuiRenderer.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/GlRenderer.hpp"
@@ -30,11 +31,15 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;
+        // A script plays the player's input into the window as well (pictures of later screens).
+        SimScript script;
+        if (!line.script.empty()) script = SimScript::load(line.script);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
         for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
+            script.feed(engine, engine.time().realtimeSinceStartup() + step);
             runtime.frame(step);
             if (line.frames && frame >= *line.frames) break;
             // Paces the loop at the target frame rate; the next frame's step is the time it really took.
