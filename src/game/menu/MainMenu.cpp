@@ -44,7 +44,8 @@ std::string stars(int n) {
 }
 
 int progressValue(int world, int position) {
-    return PlayerPrefsCustom::GetInt("LevelComplete_" + std::to_string(world) + "_" + std::to_string(position));
+    return PlayerPrefsCustom::GetInt("LevelComplete_" + std::to_string(world) + "_" +
+                                     std::to_string(position));
 }
 
 std::size_t index(int i) {
@@ -148,7 +149,9 @@ void MainMenu::start() {
     muteMusic(store && store->getInt("MUSIC_MUTE") == 2);
 
     fw::TextureStore* textures = e.textures();
-    const auto load = [textures](const std::string& name) { return textures ? textures->load(name) : TexturePtr(); };
+    const auto load = [textures](const std::string& name) {
+        return textures ? textures->load(name) : TexturePtr();
+    };
     tex_info = load("Buttons/wrench");
     tex_playbg = load("Buttons/playbg");
     tex_pausebg = load("Textures/pause_bg");
@@ -206,7 +209,8 @@ void MainMenu::start() {
 
     if (backSettings && creditsButton && muteFXButtonGO && muteMusicButtonGO && dropDownLanguage) {
         const auto hook = [](const fw::Ref<fw::GameObject>& object, std::function<void()> handler) {
-            if (auto* button = object->getComponent<fw::UiButton>()) button->addClickHandler(std::move(handler));
+            if (auto* button = object->getComponent<fw::UiButton>())
+                button->addClickHandler(std::move(handler));
         };
         hook(backSettings, [this] { closeSettings(); });
         hook(creditsButton, [this] { startCredits(); });
@@ -254,7 +258,8 @@ void MainMenu::showAlerta() {
     gui.color = {1, 1, 1, 1};
     label(0.35f * w, 0.5f * h, 0.3f * w, -0.05f * h, 20, LocaleManager::getLiteral(alerta_text));
     buttonstyle.background.reset();
-    gui.modalWindow(0, {0, 0, w, h}, [this](int id) { showAlertaWindow(id); }, {}, &buttonstyle);
+    gui.modalWindow(
+        0, {0, 0, w, h}, [this](int id) { showAlertaWindow(id); }, {}, &buttonstyle);
 }
 
 void MainMenu::showAlertaWindow(int) {
@@ -365,7 +370,8 @@ void MainMenu::closeSettings() {
 
 void MainMenu::update() {
     fw::Input& input = engine().input();
-    if (input.keyUp("t") && input.keyHeld("left ctrl") && input.keyHeld("left shift")) allUnlocked = !allUnlocked;
+    if (input.keyUp("t") && input.keyHeld("left ctrl") && input.keyHeld("left shift"))
+        allUnlocked = !allUnlocked;
 
     // The back key acts once per press, and not in the second after a state change.
     const bool backHeld = input.keyHeld("escape");
@@ -412,9 +418,12 @@ void MainMenu::dragCarousel() {
     if (scrolling && input.pointerHeld()) scrollCurrent = input.pointerPosition().x - scrollStart;
     if (scrolling && input.pointerUp()) {
         scrolling = false;
+        // Snapped from where the carousel is heading, not from where a glide has got to: a tap
+        // during a glide would otherwise send it back.
+        const float heading = scrollDest + scrollCurrent;
         scrollOffset += scrollCurrent;
         scrollCurrent = 0;
-        lastCw = snapSlot(scrollOffset, lastCw, bw_w + bm);
+        lastCw = snapSlot(heading, lastCw, bw_w + bm);
         scrollDest = lastCw * (bw_w + bm);
     }
 }
@@ -449,7 +458,9 @@ void MainMenu::onGUI() {
         const float e = 3 * u * u - 2 * u * u * u;
         const float a = t >= 1 ? 1 : (t - 0.5f) * 2;
         const float b = 1 - 2 * t;
-        const auto slide = [&](float direction) { gui->matrix = glm::translate(identity, fw::Vec3(direction * e * w, 0, 0)); };
+        const auto slide = [&](float direction) {
+            gui->matrix = glm::translate(identity, fw::Vec3(direction * e * w, 0, 0));
+        };
         if (state == 2) {
             float alpha = 1;
             if (last_state == 3) {
@@ -632,7 +643,8 @@ void MainMenu::drawWorldSelection(float alpha) {
     float x0 = 0;
     if (state == 3) {
         if (!scrolling && std::abs(scrollDest - scrollOffset) > 1)
-            scrollOffset += static_cast<float>(engine().time().deltaTime()) * 50 * (scrollDest - scrollOffset) / 10;
+            scrollOffset +=
+                static_cast<float>(engine().time().deltaTime()) * 50 * (scrollDest - scrollOffset) / 10;
         x0 = scrollOffset + scrollCurrent + std::floor(w / 2) - b / 2;
     }
     const fw::Mat4 transform = gui.matrix;
@@ -676,7 +688,8 @@ void MainMenu::drawWorldSelection(float alpha) {
         } else if (i == unlocking_level) {
             if (now_ - time_start < 1) {
                 gui.color = {1, 1, 1, (1 - (now_ - time_start)) * alpha};
-                gui.drawTexture({x0 + (bm + b) * i + (b - bhw) / 2, (h - bhw) / 2, lockW, lockH}, tex_candau.get());
+                gui.drawTexture({x0 + (bm + b) * i + (b - bhw) / 2, (h - bhw) / 2, lockW, lockH},
+                                tex_candau.get());
             } else {
                 unlocking_level = -1;
             }
@@ -704,12 +717,14 @@ void MainMenu::drawLevelSelection() {
     int s = 0;
     bool o = true;
     const auto starIcon = [&] {
-        rect_star = {rect_level.x + 0.1f * bw, rect_level.y + rect_level.height - 0.15f * bw, 0.15f * bw, 0.15f * bw};
+        rect_star = {rect_level.x + 0.1f * bw, rect_level.y + rect_level.height - 0.15f * bw, 0.15f * bw,
+                     0.15f * bw};
         gui.drawTexture(rect_star, tex_star.get());
     };
     for (int i = 0; i < LevelSelection::LevelCount[index(world)]; ++i) {
         const int p = i + 1;
-        rect_level = {bm2 + (bm + bw) * static_cast<float>(i % 6), bm3 + (bm + bh) * static_cast<float>(i / 6), bw, bh};
+        rect_level = {bm2 + (bm + bw) * static_cast<float>(i % 6),
+                      bm3 + (bm + bh) * static_cast<float>(i / 6), bw, bh};
         const fw::Rect& r = rect_level;
         const int v = allUnlocked ? 1 : progressValue(world, p);
         const int k = v - 1;
@@ -738,13 +753,16 @@ void MainMenu::drawLevelSelection() {
                 next_level = p;
                 next_level_time = now_;
             }
-            if (state == 4) label(r.x + 0.02f * r.width, r.y, 0.8f * r.width, r.height, 35, std::to_string(p));
+            if (state == 4)
+                label(r.x + 0.02f * r.width, r.y, 0.8f * r.width, r.height, 35, std::to_string(p));
             for (int j = 0; j < k; ++j)
-                gui.drawTexture({r.x + r.width - 0.4f * bw, r.y + 0.05f * bw + 0.18f * bw * j, 0.15f * bw, 0.15f * bw},
-                                tex_star.get());
+                gui.drawTexture(
+                    {r.x + r.width - 0.4f * bw, r.y + 0.05f * bw + 0.18f * bw * j, 0.15f * bw, 0.15f * bw},
+                    tex_star.get());
         } else {
             levelbuttonstyle.background = s < need ? tex_level_blocked_grey : tex_level_blocked;
-            if (gui.button(r, "", &levelbuttonstyle) && !alerta_visible) SoundManager::playSound(engine(), "error");
+            if (gui.button(r, "", &levelbuttonstyle) && !alerta_visible)
+                SoundManager::playSound(engine(), "error");
             if (need > 0) {
                 starIcon();
                 if (state == 4) {
@@ -763,7 +781,8 @@ void MainMenu::drawLevelSelection() {
     }
     if (state == 4) {
         default_anchor = fw::TextAnchor::UpperRight;
-        label(0.02f * h, 0.01f * h, 0.25f * w, 0.1f * h, 30, LocaleManager::getLiteral("YOU_HAVE_STARS", "stars", stars(s)));
+        label(0.02f * h, 0.01f * h, 0.25f * w, 0.1f * h, 30,
+              LocaleManager::getLiteral("YOU_HAVE_STARS", "stars", stars(s)));
         gui.drawTexture({0.25f * w + 0.03f * h, 0.01f * h, 0.3f * bw, 0.3f * bw}, tex_star.get());
     }
     if (pictureButton(rect_button_back, tex_backbutton)) {
@@ -817,7 +836,8 @@ bool MainMenu::loadLevel(fw::Engine& engine) {
     const std::string scene = levelScene(currentWorld, currentLevel);
     if (engine.buildIndexOf(scene) < 0) {
         engine.log().warning("menu: level " + std::to_string(currentLevel) + " of world " +
-                             std::to_string(currentWorld) + " has no scene '" + scene + "' in this build yet");
+                             std::to_string(currentWorld) + " has no scene '" + scene +
+                             "' in this build yet");
         return false;
     }
     engine.loadScene(scene);

@@ -82,20 +82,19 @@ public:
 
     // --- the credits roll ---
     std::array<std::string, creditsCount> titles{
-        "", "GAME_DESIGN", "PROGRAMMING", "2D_ART", "3D_art", "SOUND_EFFECTS", "MUSIC",
-        "QA_TESTERS", "MARKETING", "COMMUNITY_SUPPORT", ""};
-    std::array<std::string, creditsCount> credits{
-        "KORVANE_PRODUCTION",
-        "Idoia Arrieta\nTomás Velarde",
-        "Marc Solé\nBerta Lindqvist\nKoji Tanabe",
-        "Nerea Oyarzun",
-        "Pau Castellví\nOlga Brenner",
-        "Ramon Quintana",
-        "Ramon Quintana",
-        "Lucía Ferrán\nJonas Ekdahl\nAmira Haddad",
-        "Clara Montiel",
-        "Dani Roig\nSara Ulloa",
-        "2026 Korvane Games"};
+        "",           "GAME_DESIGN", "PROGRAMMING",       "2D_ART", "3D_art", "SOUND_EFFECTS", "MUSIC",
+        "QA_TESTERS", "MARKETING",   "COMMUNITY_SUPPORT", ""};
+    std::array<std::string, creditsCount> credits{"KORVANE_PRODUCTION",
+                                                  "Idoia Arrieta\nTomás Velarde",
+                                                  "Marc Solé\nBerta Lindqvist\nKoji Tanabe",
+                                                  "Nerea Oyarzun",
+                                                  "Pau Castellví\nOlga Brenner",
+                                                  "Ramon Quintana",
+                                                  "Ramon Quintana",
+                                                  "Lucía Ferrán\nJonas Ekdahl\nAmira Haddad",
+                                                  "Clara Montiel",
+                                                  "Dani Roig\nSara Ulloa",
+                                                  "2026 Korvane Games"};
     float anim_pos = 1, anim_alpha = 0;
     std::int32_t current = 0, next = 0;
 

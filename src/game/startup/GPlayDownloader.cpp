@@ -10,8 +10,9 @@ void GPlayDownloader::start() {
     fw::Engine& e = engine();
     if (e.textures()) picture_ = e.textures()->load(pantalla_texture);
     const auto W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
-    const float ratio =
-        picture_ && picture_->width() > 0 ? static_cast<float>(picture_->height()) / picture_->width() : 0.5625f;
+    const float ratio = picture_ && picture_->width() > 0
+                            ? static_cast<float>(picture_->height()) / picture_->width()
+                            : 0.5625f;
     screen_rect = {0, (H - W * ratio) * 0.5f, W, W * ratio};
     e.loadScene(LevelSelection::menuScene);
 }

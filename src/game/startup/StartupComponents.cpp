@@ -14,5 +14,6 @@ void registerStartupComponents(fw::ComponentRegistry& registry) {
     registry.add<TapjoySingleton>("TapjoySingleton");
     registry.add<SocialLogin>("SocialLogin");
     registry.add<TakeScreenshot>("TakeScreenshot");
-    registry.add<GPlayDownloader>("GPlayDownloader").field("pantalla_texture", &GPlayDownloader::pantalla_texture);
+    registry.add<GPlayDownloader>("GPlayDownloader")
+        .field("pantalla_texture", &GPlayDownloader::pantalla_texture);
 }

@@ -52,7 +52,8 @@ void Film::onGUI() {
     fw::Gui* gui = engine().gui();
     if (!gui || enviado) return;
     const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_start;
-    const auto W = static_cast<float>(engine().screenWidth()), H = static_cast<float>(engine().screenHeight());
+    const auto W = static_cast<float>(engine().screenWidth()),
+               H = static_cast<float>(engine().screenHeight());
     if (t > 23) {
         finalizar();
         return;
@@ -85,7 +86,8 @@ void Film::onGUI() {
         }
         gui->color = {1, 1, 1, a};
         MainMenu::default_color = {1, 1, 1, a};
-        MainMenu::showLabel(*gui, W, 0.1f * W, 0.68f * H, 0.8f * W, 0.24f * H, 34, LocaleManager::getLiteral(sub.key));
+        MainMenu::showLabel(*gui, W, 0.1f * W, 0.68f * H, 0.8f * W, 0.24f * H, 34,
+                            LocaleManager::getLiteral(sub.key));
     }
     gui->color = {1, 1, 1, 1};
 }

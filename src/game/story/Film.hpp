@@ -17,7 +17,7 @@ class Texture;
 
 class Film : public fw::Component {
 public:
-    std::string background;  // the still picture ("postals/..."); "" shows the logo instead
+    std::string background;              // the still picture ("postals/..."); "" shows the logo instead
     std::string frase1, frase2, frase3;  // locale keys of the subtitles
     bool es_final = false;               // a closing story
     fw::Rect rect_image, rect_shadow, rect_logo;

@@ -44,8 +44,9 @@ void FilmFinal::start() {
         cast_[k] = k < personajes.size() ? load(personajes[k]) : TexturePtr();
         if (!cast_[k]) continue;
         const float g = 0.9f * H, width = g / ratio(cast_[k]);
-        pers_rect[k] = {static_cast<float>(e.screenWidth() / 2) + rect_image.width * castPlace[k] * 0.125f - width / 2,
-                        H - g, width, g};
+        pers_rect[k] = {
+            static_cast<float>(e.screenWidth() / 2) + rect_image.width * castPlace[k] * 0.125f - width / 2,
+            H - g, width, g};
     }
     bocadillo_tex = load("postals/bocadillo");
     bocadillo2_tex = load("postals/bocadillo2");
@@ -93,7 +94,8 @@ void FilmFinal::onGUI() {
     if (!gui || enviado) return;
     const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_start;
     const auto T = static_cast<float>(text_time);
-    const auto W = static_cast<float>(engine().screenWidth()), H = static_cast<float>(engine().screenHeight());
+    const auto W = static_cast<float>(engine().screenWidth()),
+               H = static_cast<float>(engine().screenHeight());
 
     int bubble = 0;  // 1 or 2: the bubble due now
     float bubbleAlpha = 0;
@@ -145,8 +147,8 @@ void FilmFinal::onGUI() {
     gui->color = {tint.r, tint.g, tint.b, tint.a * personatjes_pos};
     gui->matrix = glm::translate(identity, fw::Vec3((1 - personatjes_pos) * (W - pers_rect[5].x), 0, 0));
     for (const std::size_t k : {3u, 5u, 4u}) gui->drawTexture(pers_rect[k], cast_[k].get());
-    gui->matrix =
-        glm::translate(identity, fw::Vec3((1 - personatjes_pos) * (-pers_rect[0].x - pers_rect[0].width), 0, 0));
+    gui->matrix = glm::translate(
+        identity, fw::Vec3((1 - personatjes_pos) * (-pers_rect[0].x - pers_rect[0].width), 0, 0));
     for (const std::size_t k : {0u, 2u, 1u}) gui->drawTexture(pers_rect[k], cast_[k].get());
 
     gui->matrix = identity;

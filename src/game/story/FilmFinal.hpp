@@ -21,9 +21,9 @@ class FilmFinal : public fw::Component {
 public:
     using TexturePtr = std::shared_ptr<const fw::Texture>;
 
-    std::string background;                // the postcard picture
-    std::vector<std::string> personajes;  // pictures of the cut-outs 1 to 6; "" leaves a gap
-    std::string texto1, texto2;             // locale keys of the bubbles
+    std::string background;                             // the postcard picture
+    std::vector<std::string> personajes;                // pictures of the cut-outs 1 to 6; "" leaves a gap
+    std::string texto1, texto2;                         // locale keys of the bubbles
     float bocadillo_pos = 0.2f, bocadillo2_pos = 0.2f;  // left edge of each bubble, in screen widths
     bool alternar_personajes = false;  // a second bubble after the cast leaves and comes back
     bool es_final = false;
