@@ -6,6 +6,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/gui/Gui.hpp"
 #include "engine/gui/GuiRenderer.hpp"
+#include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiText.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
@@ -93,6 +95,31 @@ void recordShapingEverything(benchmark::State& state) {
 }
 BENCHMARK(recordShapingEverything)->Unit(benchmark::kMillisecond);
 
+// The same count as retained widgets: 100 buttons and 100 texts, each a component drawing itself.
+void recordRetainedWidgets(benchmark::State& state) {
+    fw::Engine engine;
+    fw::TextEngine text;
+    fw::TextureStore textures{engine.log()};
+    fw::Gui gui{engine, &text};
+    engine.setTextures(&textures);
+    for (int i = 0; i < 100; ++i) {
+        const float x = 10 + static_cast<float>(i % 8) * 158, y = 10 + static_cast<float>(i / 8) * 50;
+        auto& button = engine.createObject("button").addComponent<fw::UiButton>();
+        button.rect = {x, y, 150, 34};
+        button.background = "Buttons/playbg";
+        button.text = "Level " + std::to_string(i + 1);
+        button.fontSize = 22;
+        auto& label = engine.createObject("text").addComponent<fw::UiText>();
+        label.rect = {x, y + 36, 150, 14};
+        label.text = "Stars: " + std::to_string(i);
+        label.fontSize = 12;
+    }
+    engine.frame(1.0 / 60);
+    for (auto _ : state) engine.frame(1.0 / 60);
+    state.counters["items"] = static_cast<double>(gui.drawList().items.size());
+}
+BENCHMARK(recordRetainedWidgets)->Unit(benchmark::kMillisecond);
+
 struct Window {
     std::unique_ptr<fw::SdlWindow> window;
     std::unique_ptr<Scene> scene;
@@ -106,7 +133,7 @@ struct Window {
         window = std::make_unique<fw::SdlWindow>("bench", 1280, 720);
         scene = std::make_unique<Scene>();
         scene->engine.setWindow(window.get());
-        renderer = std::make_unique<fw::GuiRenderer>(scene->textures, &scene->text);
+        renderer = std::make_unique<fw::GuiRenderer>(&scene->text);
     }
     ~Window() {
         renderer.reset();

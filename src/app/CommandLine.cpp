@@ -21,8 +21,8 @@ T number(const std::string& option, const std::string& text) {
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
-           "FILE]\n"
-           "                     [--system-language NAME] [--gui FILE] [--follow]\n"
+           "FILE] [--gui FILE]\n"
+           "                     [--system-language NAME]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -86,7 +86,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Play, arg);
             line.screenshot = value(arg);
         } else if (arg == "--script") {
-            if (line.command != Command::Play) expect(Command::Sim, arg);  // the window takes one too
+            if (line.command != Command::Play) expect(Command::Sim, arg);
             line.script = value(arg);
         } else if (arg == "--trace") {
             expect(Command::Sim, arg);
@@ -94,9 +94,6 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--gui") {
             expect(Command::Sim, arg);
             line.gui = value(arg);
-        } else if (arg == "--follow") {
-            expect(Command::Sim, arg);
-            line.follow = true;
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));

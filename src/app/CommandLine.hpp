@@ -1,7 +1,8 @@
 #pragma once
 // The `ferrowick` command line: which sub-command, and its options.
 //
-//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]   play in a window
+//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]   play in a window
+//             (a script plays its actions at the frames' real time and prints the game's report)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
 //                       [--system-language NAME] [--gui FILE] [--follow]
 //   ferrowick scenes

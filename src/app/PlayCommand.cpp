@@ -1,7 +1,9 @@
 #include "app/PlayCommand.hpp"
 
+#include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/SimScript.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/gui/GuiRenderer.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/GlRenderer.hpp"
@@ -10,8 +12,10 @@
 #include <ostream>
 #include <thread>
 
-int runPlayCommand(const CommandLine& line, std::ostream& errors) {
+int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& errors) {
     try {
+        SimScript script;
+        if (!line.script.empty()) script = SimScript::load(line.script);
         GameRuntime runtime({line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
                              line.dataDir, 0, /*headless=*/false});
         fw::Engine& engine = runtime.engine();
@@ -27,19 +31,18 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
         engine.setWindow(&window);
         fw::GlRenderer renderer;
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
-        fw::GuiRenderer guiRenderer(runtime.textures(), runtime.text());
+        fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;
-        // A script plays the player's input into the window as well (pictures of later screens).
-        SimScript script;
-        if (!line.script.empty()) script = SimScript::load(line.script);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
+        double realTime = 0;
         for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
-            script.feed(engine, engine.time().realtimeSinceStartup() + step);
+            realTime += step;
+            script.feed(engine, realTime);
             runtime.frame(step);
             if (line.frames && frame >= *line.frames) break;
             // Paces the loop at the target frame rate; the next frame's step is the time it really took.
@@ -55,6 +58,12 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
                 errors << "ferrowick: screenshot failed: " << error << "\n";
                 return 1;
             }
+        }
+        if (!line.script.empty()) {
+            // What the game's own report says of the run (the level, the trains), as the sim gives it.
+            fw::Json report = fw::Json::object({{"scene", fw::Json::string(engine.sceneName())}});
+            addGameReportFields(engine, report);
+            out << report.dump() << '\n';
         }
         engine.setRenderHook(nullptr);
         runtime.gui().setDrawHook(nullptr);

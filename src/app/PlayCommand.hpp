@@ -7,4 +7,4 @@
 
 // Returns the exit code: 0 when the window was closed or the game quit, 1 when the window or the
 // screenshot failed, 2 for bad input.
-int runPlayCommand(const CommandLine& line, std::ostream& errors);
+int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& errors);

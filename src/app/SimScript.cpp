@@ -153,6 +153,7 @@ fw::Vec2 SimScript::tapPoint(fw::Engine& engine, const SimAction& action) const 
     if (screen.z <= 0 || at.x < 0 || at.y < 0 || at.x >= static_cast<float>(engine.screenWidth()) ||
         at.y >= static_cast<float>(engine.screenHeight()))
         fail("its tap collider is off the screen");
+    if (engine.pointerOnGui(at)) fail("a control of the GUI covers its screen point");
     fw::GameObject* hit = engine.pick(at);
     if (!hit) fail("the picker finds nothing at its screen point");
     if (hit != target) fail("the picker finds " + hit->path() + " at its screen point instead");

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Savefile:
             return savefile(line);
         case CommandLine::Command::Play:
-            return runPlayCommand(line, std::cerr);
+            return runPlayCommand(line, std::cout, std::cerr);
         case CommandLine::Command::Gallery:
             return runGalleryCommand(line, std::cout, std::cerr);
     }

@@ -44,11 +44,14 @@ const fw::Json* findItem(const fw::Json& list, const std::string& kind, const st
 }
 
 TEST(GuiScene, TheSimWritesTheFinalDrawListAfterThePlayersPresses) {
-    const std::string gui = temporary("sim.json"), report = temporary("report.json");
-    ASSERT_EQ(run("sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures +
-                      "gui_demo.script --gui " + gui,
-                  report),
-              0);
+    const std::string gui = temporary("sim.json"), report = temporary("report.json"),
+                      again = temporary("again.json");
+    const std::string args =
+        "sim gui_demo --seconds 1.2 --screen 1280x720 --script " + kFixtures + "gui_demo.script";
+    ASSERT_EQ(run(args + " --gui " + gui, report), 0);
+    ASSERT_EQ(run(args + " --gui " + again), 0);
+    EXPECT_EQ(readJson(gui).dump(), readJson(again).dump()) << "the same run draws the same, byte for byte";
+    std::filesystem::remove(again);
     const fw::Json list = readJson(gui);
     EXPECT_EQ(list.at("screen").asArray()[0].asInt(), 1280);
 
@@ -122,6 +125,25 @@ TEST(GuiScene, TheWindowShowsTheTitleWhereTheDrawListPutsIt) {
     const double besideText = brightShare(picture, beside);
     EXPECT_GT(inText, 0.08) << "bright pixels in the title's box";
     EXPECT_LT(besideText, 0.005) << "bright pixels on the band beside it";
+
+    // The picture behind the scroll view, from the texture store: the warm wood of "Textures/pause_bg"
+    // over most of its box, where the scene's background is a cold dark blue.
+    const fw::Json* board = nullptr;
+    for (const fw::Json& item : list.at("items").asArray())
+        if (item.find("texture") && item.at("texture").asString() == "Textures/pause_bg") board = &item;
+    ASSERT_TRUE(board);
+    const auto& r = board->at("rect").asArray();
+    const int bx = static_cast<int>(r[0].asNumber()), by = static_cast<int>(r[1].asNumber());
+    const int bw = static_cast<int>(r[2].asNumber()), bh = static_cast<int>(r[3].asNumber());
+    int warm = 0, all = 0;
+    for (int y = by + 10; y < by + bh - 10; y += 2) {
+        for (int x = bx + 10; x < bx + bw - 10; x += 2) {
+            const uint8_t* p = picture.pixel(x, y);
+            warm += (p[0] > 100 && p[0] > p[1] && p[1] > p[2]) ? 1 : 0;
+            ++all;
+        }
+    }
+    EXPECT_GT(warm, all / 2) << warm << " of " << all << " pixels are wood-coloured";
     std::filesystem::remove(shot);
     std::filesystem::remove(gui);
     std::filesystem::remove_all(data);

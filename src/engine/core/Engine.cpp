@@ -27,6 +27,10 @@ std::int64_t Engine::localTime() const {
     return static_cast<std::int64_t>(timegm(&local));  // the local fields, read as if they were UTC
 }
 
+bool Engine::pointerOnGui(Vec2 screen) const {
+    return guiHooks_ && guiHooks_->takesPointer(screen);
+}
+
 int Engine::screenWidth() const {
     return window_ ? window_->width() : 1280;
 }
@@ -190,7 +194,7 @@ GameObject* Engine::findWithTagFirst(std::string_view tag) const {
 
 // --- the loop ---
 
-std::vector<Component*> Engine::runnableComponents() const {
+const std::vector<Component*>& Engine::runnableComponents() const {
     if (runnableVersion_ == treeVersion_) return runnable_;
     runnable_.clear();
     forEachLiveObject([&](GameObject& o) {
@@ -241,7 +245,10 @@ void Engine::routeTaps() {
         if (GameObject* target = tapTarget_.get()) return target;
         return picker_ ? picker_(at) : nullptr;
     };
-    if (input_.pointerDown()) pressedOn_ = pick(input_.pointerPosition());
+    // A press on a button is the button's, not a tap on the piece behind it.
+    if (input_.pointerDown())
+        pressedOn_ =
+            !tapTarget_ && pointerOnGui(input_.pointerPosition()) ? nullptr : pick(input_.pointerPosition());
     if (!input_.pointerUp()) return;
     GameObject* releasedOn = pick(input_.pointerPosition());
     GameObject* pressed = pressedOn_.get();
@@ -318,7 +325,8 @@ void Engine::frame(double realStep) {
 }
 
 void Engine::setApplicationPaused(bool paused) {
-    callEach(runnableComponents(), treeVersion_, "onApplicationPause",
+    const std::vector<Component*> listed = runnableComponents();
+    callEach(listed, treeVersion_, "onApplicationPause",
              [paused](Component& c) { c.onApplicationPause(paused); });
 }
 

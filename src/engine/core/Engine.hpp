@@ -91,6 +91,8 @@ public:
     void setPicker(std::function<GameObject*(Vec2)> picker) { picker_ = std::move(picker); }
     // The object a tap at this screen point would reach (what the picker finds), or nullptr.
     GameObject* pick(Vec2 screen) const { return picker_ ? picker_(screen) : nullptr; }
+    // Whether a press there goes to a GUI control of the last pass instead (no tap on the scene).
+    bool pointerOnGui(Vec2 screen) const;
 
     // --- scenes ---
     // Loads a scene at once (start-up, tests). Returns false, logging why, if it cannot be built;
@@ -151,7 +153,9 @@ private:
     // A new copy of a template, nothing awoken; nullptr (logged) when it cannot be built.
     std::unique_ptr<GameObject> buildCopy(std::string_view templatePath);
     void forEachLiveObject(const std::function<bool(GameObject&)>& visit) const;
-    std::vector<Component*> runnableComponents() const;
+    // The components to call, in order. The list is kept until the next call: copy it where a
+    // callback might make the engine list them again (setApplicationPaused) before it is done.
+    const std::vector<Component*>& runnableComponents() const;
     // Calls each component of a list made when the tree was at version `listedAt` (kUnlisted: a
     // list not made by runnableComponents, whose every entry is checked).
     static constexpr std::uint64_t kUnlisted = ~std::uint64_t{0} - 1;

@@ -4,6 +4,8 @@
 // pass ends (the modal window is drawn, the draw list is complete). The GUI in engine/gui implements
 // it; core only calls it, so core never links the GUI.
 
+#include "engine/core/Math.hpp"
+
 namespace fw {
 
 class Component;
@@ -15,6 +17,9 @@ public:
     virtual void beginComponentGui(Component& component) = 0;
     virtual void endComponentGui(Component& component) = 0;
     virtual void endGuiPass() = 0;
+    // Whether a press at this screen point belongs to a control of the last pass, and so is not a
+    // tap on the scene under it.
+    virtual bool takesPointer(Vec2 /*screenPoint*/) const { return false; }
 };
 
 }  // namespace fw

@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kScrollBarWidth = 8;  // pixels
 constexpr float kWheelStep = 40;      // pixels of scrolling per wheel notch
+constexpr float kDragStart = 8;       // pixels a finger moves before a press becomes a drag
 constexpr float kDisabledOpacity = 0.5f;
 
 Vec2 apply(const Mat4& m, Vec2 p) {
@@ -96,6 +97,12 @@ void Gui::beginGuiPass() {
     }
 }
 
+bool Gui::takesPointer(Vec2 screenPoint) const {
+    for (const Region& r : lastRegions_)
+        if (r.contains(screenPoint)) return true;
+    return false;
+}
+
 void Gui::beginComponentGui(Component& component) {
     owner_ = &component;
     windowId_ = -1;
@@ -105,7 +112,7 @@ void Gui::beginComponentGui(Component& component) {
     backgroundColor = {1, 1, 1, 1};
     enabled = true;
     matrix = Mat4(1.0f);
-    skin = defaultSkin_;
+    skin = nullptr;
 }
 
 void Gui::endComponentGui(Component&) {
@@ -131,11 +138,19 @@ void Gui::endGuiPass() {
         regions_.push_back(blocker);
         record(GuiItemKind::Window, w.rect, w.style, w.title, nullptr, ScaleMode::StretchToFill, false);
         matrix = w.matrix * glm::translate(Mat4(1.0f), Vec3(w.rect.x, w.rect.y, 0));
-        if (w.content) w.content(w.id);
+        try {
+            if (w.content) w.content(w.id);
+        } catch (const std::exception& e) {
+            // Like a failing onGUI: logged, and the rest of the frame goes on.
+            engine_.log().error("GUI window " + std::to_string(w.id) + " failed: " + e.what());
+        }
         closeScrollViews();
         windowId_ = -1;
     }
-    if (engine_.input().pointerUp()) active_.reset();
+    if (engine_.input().pointerUp()) {
+        active_.reset();
+        drag_.reset();
+    }
     lastRegions_ = regions_;
     std::swap(finished_, recording_);
     if (drawHook_) drawHook_(finished_);
@@ -239,11 +254,16 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
         pressed && style.activeBackground ? style.activeBackground.get() : style.background.get();
     if (image) {
         item.texture = image->name();
-        if (background) item.background = background->name();
+        item.picture = image;
+        if (background) {
+            item.background = background->name();
+            item.backgroundPicture = background;
+        }
         fit(mode, static_cast<float>(image->width()), static_cast<float>(image->height()),
             kind == GuiItemKind::Texture ? local : item.contentRect, item.imageRect, item.uv);
     } else if (background) {
         item.texture = background->name();
+        item.picture = background;
         item.imageRect = local.normalized();
         item.imageColor = item.backgroundColor;
     }
@@ -259,18 +279,19 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
 }
 
 void Gui::box(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : skin.box, text, nullptr, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, text, nullptr, ScaleMode::ScaleToFit,
            false);
 }
 
 void Gui::box(const Rect& rect, const Texture* image, const GuiStyle* style) {
-    record(GuiItemKind::Box, rect, style ? *style : skin.box, {}, image, ScaleMode::ScaleToFit, false);
+    record(GuiItemKind::Box, rect, style ? *style : currentSkin().box, {}, image, ScaleMode::ScaleToFit,
+           false);
 }
 
 bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : skin.button, text, nullptr,
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, text, nullptr,
            ScaleMode::ScaleToFit, pressed);
     return fired;
 }
@@ -278,15 +299,15 @@ bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle* style)
 bool Gui::button(const Rect& rect, const Texture* image, const GuiStyle* style) {
     bool pressed = false;
     const bool fired = interact(rect, pressed);
-    record(GuiItemKind::Button, rect, style ? *style : skin.button, {}, image, ScaleMode::ScaleToFit,
+    record(GuiItemKind::Button, rect, style ? *style : currentSkin().button, {}, image, ScaleMode::ScaleToFit,
            pressed);
     return fired;
 }
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle* style) {
-    if (text.empty()) return;
-    record(GuiItemKind::Label, rect, style ? *style : skin.label, text, nullptr, ScaleMode::ScaleToFit,
-           false);
+    const GuiStyle& s = style ? *style : currentSkin().label;
+    if (text.empty() && !s.background) return;  // nothing to see
+    record(GuiItemKind::Label, rect, s, text, nullptr, ScaleMode::ScaleToFit, false);
 }
 
 void Gui::drawTexture(const Rect& rect, const Texture* texture, ScaleMode mode) {
@@ -308,7 +329,21 @@ Vec2 Gui::beginScrollView(const Rect& position, Vec2 scroll, const Rect& view) {
     const Rect p = position.normalized();
     const Vec2 most{std::max(0.0f, view.width - p.width), std::max(0.0f, view.height - p.height)};
     const Input& input = engine_.input();
+    const ControlId id = nextId();
     if (enabled && input.scrollDelta() != 0 && pointerOver(p)) scroll.y -= input.scrollDelta() * kWheelStep;
+    // A finger drags the content; once it has moved a few pixels it is a drag, not a press on what
+    // lies under it, so a button inside does not answer its release.
+    if (enabled && input.pointerDown() && pointerOver(p))
+        drag_ = ScrollDrag{id, input.pointerPosition(), scroll};
+    if (drag_ && drag_->view == id && input.pointerHeld()) {
+        const Mat4 inverse = glm::inverse(matrix);
+        const Vec2 moved = apply(inverse, input.pointerPosition()) - apply(inverse, drag_->from);
+        if (glm::length(input.pointerPosition() - drag_->from) > kDragStart) drag_->dragging = true;
+        if (drag_->dragging) {
+            active_.reset();
+            scroll = drag_->scrollAtStart - moved;
+        }
+    }
     scroll = glm::clamp(scroll, Vec2(0, 0), most);
 
     static const GuiStyle bar;
@@ -350,7 +385,7 @@ void Gui::modalWindow(int id, const Rect& rect, std::function<void(int)> content
                             rect,
                             std::move(content),
                             std::string(title),
-                            style ? *style : skin.window,
+                            style ? *style : currentSkin().window,
                             color,
                             enabled,
                             matrix,

@@ -55,7 +55,7 @@ public:
     Color backgroundColor{1, 1, 1, 1};  // tints the styles' backgrounds as well
     bool enabled = true;                // false: controls are drawn dimmed and do not react
     Mat4 matrix{1.0f};                  // GUI units to screen pixels (x, y, 0, 1)
-    GuiSkin skin;                       // the styles of controls drawn without one
+    const GuiSkin* skin = nullptr;      // the styles of controls drawn without one; none: the default
     float defaultFontSize = 16;         // pixels, for styles with font size 0
     std::string language;               // locale code handed to the text engine ("ja", "ar", ...); "" guesses
     // The GUI depth of the component drawing now; setting it also moves the component in the next
@@ -78,8 +78,9 @@ public:
     void fill(const Rect& rect, Color fillColor);
 
     // A scrolled, clipped view: what is drawn until endScrollView is in the coordinates of `view`,
-    // shown through `position`. The wheel over the view scrolls it. Returns the scroll position,
-    // kept within the content. Scroll bars are drawn when the content is larger than the view.
+    // shown through `position`. The wheel over the view scrolls it, and so does dragging it (a press
+    // that becomes a drag is no press on the buttons inside). Returns the scroll position, kept
+    // within the content. Scroll bars are drawn when the content is larger than the view.
     Vec2 beginScrollView(const Rect& position, Vec2 scrollPosition, const Rect& view);
     void endScrollView();
 
@@ -102,6 +103,7 @@ public:
     void beginComponentGui(Component& component) override;
     void endComponentGui(Component& component) override;
     void endGuiPass() override;
+    bool takesPointer(Vec2 screenPoint) const override;
 
 private:
     struct ControlId {
@@ -121,6 +123,12 @@ private:
     struct Clip {
         Rect screen;
         Mat4 savedMatrix;
+    };
+    struct ScrollDrag {
+        ControlId view;
+        Vec2 from;  // screen pixels
+        Vec2 scrollAtStart;
+        bool dragging = false;
     };
     struct PendingWindow {
         int id = 0;
@@ -149,11 +157,13 @@ private:
     TextEngine* text_;
     std::function<void(const GuiDrawList&)> drawHook_;
     const GuiSkin defaultSkin_;
+    const GuiSkin& currentSkin() const { return skin ? *skin : defaultSkin_; }
     GuiDrawList recording_, finished_;
     std::vector<Region> regions_, lastRegions_;
     std::vector<Clip> clips_;
     std::optional<PendingWindow> window_;
     std::optional<ControlId> active_;                  // the control the held press belongs to
+    std::optional<ScrollDrag> drag_;                   // the scroll view the held press may drag
     std::set<std::string, std::less<>> unknownFonts_;  // reported once each
     Component* owner_ = nullptr;
     int windowId_ = -1;

@@ -15,6 +15,8 @@
 
 namespace fw {
 
+class Texture;
+
 enum class GuiItemKind { Box, Button, Label, Texture, Fill, Window, ScrollBar };
 
 struct GuiDrawItem {
@@ -26,6 +28,10 @@ struct GuiDrawItem {
     std::string texture;
     // The style's background when a content picture is drawn over it as well.
     std::string background;
+    // The pictures themselves, for drawing: valid until the end of the frame that recorded them
+    // (their owners keep them through the GUI pass and its drawing); null where the names are empty.
+    const Texture* picture = nullptr;
+    const Texture* backgroundPicture = nullptr;
     Rect imageRect;       // where `texture` goes, GUI units (fitted or cropped)
     Vec4 uv{0, 0, 1, 1};  // the part of `texture` shown: u0, v0, u1, v1
     std::string text;
@@ -59,8 +65,12 @@ struct GuiDrawList {
     std::vector<GuiDrawItem> items;
 
     void clear() { items.clear(); }
-    // One JSON object: {"screen": [w, h], "items": [{"kind", "rect", "texture", "text", "color",
-    // "alignment", "font_size", "clip", ...}]}.
+    // One JSON object: {"screen": [w, h], "items": [...]}, an item with its "kind" ("box", "button",
+    // "label", "texture", "fill", "window", "scrollbar"), "rect" ([x, y, w, h] screen pixels) and
+    // "depth"; with a picture "texture", "image_rect", "image_color" (and "background"); with text
+    // "text", "color", "alignment", "font_size" (screen pixels), "text_rect" (where the laid-out
+    // block lies) and "font"; a fill's "color"; inside a scroll view its "clip"; "enabled": false
+    // when drawn disabled.
     Json toJson() const;
 };
 

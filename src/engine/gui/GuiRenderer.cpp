@@ -2,7 +2,6 @@
 
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
 
 #include <epoxy/gl.h>
@@ -73,8 +72,8 @@ Vec2 apply(const Mat4& m, float x, float y) {
 
 }  // namespace
 
-GuiRenderer::GuiRenderer(TextureStore& textures, TextEngine* text) : textures_(textures), text_(text) {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader);
+GuiRenderer::GuiRenderer(TextEngine* text) : text_(text) {
+    program_ = linkGlProgram(kVertexShader, kFragmentShader, "gui");
     uScreen_ = glGetUniformLocation(program_, "screen");
     uGlyphs_ = glGetUniformLocation(program_, "glyphs");
     uTexture_ = glGetUniformLocation(program_, "picture");
@@ -112,24 +111,22 @@ GuiRenderer::~GuiRenderer() {
     glDeleteProgram(program_);
 }
 
-unsigned GuiRenderer::texture(const std::string& name) {
-    const std::shared_ptr<const Texture> picture = textures_.load(name);
-    if (!picture) return 0;
-    auto it = gpuTextures_.find(picture.get());
-    // A freed picture's address may come back for a new one: the weak owner tells them apart.
-    if (it != gpuTextures_.end() && it->second.owner.lock() != picture) {
+unsigned GuiRenderer::texture(const Texture& picture) {
+    auto it = gpuTextures_.find(&picture);
+    // A freed picture's address may come back for a new one: its life token tells them apart.
+    if (it != gpuTextures_.end() && it->second.life.expired()) {
         glDeleteTextures(1, &it->second.id);
         gpuTextures_.erase(it);
         it = gpuTextures_.end();
     }
     if (it == gpuTextures_.end()) {
-        std::vector<std::uint8_t> premultiplied = picture->pixels();
+        std::vector<std::uint8_t> premultiplied = picture.pixels();
         for (std::size_t i = 0; i < premultiplied.size(); i += 4)
             for (std::size_t c = 0; c < 3; ++c)
                 premultiplied[i + c] =
                     static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
-        const unsigned id = makeTexture(picture->width(), picture->height(), GL_RGBA, premultiplied.data());
-        it = gpuTextures_.emplace(picture.get(), GpuTexture{picture, id}).first;
+        const unsigned id = makeTexture(picture.width(), picture.height(), GL_RGBA, premultiplied.data());
+        it = gpuTextures_.emplace(&picture, GpuTexture{picture.lifeToken(), id}).first;
     }
     return it->second.id;
 }
@@ -186,11 +183,11 @@ void GuiRenderer::addItem(const GuiDrawItem& item) {
              {0.2f, 0.2f, 0.2f, 0.6f * item.imageColor.a});
         return;
     }
-    if (!item.background.empty())
-        if (const unsigned id = texture(item.background))
+    if (item.backgroundPicture)
+        if (const unsigned id = texture(*item.backgroundPicture))
             quad(item, Mode::Picture, id, item.local.normalized(), {0, 0, 1, 1}, item.backgroundColor);
-    if (!item.texture.empty())
-        if (const unsigned id = texture(item.texture))
+    if (item.picture)
+        if (const unsigned id = texture(*item.picture))
             quad(item, Mode::Picture, id, item.imageRect, item.uv, item.imageColor);
     if (!item.text.empty() && text_) addText(item);
 }
@@ -252,7 +249,7 @@ void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
 
     // Pictures nobody holds any more.
     for (auto it = gpuTextures_.begin(); it != gpuTextures_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.life.expired()) {
             glDeleteTextures(1, &it->second.id);
             it = gpuTextures_.erase(it);
         } else {

@@ -2,7 +2,8 @@
 // Draws a GUI pass's draw list through OpenGL (the subset GLES 3.0 shares) over the 3D scene: every
 // item becomes textured, tinted quads under its GUI transform, glyphs from the text engine's atlas and
 // pictures from the texture store, in batches of consecutive quads that share a texture and a clip.
-// One shader does all of it. Needs the window's GL context current when it is made and when it draws.
+// One shader does all of it. Needs the window's GL context current when it is made and when it draws,
+// and the list's pictures alive while it draws (as they are at the end of the pass that drew them).
 
 #include "engine/gui/GuiDrawList.hpp"
 
@@ -16,12 +17,11 @@ namespace fw {
 
 class TextEngine;
 class Texture;
-class TextureStore;
 
 class GuiRenderer {
 public:
     // `text` may be null: labels are then not drawn.
-    GuiRenderer(TextureStore& textures, TextEngine* text);
+    explicit GuiRenderer(TextEngine* text);
     ~GuiRenderer();
     GuiRenderer(const GuiRenderer&) = delete;
     GuiRenderer& operator=(const GuiRenderer&) = delete;
@@ -48,7 +48,7 @@ private:
         std::size_t firstQuad = 0, quadCount = 0;
     };
     struct GpuTexture {
-        std::weak_ptr<const Texture> owner;
+        std::weak_ptr<const void> life;  // the picture's: expired once it is gone
         unsigned id = 0;
     };
 
@@ -56,10 +56,9 @@ private:
     void addText(const GuiDrawItem& item);
     void quad(const GuiDrawItem& item, Mode mode, unsigned texture, const Rect& local, const Vec4& uv,
               const Color& color);
-    unsigned texture(const std::string& name);
+    unsigned texture(const Texture& picture);
     void uploadAtlas();
 
-    TextureStore& textures_;
     TextEngine* text_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
     int uScreen_ = -1, uGlyphs_ = -1, uTexture_ = -1;

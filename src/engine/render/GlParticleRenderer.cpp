@@ -1,13 +1,11 @@
 #include "engine/render/GlParticleRenderer.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/render/GlProgram.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <stdexcept>
-#include <string>
 
 namespace fw {
 
@@ -32,35 +30,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024];
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("particle shader does not compile: ") + text);
-    }
-    return shader;
-}
-
 }  // namespace
 
 GlParticleRenderer::GlParticleRenderer() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("particle shader program does not link");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader, "particle");
     uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
 
     glGenVertexArrays(1, &vao_);

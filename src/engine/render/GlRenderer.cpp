@@ -9,7 +9,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace fw {
 
@@ -41,7 +40,7 @@ void main() {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader);
+    program_ = linkGlProgram(kVertexShader, kFragmentShader, "scene");
     uModel_ = glGetUniformLocation(program_, "model");
     uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
     uColor_ = glGetUniformLocation(program_, "color");

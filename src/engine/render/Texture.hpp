@@ -1,8 +1,9 @@
 #pragma once
 // The engine's picture: a name (its resource path, or what its maker called it) and straight RGBA
 // pixels, 8 bits a channel, rows top to bottom. Pictures are shared read-only once loaded; the GPU
-// copy is the renderer's business.
+// copy is the renderer's business, which tells by the picture's lifetime when to let it go.
 
+#include "engine/core/Ref.hpp"
 #include "engine/platform/Image.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace fw {
 
-class Texture {
+class Texture : public Lifetime {
 public:
     // A `width` x `height` picture of transparent black. Throws std::invalid_argument unless both
     // sizes are positive.

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 using fw::Gui;
@@ -232,10 +234,12 @@ TEST_F(GuiFixture, ColourAndDepthAreRecordedAndResetForEachComponent) {
 }
 
 TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
+    fw::GuiSkin skin;
+    skin.label.alignment = fw::TextAnchor::LowerRight;
+    skin.label.fontSize = 30;
     drawer(
         [&](Gui& g) {
-            g.skin.label.alignment = fw::TextAnchor::LowerRight;
-            g.skin.label.fontSize = 30;
+            g.skin = &skin;
             g.label({0, 0, 10, 10}, "skinned");
         },
         0, "skinned");
@@ -247,6 +251,58 @@ TEST_F(GuiFixture, AScreensSkinStylesItsControlsAndEndsWithIt) {
     EXPECT_EQ(labels[0].fontSize, 30);
     EXPECT_EQ(labels[1].alignment, fw::TextAnchor::UpperLeft);
     EXPECT_EQ(labels[1].fontSize, gui.defaultFontSize);
+}
+
+TEST_F(GuiFixture, AWindowWhoseContentFailsIsLoggedAndTheFrameGoesOn) {
+    int frames = 0;
+    drawer([&](Gui& g) {
+        ++frames;
+        g.label({0, 0, 10, 10}, "under");
+        g.modalWindow(3, {0, 0, 100, 100}, [&](int) {
+            g.label({0, 0, 10, 10}, "before the fault");
+            throw std::runtime_error("no such picture");
+        });
+    });
+    frame();
+    frame();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(gui.drawList().items.back().text, "before the fault");
+    ASSERT_FALSE(engine.log().lines().empty());
+    EXPECT_EQ(engine.log().lines()[0].text, "GUI window 3 failed: no such picture");
+}
+
+TEST_F(GuiFixture, DraggingAScrollViewScrollsItAndPressesNothingInside) {
+    Vec2 scroll{0, 0};
+    int answers = 0;
+    drawer([&](Gui& g) {
+        scroll = g.beginScrollView({100, 100, 200, 100}, scroll, {0, 0, 180, 400});
+        answers += g.button({0, 60, 180, 40}, "inside") ? 1 : 0;  // screen y 160..200 at first
+        g.endScrollView();
+    });
+    frame();
+    press({150, 170});
+    for (float y : {166.0f, 150.0f, 130.0f, 120.0f}) {
+        engine.input().pointerMoved({150, y});
+        frame();
+    }
+    EXPECT_FLOAT_EQ(scroll.y, 50) << "the content follows the finger up by 50";
+    release({150, 120});
+    EXPECT_EQ(answers, 0) << "a drag that began on the button is not a press on it";
+
+    // The button is now at screen y 110..150: a tap on it, with a tremble under the drag distance.
+    press({150, 130});
+    engine.input().pointerMoved({152, 127});
+    frame();
+    release({152, 127});
+    EXPECT_EQ(answers, 1);
+    EXPECT_FLOAT_EQ(scroll.y, 50) << "a tap does not scroll";
+
+    // Dragged far past the end, it stops at the end of the content.
+    press({150, 190});
+    engine.input().pointerMoved({150, -400});
+    frame();
+    release({150, -400});
+    EXPECT_FLOAT_EQ(scroll.y, 300);
 }
 
 }  // namespace

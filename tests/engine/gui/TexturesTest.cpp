@@ -90,6 +90,7 @@ TEST_F(GuiFixture, PicturesAreStretchedFittedOrCropped) {
     EXPECT_EQ(drawn[2].imageRect, (fw::Rect{0, 0, 100, 100}));
     EXPECT_EQ(drawn[2].uv, fw::Vec4(0.25f, 0, 0.75f, 1)) << "the middle half of a 2:1 picture in a square";
     EXPECT_EQ(drawn[0].texture, "Textures/wide");
+    EXPECT_EQ(drawn[0].picture, &wide) << "pictures made in memory are drawn as they are";
     const auto boxes = items(fw::GuiItemKind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].imageRect, (fw::Rect{0, 175, 100, 50}));
@@ -105,6 +106,7 @@ TEST_F(GuiFixture, AStyleBackgroundIsStretchedAndSwapsWhilePressed) {
     auto button = items(fw::GuiItemKind::Button).at(0);
     EXPECT_EQ(button.texture, "Buttons/icon");
     EXPECT_EQ(button.background, "Buttons/up");
+    EXPECT_EQ(button.backgroundPicture, style.background.get());
     EXPECT_EQ(button.imageRect, (fw::Rect{50, 0, 200, 100}));
     press({10, 10});
     EXPECT_EQ(items(fw::GuiItemKind::Button).at(0).background, "Buttons/down");

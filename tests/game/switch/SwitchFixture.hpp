@@ -6,6 +6,7 @@
 #include "../level/PieceFixture.hpp"
 
 #include "engine/audio/AudioComponents.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/Animation.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -27,6 +28,7 @@ protected:
         ViasIndex::clearInstance();
         fw::registerRenderComponents(registry);
         fw::registerAudioComponents(registry);
+        fw::registerPhysicsComponents(registry);  // the switch's tap collider
         registerTrackComponents(registry);
         registerSwitchComponents(registry);
         registerLevelComponents(registry);

@@ -1,0 +1,539 @@
+// The level controller in a running game: the finish check and its loss reasons, stars into stored
+// progress and the leaderboards, skips, the back key, the tries' refill on an injected clock, the
+// way on after a world's last level, and what the HUD and the win panel draw.
+
+#include "app/GameRuntime.hpp"
+#include "engine/gui/GuiDrawList.hpp"
+#include "engine/platform/HeadlessWindow.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/TextureStore.hpp"
+#include "game/level/WorldUpdater.hpp"
+#include "game/progress/GameServicesBase.hpp"
+#include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/LevelSelection.hpp"
+#include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/progress/Tracker.hpp"
+#include "game/services/LocaleManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/track/TrainMovement.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// A signed-in game service that remembers every score sent.
+class RecordingServices : public GameServicesBase {
+public:
+    static inline std::vector<std::pair<int, std::string>> scores;
+    void initializeNative() override {}
+    void setAchievementNative(const std::string&) override {}
+    void addAchievementNative(const std::string&, int) override {}
+    void showAchievementsNative() override {}
+    void sendScoreNative(int val, const std::string& board) override { scores.emplace_back(val, board); }
+    void showLeaderBoardNative(const std::string&) override {}
+    bool isLoggedNative() override { return true; }
+    void signInNative() override {}
+    void signOutNative() override {}
+    std::string getShowNameNative() override { return ""; }
+    std::string getPlayerIDNative() override { return ""; }
+};
+
+// 2026-03-01 12:00:00 on the local wall clock, seconds since 1970.
+constexpr std::int64_t kNoon = 20513LL * 86400 + 12 * 3600;
+
+class LevelRuntime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = ::testing::TempDir() + "levelplay-runtime-" + std::to_string(getpid());
+        std::filesystem::remove_all(dataDir_);
+        LevelSelection::reset();
+        GameServicesBase::reset();
+        RecordingServices::scores.clear();
+    }
+    void TearDown() override {
+        runtime_.reset();
+        GameServicesBase::reset();
+        LevelSelection::reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // The demo level loaded and set up (its first frame run), on a clock standing at `now`.
+    WorldUpdater& open(const std::string& scene = "level_demo1", std::int64_t now = kNoon) {
+        if (!runtime_) {
+            runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
+            window_ = std::make_unique<fw::HeadlessWindow>(width_, height_);
+            engine().setWindow(window_.get());
+        }
+        clock_ = now;
+        engine().setLocalClock([this] { return clock_; });
+        EXPECT_TRUE(engine().loadSceneNow(scene));
+        frame();
+        WorldUpdater* level = engine().findObjectOfType<WorldUpdater>();
+        EXPECT_NE(level, nullptr);
+        return *level;
+    }
+    fw::Engine& engine() { return runtime_->engine(); }
+    void frame() { runtime_->frame(1.0 / 30); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void pressKey(const std::string& key) {
+        engine().input().keyPressed(key);
+        frame();
+        engine().input().keyReleased(key);
+        frame();
+    }
+    void start() {
+        engine().input().pointerPressed({640, 360});
+        frame();
+        engine().input().pointerReleased({640, 360});
+        frame();
+    }
+    std::vector<TrainMovement*> locomotives() {
+        std::vector<TrainMovement*> out;
+        for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
+            if (!t->is_wagon) out.push_back(t);
+        return out;
+    }
+    void signIn() { engine().createObject("services").addComponent<RecordingServices>(); }
+    // Labels of the last GUI pass whose text is `text`, the coloured (last) copy of each outlined one.
+    std::vector<fw::GuiDrawItem> labels(const std::string& text) {
+        std::vector<fw::GuiDrawItem> found;
+        const auto& items = runtime_->gui().drawList().items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].kind == fw::GuiItemKind::Label && items[i].text == text &&
+                (i + 1 == items.size() || items[i + 1].text != text ||
+                 items[i + 1].kind != fw::GuiItemKind::Label))
+                found.push_back(items[i]);
+        return found;
+    }
+    std::vector<fw::GuiDrawItem> pictures(const std::string& texture) {
+        std::vector<fw::GuiDrawItem> found;
+        for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
+            if (item.texture == texture) found.push_back(item);
+        return found;
+    }
+
+    std::string dataDir_;
+    int width_ = 1280, height_ = 720;
+    std::unique_ptr<GameRuntime> runtime_;
+    std::unique_ptr<fw::HeadlessWindow> window_;  // after the runtime: gone first
+    std::int64_t clock_ = kNoon;
+};
+
+TEST_F(LevelRuntime, StarsForATargetOfFourTaps) {
+    WorldUpdater& level = open();
+    level.minClicks = 4;
+    const std::vector<std::pair<int, int>> table = {{0, 3}, {3, 3}, {4, 3}, {5, 2}, {6, 1}, {7, 0}, {12, 0}};
+    for (auto [taps, stars] : table) EXPECT_EQ(level.starsFor(taps), stars) << taps << " taps";
+}
+
+TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
+    WorldUpdater& level = open();
+    start();
+    ASSERT_EQ(WorldUpdater::state, 1);
+    TrainMovement& red = *locomotives().at(0);
+    // Running, nothing home yet.
+    EXPECT_EQ(level.checkFinal(), 0);
+    // Home with no targets: won.
+    red.finalizado = red.finalizado_ok = true;
+    EXPECT_EQ(level.checkFinal(), 2);
+    // Gold exactly at the target counts as met; a hair under does not.
+    level.targetMoney = 30;
+    WorldUpdater::gold_earned = 30;
+    EXPECT_EQ(level.checkFinal(), 2);
+    WorldUpdater::gold_earned = 29.5f;
+    EXPECT_EQ(level.checkFinal(), 1);
+    EXPECT_EQ(WorldUpdater::error_cause, "NOT_ENOUGH_MONEY");
+    level.targetMoney = 0;
+    // A passenger target met only after the last train arrived: lost for the missing passengers.
+    WorldUpdater::error_cause.clear();
+    level.targetPassengers = {0, 3, 0, 0};
+    WorldUpdater::passengers_earned = {0, 2, 0, 0};
+    EXPECT_EQ(level.checkFinal(), 1);
+    EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
+    // While the target is unmet a crash also reads as missing passengers.
+    red.finalizado = red.finalizado_ok = false;
+    WorldUpdater::setErrorCause("CRASHED_TRAINS");
+    red.descarrilado = 1;
+    red.tiempo_descarrilado = 3.0f;
+    EXPECT_EQ(level.checkFinal(), 1);
+    EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
+    // A derailment fails only three seconds after it happened.
+    red.tiempo_descarrilado = 2.9f;
+    level.targetPassengers = {0, 0, 0, 0};
+    EXPECT_EQ(level.checkFinal(), 0);
+}
+
+TEST_F(LevelRuntime, ABestOfOneStarThenTwoThenTwoAgain) {
+    LevelSelection::currentWorld = 1;
+    LevelSelection::currentLevel = 5;
+    const std::string key = "LevelComplete_1_5";
+    for (const auto& [taps, storedBefore, storedAfter, totalSent] :
+         std::vector<std::tuple<int, int, int, bool>>{{3, 0, 2, true}, {2, 2, 3, true}, {2, 3, 3, false}}) {
+        SCOPED_TRACE("taps " + std::to_string(taps) + " over a stored " + std::to_string(storedBefore));
+        WorldUpdater& level = open();
+        if (!GameServicesBase::GetInstance()) signIn();
+        RecordingServices::scores.clear();
+        EXPECT_EQ(PlayerPrefsCustom::GetInt(key, 0), storedBefore);
+        level.minClicks = 1;
+        WorldUpdater::num_clicks_final = taps;
+        level.recordWin();
+        EXPECT_EQ(PlayerPrefsCustom::GetInt(key, 0), storedAfter);
+        std::vector<std::pair<int, std::string>> expected;
+        if (totalSent) expected.emplace_back(storedAfter - 1, GameServicesTrain::LEADERBOARD_ID_FERROWICK);
+        expected.emplace_back(105, GameServicesTrain::LEADERBOARD_ID_FERROWICK_LEVELS);
+        EXPECT_EQ(RecordingServices::scores, expected);
+        // Once per level.
+        level.recordWin();
+        EXPECT_EQ(RecordingServices::scores.size(), expected.size());
+    }
+}
+
+TEST_F(LevelRuntime, ASkipSpendsASkipOnlyOnALevelNotYetComplete) {
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 2;
+    WorldUpdater& fresh = open();
+    EXPECT_EQ(fresh.skips_left, 3);
+    fresh.skipLevel();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_2", 0), 1);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), 2);
+    frame();
+
+    LevelSelection::currentLevel = 2;  // the same level again, now complete
+    WorldUpdater& again = open();
+    EXPECT_EQ(again.skips_left, 2);
+    again.skipLevel();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), 2);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_2", 0), 1);
+}
+
+TEST_F(LevelRuntime, TheBackKeyLeavesBeforeTheStartPausesWhileRunningAndLeavesWhilePaused) {
+    open();
+    pressKey("escape");
+    ASSERT_FALSE(engine().sceneLoadRequests().empty());
+    EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+    const std::size_t loads = engine().sceneLoadRequests().size();
+
+    open();
+    start();
+    ASSERT_EQ(WorldUpdater::state, 1);
+    pressKey("escape");
+    EXPECT_EQ(WorldUpdater::state, 2);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(engine().sceneLoadRequests().size(), loads);
+    pressKey("escape");
+    EXPECT_EQ(engine().sceneLoadRequests().size(), loads + 1);
+    EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+}
+
+TEST_F(LevelRuntime, TriesRefillThirtyMinutesAfterTheLastStart) {
+    open();
+    start();  // at noon: one try used, the time stored
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("intents_left_level_demo1", 0), 99998);
+    EXPECT_EQ(PlayerPrefsCustom::GetString("intentsLeftLastTime_level_demo1"), "2026-03-01 12:00:00");
+    PlayerPrefsCustom::SetInt("intents_left_level_demo1", 5);
+
+    // 29 minutes 59 seconds later: nothing refills.
+    WorldUpdater& soon = open("level_demo1", kNoon + 1799);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("intents_left_level_demo1", 0), 5);
+    EXPECT_EQ(soon.intents_left, 99999);
+    // Thirty minutes: back to 8, the time forgotten; still more tries in play than anyone uses.
+    WorldUpdater& later = open("level_demo1", kNoon + 1800);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("intents_left_level_demo1", 0), 8);
+    EXPECT_EQ(PlayerPrefsCustom::GetString("intentsLeftLastTime_level_demo1", "none"), "none");
+    EXPECT_EQ(later.intents_left, 99999);
+    EXPECT_EQ(later.intents_left_last_time, "2026-03-01 12:30:00");
+    // Times of one-digit hours are written without a leading zero, and read back.
+    EXPECT_EQ(WorldUpdater::formatTriesTime(20513LL * 86400 + 9 * 3600 + 5), "2026-03-01 9:00:05");
+    EXPECT_EQ(WorldUpdater::parseTriesTime("2026-03-01 9:00:05"), 20513LL * 86400 + 9 * 3600 + 5);
+    EXPECT_EQ(WorldUpdater::parseTriesTime("yesterday"), std::nullopt);
+}
+
+TEST_F(LevelRuntime, TheLastLevelOfAWorldLeadsToItsClosingStoryUpToWorldThree) {
+    WorldUpdater& level = open();
+    LevelSelection::currentWorld = 3;
+    LevelSelection::currentLevel = LevelSelection::LevelCount[3];
+    level.GoToNextLevel();
+    EXPECT_EQ(engine().sceneLoadRequests().back(), "future_level_final");
+    // World 4's last level goes through the menu's next-level step, which opens the menu.
+    LevelSelection::currentWorld = 4;
+    LevelSelection::currentLevel = LevelSelection::LevelCount[4];
+    level.GoToNextLevel();
+    EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+}
+
+TEST_F(LevelRuntime, TheHudCountersAreLaidOutFromTheRightEdge) {
+    const float W = 1280;
+    WorldUpdater& level = open();
+    start();
+    frames(20);
+    // Only the stars: their counter at 0.89 W, the icon just before it.
+    auto stars = labels("3");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_NEAR(stars[0].rect.x, 0.89f * W, 0.001f * W);
+    auto starIcons = pictures("Buttons/star");
+    ASSERT_EQ(starIcons.size(), 1u);
+    EXPECT_NEAR(starIcons[0].rect.x, 0.845f * W, 0.5f);
+    EXPECT_NEAR(starIcons[0].rect.width, 0.04f * W, 0.5f);
+
+    // Gold, dynamite and two passenger colours: 0.85, 0.76, 0.65, 0.54 and the stars at 0.43.
+    level.targetMoney = 40;
+    level.has_tnt = true;
+    WorldUpdater::num_tnt_restantes = 2;
+    WorldUpdater::gold_earned = 12.5f;
+    level.targetPassengers = {0, 5, 0, 7};
+    frame();
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"12.5/40", 0.85f}, {"2", 0.76f}, {"0/5", 0.65f}, {"0/7", 0.54f}, {"3", 0.43f}};
+    for (const auto& [text, x] : expected) {
+        auto found = labels(text);
+        ASSERT_EQ(found.size(), 1u) << text;
+        EXPECT_NEAR(found[0].rect.x, x * W, 0.001f * W) << text;
+        EXPECT_EQ(found[0].alignment, fw::TextAnchor::UpperLeft) << text;
+    }
+    ASSERT_EQ(pictures("Buttons/gold").size(), 1u);
+    EXPECT_NEAR(pictures("Buttons/gold")[0].rect.x, 0.795f * W, 0.5f);
+    EXPECT_NEAR(pictures("Buttons/bomb")[0].rect.x, (0.76f - 0.065f) * W, 0.5f);
+    EXPECT_NEAR(pictures("Textures/passenger1")[0].rect.x, (0.65f - 0.04f) * W, 0.5f);
+    EXPECT_NEAR(pictures("Textures/passenger3")[0].rect.x, (0.54f - 0.04f) * W, 0.5f);
+    // The star counter never shows more than 3 nor less than 0.
+    WorldUpdater::num_clicks = 9;
+    frame();
+    EXPECT_EQ(labels("0").size(), 1u);
+}
+
+TEST_F(LevelRuntime, ATwoStarWinGrowsStarZeroThenStarOneAndLeavesTheThirdEmpty) {
+    const float W = 1280, H = 720, c = 0.07f * W;
+    WorldUpdater& level = open();
+    start();
+    level.minClicks = 1;
+    WorldUpdater::num_clicks = 2;
+    TrainMovement& red = *locomotives().at(0);
+    red.finalizado = red.finalizado_ok = true;
+    frame();  // the finish check finds the win
+    ASSERT_EQ(level.end, 2);
+    // Win-panel stars, not the HUD's: below 0.3 H.
+    const auto winStars = [&] {
+        std::vector<fw::GuiDrawItem> out;
+        for (const fw::GuiDrawItem& item : pictures("Buttons/star"))
+            if (item.rect.y > 0.3f * H) out.push_back(item);
+        return out;
+    };
+    const auto expectStar = [&](const fw::GuiDrawItem& item, int i, float t) {
+        const float p = std::min((t - 0.5f * i) * 2, 1.0f), d = c * (1 - p) * 0.5f;
+        EXPECT_NEAR(item.rect.x, 1.5f * c * i + (W - 4 * c) * 0.5f + d, 0.5f);
+        EXPECT_NEAR(item.rect.y, 0.33f * H + d, 0.5f);
+        EXPECT_NEAR(item.rect.width, c * p, 0.5f);
+    };
+    // Each frame is 1/30 s; the win was stamped in the frame before.
+    frames(7);  // t = 7/30
+    auto drawn = winStars();
+    ASSERT_EQ(drawn.size(), 1u);
+    expectStar(drawn[0], 0, 7.0f / 30);
+    frames(15);  // t = 22/30: star 0 full, star 1 growing
+    drawn = winStars();
+    ASSERT_EQ(drawn.size(), 2u);
+    expectStar(drawn[0], 0, 22.0f / 30);
+    expectStar(drawn[1], 1, 22.0f / 30);
+    frames(30);  // t > 1.5: two full stars and no third
+    drawn = winStars();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[1].rect.width, c, 0.5f);
+    EXPECT_FALSE(labels("Level complete!").empty());
+}
+
+// Remembers the analytics calls.
+class RecordingTracker : public Tracker::PlatformTracker {
+public:
+    std::vector<std::string> pages;
+    void call(const std::string& method, const std::vector<Tracker::Argument>& arguments) override {
+        if (method == "trackPageView") pages.push_back(std::get<std::string>(arguments.at(0)));
+    }
+};
+
+TEST_F(LevelRuntime, TheSetUpResetsTheLevelStopsTimeAndReportsThePageView) {
+    auto tracker = std::make_shared<RecordingTracker>();
+    Tracker::reset();
+    Tracker::inicializar(tracker);
+    // Left over from another level.
+    WorldUpdater::num_clicks = 7;
+    WorldUpdater::error_cause = "CRASHED_TRAINS";
+    WorldUpdater::finished = true;
+    WorldUpdater::state = 2;
+    WorldUpdater& level = open();
+    EXPECT_EQ(WorldUpdater::num_clicks, 0);
+    EXPECT_EQ(WorldUpdater::error_cause, "");
+    EXPECT_FALSE(WorldUpdater::finished);
+    EXPECT_EQ(WorldUpdater::state, 0);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(engine().time().targetFrameRate(), 30);
+    EXPECT_EQ(level.respawns.size(), 2u);  // the locomotive and its wagon
+    EXPECT_EQ(tracker->pages, std::vector<std::string>{"level_demo1_30"});
+    // 16:9 gets 14 degrees.
+    EXPECT_FLOAT_EQ(level.getComponent<fw::Camera>()->fieldOfView, 14);
+    Tracker::reset();
+}
+
+TEST_F(LevelRuntime, AFourToThreeScreenWidensTheViewAndMutedSoundStaysMuted) {
+    width_ = 1024;
+    height_ = 768;
+    WorldUpdater& first = open();
+    // 14 + 4 a with a = (4/3 - 1.7777) x -2.25, a hair under 1: about 18.
+    EXPECT_NEAR(first.getComponent<fw::Camera>()->fieldOfView, 14 + 4 * ((4.0 / 3 - 1.7777) * -2.25), 1e-4);
+    EXPECT_TRUE(SoundManager::getSoundEnabled(engine()));
+    engine().preferences()->setInt("FX_MUTE", 2);
+    engine().preferences()->setInt("MUSIC_MUTE", 2);
+    open();
+    EXPECT_FALSE(SoundManager::getSoundEnabled(engine()));
+    EXPECT_FALSE(SoundManager::getMusicEnabled(engine()));
+}
+
+TEST_F(LevelRuntime, ThePauseAndPlayButtonsAsAPlayerPressesThem) {
+    WorldUpdater& level = open();
+    start();
+    frames(20);
+    const auto click = [&](fw::Vec2 at) {
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    };
+    click(level.rect_button_pause.center());
+    EXPECT_EQ(WorldUpdater::state, 2);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    frame();
+    click(level.rect_button_next.center());  // the play button of the pause panel
+    EXPECT_EQ(WorldUpdater::state, 1);
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    EXPECT_EQ(WorldUpdater::num_clicks, 0) << "no piece under either button";
+}
+
+TEST_F(LevelRuntime, TheHintBoxHoldsTheStartUntilItsButtonIsPressed) {
+    WorldUpdater& level = open();
+    level.showing_hint = true;
+    frame();
+    EXPECT_EQ(labels(LocaleManager::getLiteral("ONLY_ONE_TRY_LEFT")).size(), 1u);
+    EXPECT_TRUE(pictures("Textures/ready_bg").empty());
+    const fw::Vec2 button = level.rect_next.center();
+    engine().input().pointerPressed(button);
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 0) << "a press on the hint box does not start the level";
+    engine().input().pointerReleased(button);
+    frame();
+    EXPECT_FALSE(level.showing_hint);
+    start();
+    EXPECT_EQ(WorldUpdater::state, 1);
+}
+
+TEST_F(LevelRuntime, SpaceFreezesWithoutThePanelAndASuspendPauses) {
+    open();
+    start();
+    pressKey("space");
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(WorldUpdater::state, 1);
+    EXPECT_TRUE(labels("Paused").empty());
+    pressKey("space");
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    engine().setApplicationPaused(true);
+    EXPECT_EQ(WorldUpdater::state, 2);
+    frame();
+    EXPECT_EQ(labels("Paused").size(), 1u);
+    EXPECT_EQ(pictures("Buttons/play").size(), 1u);
+}
+
+TEST_F(LevelRuntime, TheReadyPanelFadesOutInHalfASecondAndThePauseButtonComesAfter) {
+    const float W = 1280;
+    open();
+    frame();
+    auto ready = pictures("Textures/ready_bg");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_FLOAT_EQ(ready[0].imageColor.a, 0.55f);
+    EXPECT_FLOAT_EQ(ready[0].rect.width, 0.5f * W);
+    EXPECT_EQ(labels("Level 0").size(), 1u);
+    start();  // the press frame starts the level, the release frame is 1/30 s in
+    ready = pictures("Textures/ready_bg");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_NEAR(ready[0].imageColor.a, 0.55f * (1 - 2.0f / 30), 1e-3);
+    EXPECT_TRUE(pictures("Buttons/pause").empty());
+    frames(15);  // past half a second
+    EXPECT_TRUE(pictures("Textures/ready_bg").empty());
+    ASSERT_EQ(pictures("Buttons/pause").size(), 1u);
+    EXPECT_NEAR(pictures("Buttons/pause")[0].rect.x, 0.03f * 720, 0.5f);
+}
+
+TEST_F(LevelRuntime, TheBottomTutorialBoxShowsOnlyWhileWaitingWithItsPictureAtTheLeft) {
+    const float W = 1280, H = 720;
+    WorldUpdater& level = open();
+    level.tutorial = "Tap the switch";
+    level.tutorial_image_tex = engine().textures()->load("postals/char_conductor");
+    ASSERT_NE(level.tutorial_image_tex, nullptr);
+    frame();
+    ASSERT_EQ(pictures("Textures/tutorial_bg").size(), 1u);
+    EXPECT_NEAR(pictures("Textures/tutorial_bg")[0].rect.y, 0.8f * H, 0.5f);
+    const auto picture = pictures("postals/char_conductor");
+    ASSERT_EQ(picture.size(), 1u);
+    EXPECT_NEAR(picture[0].rect.x, 0.05f * W, 0.5f);
+    EXPECT_NEAR(picture[0].rect.height, 1.2f * 0.2f * H, 0.5f);
+    const auto text = labels("Tap the switch");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].alignment, fw::TextAnchor::MiddleLeft);
+    EXPECT_NEAR(text[0].rect.x, 0.2f * W, 0.001f * W);
+    start();
+    EXPECT_TRUE(pictures("Textures/tutorial_bg").empty());
+    EXPECT_TRUE(labels("Tap the switch").empty());
+}
+
+TEST_F(LevelRuntime, ThePiecesTutorialBoxFadesInAndLastsFiveSeconds) {
+    open();
+    start();
+    WorldUpdater::createTutorialText(engine(), "Mind the cows");
+    frames(15);  // half a second
+    auto box = pictures("Textures/tutorial_bg");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_NEAR(box[0].imageColor.a, 0.5f, 0.04f);
+    EXPECT_EQ(labels("Mind the cows").size(), 1u);
+    frames(150);  // past five seconds
+    EXPECT_TRUE(pictures("Textures/tutorial_bg").empty());
+    WorldUpdater::createTutorialText(engine(), "Again");
+    WorldUpdater::destroyTutorial();
+    frame();
+    EXPECT_TRUE(labels("Again").empty());
+}
+
+TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
+    WorldUpdater& level = open();
+    start();
+    level.skips_left = 0;
+    TrainMovement& red = *locomotives().at(0);
+    red.finalizado = true;  // at a station of another colour, reported by nobody
+    frame();
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(labels("Try again!").size(), 1u);
+    EXPECT_TRUE(pictures("Buttons/skip").empty());
+    EXPECT_EQ(pictures("Buttons/backlevels").size(), 1u);
+    EXPECT_EQ(pictures("Buttons/reload").size(), 1u);
+    // With a cause and a skip left: both.
+    WorldUpdater::error_cause = "WRONG_DESTINATION";
+    level.skips_left = 2;
+    frame();
+    EXPECT_EQ(pictures("Buttons/skip").size(), 1u);
+    std::size_t lines = 0;
+    for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
+        lines += item.kind == fw::GuiItemKind::Label && item.alignment == fw::TextAnchor::UpperCenter;
+    EXPECT_EQ(lines, 6u) << "the reason, outlined";
+}
+
+}  // namespace
