@@ -6,7 +6,8 @@
 //   2. while game time runs, fixed steps of 0.02 s of game time: every `fixedUpdate`, then the
 //      physics step with its trigger and contact callbacks (the fixed-step hook);
 //   3. every `update`, then the waiting routines, then every `lateUpdate`;
-//   4. the 3D scene is drawn (the render hook), then the GUI pass (`onGUI`, by depth);
+//   4. the 3D scene is drawn (the render hook), then the GUI pass (`onGUI`, by depth; the GUI records
+//      what is drawn and the window draws that over the scene at the end of the pass);
 //   5. objects destroyed during the frame are removed (`onDestroy`), then a requested scene load
 //      happens.
 // Within a phase, components are called in scene order (the active scene, then the persistent one;
