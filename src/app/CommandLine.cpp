@@ -94,6 +94,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--gui") {
             expect(Command::Sim, arg);
             line.gui = value(arg);
+        } else if (arg == "--follow") {
+            expect(Command::Sim, arg);
+            line.follow = true;
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));

@@ -3,6 +3,7 @@
 // GUI's draw list shows.
 
 #include "app/GameRuntime.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
@@ -11,8 +12,11 @@
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/startup/GPlayDownloader.hpp"
 #include "game/startup/TapjoySingleton.hpp"
+#include "game/story/Film.hpp"
 #include "game/story/FilmFinal.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -413,6 +418,21 @@ TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
         game.run(0.2);
         EXPECT_EQ(game.engine().sceneLoadRequests().size(), 1u) << alternate;
     }
+    {
+        // Without its picture a Film shows the logo at the top left, no band, and its subtitles.
+        Game game(data_);
+        game.load("level_farwest_intro");
+        game.engine().findObjectOfType<Film>()->background = "";
+        game.run(4.0);
+        EXPECT_EQ(countTexture(game.drawn(), "Buttons/logo_fw"), 1);
+        EXPECT_EQ(countTexture(game.drawn(), "postals/postal_farwest"), 0);
+        const fw::GuiDrawItem* subtitle = nullptr;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            if (!i.text.empty() && i.color.r == 1) subtitle = &i;
+        ASSERT_TRUE(subtitle) << "the first subtitle, in white";
+        EXPECT_EQ(subtitle->text, LocaleManager::getLiteral("STORY_2_INTRO_1"));
+        EXPECT_NE(subtitle->text, "STORY_2_INTRO_1");
+    }
     Game game(data_);
     game.load("level_farwest_final");
     game.run(1.0);
@@ -437,8 +457,62 @@ TEST_F(MenuTest, StartUpGoesFromTheFirstSceneThroughTheSplashToTheMenu) {
     EXPECT_EQ(MainMenu::state, 0);
     EXPECT_EQ(game.engine().time().targetFrameRate(), 30);
 
-    // The start-up picture screen shows the picture full width and goes on to the menu.
+    // The start-up picture screen shows the picture full width and goes on to the menu; a picture
+    // taller than the screen is cropped equally at the top and the bottom.
     game.load("startup_picture");
+    auto* picture = game.engine().findObjectOfType<GPlayDownloader>();
+    picture->pantalla_texture = "postals/char_driver";  // 486 x 972
+    game.frame();
+    EXPECT_EQ(picture->screen_rect, (fw::Rect{0, (720 - 2560) / 2.0f, 1280, 2560}));
     game.frame();
     EXPECT_EQ(game.engine().sceneName(), "intro_level");
+}
+
+TEST_F(MenuTest, ControlShiftTOpensEveryWorldAndLevel) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 4;
+    MainMenu::currentWorld = 5;
+    game.load("intro_level");
+    game.run(1.0);
+    EXPECT_EQ(textureAt(game.drawn(), levelCentre(2), "Buttons/level")->texture, "Buttons/levelblockbg");
+    game.engine().input().keyPressed("left ctrl");
+    game.engine().input().keyPressed("left shift");
+    game.key("t");
+    EXPECT_TRUE(MainMenu::allUnlocked);
+    game.frame();
+    for (int p = 1; p <= 24; ++p)
+        EXPECT_EQ(textureAt(game.drawn(), levelCentre(p), "Buttons/level")->texture, "Buttons/levelbg") << p;
+    EXPECT_EQ(countTexture(game.drawn(), "Buttons/star"), 1)
+        << "open levels without stars; only the total's star";
+    game.key("t");
+    EXPECT_FALSE(MainMenu::allUnlocked) << "a second Control+Shift+T closes them again";
+    game.engine().input().keyReleased("left ctrl");
+    game.engine().input().keyReleased("left shift");
+    game.frame();
+    game.key("t");
+    EXPECT_FALSE(MainMenu::allUnlocked) << "T alone does nothing";
+}
+
+TEST(MenuSim, AScriptGoesFromTheFirstSceneThroughTheMenuIntoALevel) {
+    const std::string out = ::testing::TempDir() + "ferrowick-menu-sim-" + std::to_string(getpid()) + ".json";
+    const std::string command = std::string(FERROWICK_BINARY) + " sim start --follow --seconds 13 --script " +
+                                FERROWICK_TEST_DIR + "/fixtures/menu_to_level.script >" + out +
+                                " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const fw::Json report = fw::Json::parse(text.str(), out);
+    std::filesystem::remove(out);
+
+    std::vector<std::string> way;
+    for (const fw::Json& step : report.at("scene_path").asArray()) way.push_back(step.at("scene").asString());
+    EXPECT_EQ(way, (std::vector<std::string>{"start", "splashscreen", "intro_level", "level_industrial_intro",
+                                             "level_industrial_01"}));
+    std::vector<std::string> loads;
+    for (const fw::Json& name : report.at("scene_loads").asArray()) loads.push_back(name.asString());
+    EXPECT_EQ(loads, (std::vector<std::string>(way.begin() + 1, way.end())));
+    EXPECT_NEAR(report.at("scene_path").asArray()[2].at("time").asNumber(), 4.03, 0.02)
+        << "the splash waits 4 s";
+    EXPECT_EQ(report.at("menu").at("currentLevel").asInt(), 1);
 }
