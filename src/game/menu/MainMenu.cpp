@@ -144,6 +144,7 @@ void MainMenu::start() {
     LocaleManager::loadCurrentLocale();
     e.time().setTargetFrameRate(30);
 
+    if (const fw::AudioSourceComponent* music = musicSource()) musicVolume_ = music->volume;
     fw::PreferenceStore* store = e.preferences();
     muteFX(store && store->getInt("FX_MUTE") == 2);
     muteMusic(store && store->getInt("MUSIC_MUTE") == 2);
@@ -320,7 +321,7 @@ void MainMenu::muteMusic(bool mute) {
     if (!mute && !enabled) {
         SoundManager::enableMusic(e);
         if (music) {
-            music->setVolume(1);
+            music->setVolume(musicVolume_);
             music->play();
         }
     }
@@ -482,7 +483,7 @@ void MainMenu::onGUI() {
                 drawLevelSelection();
             }
             gui->matrix = identity;
-            drawWorldSelection(t >= 1 || last_state == 3 ? 1 : a);
+            drawWorldSelection(t >= 1 || last_state == 3 ? 1 : std::max(a, 0.0f));
         } else {
             float alpha = std::min(2 * t, 1.0f);
             if (last_state == 3) {
@@ -619,10 +620,9 @@ void MainMenu::drawCredits() {
     gui.color = {1, 1, 1, anim_alpha};
     const float half = std::floor(h / 2);
     default_anchor = fw::TextAnchor::LowerCenter;
-    default_color = {1, 0.48f, 0.03f, anim_alpha};
+    default_color = {1, 0.48f, 0.03f, 1};  // the GUI colour carries the fade
     label(0, 0, w, half, 42, LocaleManager::getLiteral(titles[index(current)]));
     default_anchor = fw::TextAnchor::UpperCenter;
-    default_color = {1, 1, 1, anim_alpha};
     label(0, half, w, half, 42, LocaleManager::getLiteral(credits[index(current)]));
     gui.color = {1, 1, 1, 1};
 }

@@ -178,4 +178,5 @@ private:
     void dragCarousel();
     fw::AudioSourceComponent* musicSource() const;
     bool backWasHeld_ = false;
+    float musicVolume_ = 1;  // the menu music's own volume, given back when it is unmuted
 };

@@ -85,7 +85,6 @@ void Film::onGUI() {
             gui->drawTexture(rect_shadow, background_.get());
         }
         gui->color = {1, 1, 1, a};
-        MainMenu::default_color = {1, 1, 1, a};
         MainMenu::showLabel(*gui, W, 0.1f * W, 0.68f * H, 0.8f * W, 0.24f * H, 34,
                             LocaleManager::getLiteral(sub.key));
     }

@@ -94,8 +94,7 @@ void FilmFinal::onGUI() {
     if (!gui || enviado) return;
     const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_start;
     const auto T = static_cast<float>(text_time);
-    const auto W = static_cast<float>(engine().screenWidth()),
-               H = static_cast<float>(engine().screenHeight());
+    const auto W = static_cast<float>(engine().screenWidth());
 
     int bubble = 0;  // 1 or 2: the bubble due now
     float bubbleAlpha = 0;
@@ -136,7 +135,8 @@ void FilmFinal::onGUI() {
     }
 
     const fw::Mat4 identity(1.0f);
-    gui->color = {tint.r, tint.g, tint.b, tint.a * alpha};
+    // The fade-out darkens everything; each part keeps its own opacity.
+    gui->color = {tint.r, tint.g, tint.b, alpha};
     fw::Mat4 m = glm::translate(identity, fw::Vec3(static_cast<float>(engine().screenWidth() / 2),
                                                    static_cast<float>(engine().screenHeight() / 2), 0));
     m = glm::rotate(m, angle, fw::Vec3(0, 0, 1));
@@ -144,7 +144,7 @@ void FilmFinal::onGUI() {
     gui->matrix = m;
     gui->drawTexture(rect_image, background_.get());
 
-    gui->color = {tint.r, tint.g, tint.b, tint.a * personatjes_pos};
+    gui->color = {tint.r, tint.g, tint.b, personatjes_pos};
     gui->matrix = glm::translate(identity, fw::Vec3((1 - personatjes_pos) * (W - pers_rect[5].x), 0, 0));
     for (const std::size_t k : {3u, 5u, 4u}) gui->drawTexture(pers_rect[k], cast_[k].get());
     gui->matrix = glm::translate(
@@ -160,7 +160,6 @@ void FilmFinal::onGUI() {
                   LocaleManager::getLiteral(bubble == 1 ? texto1 : texto2));
     }
     gui->color = {1, 1, 1, 1};
-    (void)H;
 }
 
 void FilmFinal::showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
