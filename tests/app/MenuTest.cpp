@@ -3,6 +3,7 @@
 // GUI's draw list shows.
 
 #include "app/GameRuntime.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiImage.hpp"
@@ -353,6 +354,9 @@ TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
     EXPECT_TRUE(producer) << "entry 0: the producer line";
     game.run(5.0);
     EXPECT_EQ(game.menu().current, 1) << "each entry stays five seconds";
+    game.menu().current = MainMenu::creditsCount - 1;  // the closing line
+    game.menu().startAnimComplete();
+    EXPECT_EQ(game.menu().next, 0) << "the roll wraps to the producer line";
 }
 
 TEST_F(MenuTest, MutedSoundIsStoredAsTwoAndRestoredAtTheNextStart) {
@@ -361,6 +365,9 @@ TEST_F(MenuTest, MutedSoundIsStoredAsTwoAndRestoredAtTheNextStart) {
         game.toMainScreen();
         game.tap(kWrench);
         ASSERT_TRUE(MainMenu::on_settings);
+        game.frame();
+        EXPECT_EQ(countTexture(game.drawn(), "Buttons/playbg"), 0) << "nothing of the menu under the panel";
+        EXPECT_EQ(countTexture(game.drawn(), "Textures/pause_bg"), 1) << "only the panel's own picture";
         game.tap({340 + 320, 40 + 235});  // the effects button of the panel
         EXPECT_EQ(game.runtime().preferences().getInt("FX_MUTE"), 2);
         EXPECT_FALSE(SoundManager::getSoundEnabled(game.engine()));
@@ -434,8 +441,11 @@ TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
         EXPECT_NE(subtitle->text, "STORY_2_INTRO_1");
     }
     Game game(data_);
+    PlayerPrefsCustom::SetInt("GameAudio", 0);
     game.load("level_farwest_final");
     game.run(1.0);
+    EXPECT_EQ(game.engine().audio()->listener().masterVolume(), 0) << "\"GameAudio\" 0 silences the stories";
+    EXPECT_TRUE(game.engine().audio()->listener().paused());
     FilmFinal* film = game.engine().findObjectOfType<FilmFinal>();
     film->finalizar();  // two taps in one frame
     film->finalizar();
