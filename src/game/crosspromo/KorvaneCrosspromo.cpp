@@ -159,8 +159,10 @@ void KorvaneCrosspromo::awake() {
         if (store) store->setString(installKey, formatTime(install_start_time));
     }
     hidePanel();
-    if (auto* caption = widget<fw::UiText>(newInfo)) caption->text = LocaleManager::getLiteral("CROSSPROMO_NEW");
-    if (auto* play = widget<fw::UiButton>(playButton)) play->text = LocaleManager::getLiteral("CROSSPROMO_PLAY");
+    if (auto* caption = widget<fw::UiText>(newInfo))
+        caption->text = LocaleManager::getLiteral("CROSSPROMO_NEW");
+    if (auto* play = widget<fw::UiButton>(playButton))
+        play->text = LocaleManager::getLiteral("CROSSPROMO_PLAY");
     if (auto* ok = widget<fw::UiButton>(okButton)) {
         ok->text = LocaleManager::getLiteral("CROSSPROMO_OK");
         ok->addClickHandler([this] { buttonOKClicked(); });

@@ -5,6 +5,7 @@
 #include "game/mapmenu/CloudMove.hpp"
 #include "game/mapmenu/HighlightSelect.hpp"
 #include "game/mapmenu/LevelStation.hpp"
+#include "game/mapmenu/MapMenuButton.hpp"
 #include "game/mapmenu/MapSigns.hpp"
 #include "game/mapmenu/SemaforoSwitcher.hpp"
 
@@ -48,4 +49,6 @@ void registerMapMenuComponents(fw::ComponentRegistry& registry) {
         .field("minz", &CloudMove::minz)
         .field("maxz", &CloudMove::maxz);
     registry.add<MapSigns>("MapSigns").field("fontSize", &MapSigns::fontSize);
+    registry.add<MapMenuButton>("MapMenuButton").field("scene", &MapMenuButton::scene);
+    registry.add<MapBack>("MapBack");
 }

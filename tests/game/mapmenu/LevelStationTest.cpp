@@ -2,10 +2,12 @@
 // follow camera and the clouds.
 
 #include "engine/core/Engine.hpp"
+#include "engine/gui/UiButton.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/mapmenu/CameraFollow2.hpp"
 #include "game/mapmenu/CloudMove.hpp"
 #include "game/mapmenu/LevelStation.hpp"
+#include "game/mapmenu/MapMenuButton.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 #include "game/services/LocaleManager.hpp"
@@ -251,6 +253,28 @@ TEST_F(MapStation, CloudsStartInTheirBoxAndWrapAroundAlongX) {
     EXPECT_EQ(one.gameObject().position(), fw::Vec3(-50, 25, 10)) << "past maxx it starts again at minx";
     engine.frame(1.0 / 30);
     EXPECT_NEAR(one.gameObject().position().x, -50 + one.speed / 30, 1e-4);
+}
+
+TEST_F(MapStation, TheSettingsButtonOpensTheMapAndTheBackKeyLeavesIt) {
+    fw::GameObject& o = engine.createObject("mapButton");
+    o.setActive(false);
+    fw::UiButton& button = o.addComponent<fw::UiButton>();
+    o.addComponent<MapMenuButton>().scene = "map_world0";
+    o.setActive(true);
+    button.click();
+    engine.frame(1.0 / 30);
+    ASSERT_FALSE(engine.sceneLoadRequests().empty());
+    EXPECT_EQ(engine.sceneLoadRequests().back(), "map_world0");
+
+    engine.createObject("back").addComponent<MapBack>();
+    engine.frame(1.0 / 30);
+    const std::size_t loads = engine.sceneLoadRequests().size();
+    engine.input().keyPressed("escape");
+    engine.frame(1.0 / 30);
+    engine.input().keyReleased("escape");
+    engine.frame(1.0 / 30);
+    ASSERT_EQ(engine.sceneLoadRequests().size(), loads + 1);
+    EXPECT_EQ(engine.sceneLoadRequests().back(), "intro_level");
 }
 
 }  // namespace
