@@ -16,6 +16,8 @@
 #include "engine/render/Texture.hpp"
 #include "game/crosspromo/KorvaneCrosspromo.hpp"
 
+#include "../ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,10 +34,10 @@ std::string storedMinutesBefore(long minutes) {
     return KorvaneCrosspromo::formatTime(DateTime::fromEpoch(0, seconds));
 }
 
-std::string pngBytes(int width, int height) {
+std::string pngBytes(const std::filesystem::path& folder, int width, int height) {
     fw::Image image(width, height);
     for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7);
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "crosspromo-banner.png";
+    const std::filesystem::path file = folder / "banner.png";
     fw::PngFile::write(file, image);
     return fw::SafeFile::read(file);
 }
@@ -46,18 +48,16 @@ const char* const kOffer =
 
 class Crosspromo : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "crosspromo";
+    std::filesystem::path folder = scratchFolder("crosspromo");
     fw::Engine engine;
     std::unique_ptr<fw::PreferenceStore> prefs;
     fw::HeadlessWindow window;
     BannerServer server;
-    std::string png = pngBytes(64, 32);
+    std::string png = pngBytes(folder, 64, 32);
     KorvaneCrosspromo* promo = nullptr;
     fw::GameObject* panel = nullptr;
 
     Crosspromo() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine.log().setEcho(false);
         openStore();
         window.setSystemLanguage("Spanish");

@@ -13,6 +13,8 @@
 #include "game/services/LocaleManager.hpp"
 #include "game/track/Railway_1x1.hpp"
 
+#include "../ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,14 +23,12 @@ namespace {
 
 class MapStation : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "mapmenu";
+    std::filesystem::path folder = scratchFolder("mapmenu");
     fw::Engine engine;
     std::unique_ptr<fw::PreferenceStore> store;
     PlayerPrefsCustom::Attachment attachment;
 
     MapStation() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine.log().setEcho(false);
         store = std::make_unique<fw::PreferenceStore>(folder / "prefs.sqlite", engine.log());
         engine.setPreferences(store.get());

@@ -21,6 +21,8 @@
 #include "game/ui/UILevels.hpp"
 #include "game/ui/UIWorlds.hpp"
 
+#include "../ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +32,7 @@ namespace {
 class ScreenMenu : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 30;
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "screenmenu";
+    std::filesystem::path folder = scratchFolder("screenmenu");
     fw::ComponentRegistry registry;
     std::unique_ptr<fw::SceneFiles> scenes;
     fw::Engine engine;
@@ -40,8 +42,6 @@ protected:
     PlayerPrefsCustom::Attachment attachment;
 
     ScreenMenu() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         engine.log().setEcho(false);
         fw::registerRenderComponents(registry);
         fw::registerGuiComponents(registry);
