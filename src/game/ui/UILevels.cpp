@@ -1,18 +1,9 @@
 #include "game/ui/UILevels.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "engine/render/TextureStore.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/ui/UIController.hpp"
-
-namespace {
-
-std::shared_ptr<const fw::Texture> picture(fw::Engine& engine, const std::string& name) {
-    return engine.textures() ? engine.textures()->load(name) : nullptr;
-}
-
-}  // namespace
 
 void UILevels::Init(int w) {
     if (backButton) {
@@ -60,25 +51,18 @@ void UILevels::fill() {
         const int n = static_cast<int>(k) + 1;
         const std::string image = "Levels/World_" + world + "/Level_" + world + "-" + std::to_string(n);
         levelsName[k] = LocaleManager::getLiteral(world + " - " + std::to_string(n));
-        levelsDisabledImage[k] = picture(engine(), image);
-        levelsActiveImage[k] = picture(engine(), image + "_Complete");
+        levelsDisabledImage[k] = picture(image);
+        levelsActiveImage[k] = picture(image + "_Complete");
         levelsIsActive[k] = isLevelChoosable(currentWorld, static_cast<int>(k));
-        fw::GameObject* copy = engine().instantiate(levelObj, parentObj.get());
+        fw::GameObject* copy = makeBox(levelObj, parentObj.get(), k, columns, spacing);
         UILevelBox* box = copy ? copy->getComponent<UILevelBox>() : nullptr;
         if (!box) continue;
-        copy->setPosition(copy->position() + fw::Vec3(spacing.x * static_cast<float>(k % columns),
-                                                      spacing.y * static_cast<float>(k / columns), 0));
         uiLevelList.push_back(box);
-        copy->setActive(true);
         box->uiLevels = this;
         box->levelID = static_cast<int>(k);
-        if (box->levelName) box->levelName->text = levelsName[k];
-        if (box->levelImage)
-            box->levelImage->setTexture(levelsIsActive[k] ? levelsActiveImage[k] : levelsDisabledImage[k]);
-        if (box->thisButton) {
-            box->thisButton->interactable = levelsIsActive[k];
-            box->thisButton->addClickHandler([this, n] { Next(n); });
-        }
+        fillBox(box->levelName.get(), box->levelImage.get(), box->thisButton.get(), levelsName[k],
+                levelsIsActive[k] ? levelsActiveImage[k] : levelsDisabledImage[k], levelsIsActive[k],
+                [this, n] { Next(n); });
     }
     if (!uiLevelList.empty() && uiLevelList.front() && uiLevelList.front()->thisButton &&
         UIController::instance)

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
+#include "engine/render/TextureStore.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/ui/UIController.hpp"
@@ -69,4 +71,29 @@ int UIScreen::CountTotalEarnedStars(int /*currentWorld*/) {
             if (v > 0) sum += v - 1;
         }
     return sum;
+}
+
+std::shared_ptr<const fw::Texture> UIScreen::picture(const std::string& name) const {
+    return engine().textures() ? engine().textures()->load(name) : nullptr;
+}
+
+fw::GameObject* UIScreen::makeBox(const std::string& templatePath, fw::GameObject* parent, std::size_t index,
+                                  int columns, fw::Vec2 spacing) {
+    fw::GameObject* copy = engine().instantiate(templatePath, parent);
+    if (!copy) return nullptr;
+    const std::size_t cols = static_cast<std::size_t>(columns > 0 ? columns : 1);
+    copy->setPosition(copy->position() + fw::Vec3(spacing.x * static_cast<float>(index % cols),
+                                                  spacing.y * static_cast<float>(index / cols), 0));
+    copy->setActive(true);
+    return copy;
+}
+
+void UIScreen::fillBox(fw::UiText* name, fw::UiImage* image, fw::UiButton* button, const std::string& text,
+                       const std::shared_ptr<const fw::Texture>& picture, bool open,
+                       std::function<void()> click) {
+    if (name) name->text = text;
+    if (image) image->setTexture(picture);
+    if (!button) return;
+    button->interactable = open;
+    button->addClickHandler(std::move(click));
 }

@@ -5,8 +5,20 @@
 // waiting, and the other way round, so a screen hidden and shown again at once stays shown.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/render/Animation.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fw {
+class Texture;
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace fw
 
 class UIScreen : public fw::Component {
 public:
@@ -27,6 +39,17 @@ public:
     void AnimationHide(float delayTime);
     // Stars earned in every world (the argument is not needed for the sum).
     static int CountTotalEarnedStars(int currentWorld);
+
+    // A picture from the engine's store (null without one).
+    std::shared_ptr<const fw::Texture> picture(const std::string& name) const;
+    // A box of a list: a shown copy of `templatePath` under `parent`, at place `index` of a grid of
+    // `columns` columns `spacing` pixels apart; null (logged by the engine) when it cannot be made.
+    fw::GameObject* makeBox(const std::string& templatePath, fw::GameObject* parent, std::size_t index,
+                            int columns, fw::Vec2 spacing);
+    // Fills a box: its name, the open or the closed picture, a button that reacts only when open.
+    static void fillBox(fw::UiText* name, fw::UiImage* image, fw::UiButton* button, const std::string& text,
+                        const std::shared_ptr<const fw::Texture>& picture, bool open,
+                        std::function<void()> click);
 
     // The animation trigger fired last ("In", "Out"; "" before any).
     const std::string& lastTrigger() const { return lastTrigger_; }

@@ -1,19 +1,10 @@
 #include "game/ui/UIWorlds.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "engine/render/TextureStore.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/ui/UIController.hpp"
 #include "game/ui/UILevels.hpp"
-
-namespace {
-
-std::shared_ptr<const fw::Texture> picture(fw::Engine& engine, const std::string& name) {
-    return engine.textures() ? engine.textures()->load(name) : nullptr;
-}
-
-}  // namespace
 
 void UIWorlds::awake() {
     const std::size_t count = LevelSelection::LevelCount.size();
@@ -48,26 +39,19 @@ void UIWorlds::fill() {
     for (std::size_t i = 0; i < worldsName.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         worldsName[i] = LocaleManager::getLiteral("NAME_WORLD_" + n);
-        worldsActiveImage[i] = picture(engine(), "Worlds/NAME_WORLD_" + n);
-        worldsDisabledImage[i] = picture(engine(), "Worlds/NAME_WORLD_" + n + "_DISABLED");
+        worldsActiveImage[i] = picture("Worlds/NAME_WORLD_" + n);
+        worldsDisabledImage[i] = picture("Worlds/NAME_WORLD_" + n + "_DISABLED");
         isActiveWorlds[i] = isWorldOpen(static_cast<int>(i));
-        fw::GameObject* copy = engine().instantiate(worldObj, parentObj.get());
+        fw::GameObject* copy = makeBox(worldObj, parentObj.get(), i, columns, spacing);
         UIWorldBox* box = copy ? copy->getComponent<UIWorldBox>() : nullptr;
         if (!box) continue;
-        copy->setPosition(copy->position() + fw::Vec3(spacing.x * static_cast<float>(i % columns),
-                                                      spacing.y * static_cast<float>(i / columns), 0));
         uiWorldList.push_back(box);
-        copy->setActive(true);
         box->uiWorlds = this;
         box->worldID = static_cast<int>(i);
-        if (box->worldName) box->worldName->text = worldsName[i];
-        if (box->worldImage)
-            box->worldImage->setTexture(isActiveWorlds[i] ? worldsActiveImage[i] : worldsDisabledImage[i]);
-        if (box->thisButton) {
-            box->thisButton->interactable = isActiveWorlds[i];
-            const int world = static_cast<int>(i);
-            box->thisButton->addClickHandler([this, world] { Next(world); });
-        }
+        const int world = static_cast<int>(i);
+        fillBox(box->worldName.get(), box->worldImage.get(), box->thisButton.get(), worldsName[i],
+                isActiveWorlds[i] ? worldsActiveImage[i] : worldsDisabledImage[i], isActiveWorlds[i],
+                [this, world] { Next(world); });
     }
     if (!uiWorldList.empty() && uiWorldList.front() && uiWorldList.front()->thisButton &&
         UIController::instance)
