@@ -2,7 +2,9 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/ui/UIController.hpp"
+#include "game/ui/UIHUD.hpp"
 #include "game/ui/UILevels.hpp"
+#include "game/ui/UILoading.hpp"
 #include "game/ui/UIMainMenu.hpp"
 #include "game/ui/UIWorlds.hpp"
 
@@ -15,11 +17,14 @@ void registerUIComponents(fw::ComponentRegistry& registry) {
         .field("uiWorlds", &UIController::uiWorlds)
         .field("uiLevels", &UIController::uiLevels)
         .field("uiHUD", &UIController::uiHUD);
-    // The loading and HUD screens have no behaviour of their own.
-    registry.add<UIScreen>("UIScreen")
-        .field("firstSelectedParent", &UIScreen::firstSelectedParent)
-        .field("animScreenParent", &UIScreen::animScreenParent)
-        .field("delayTimeParent", &UIScreen::delayTimeParent);
+    registry.add<UILoading>("UILoading")
+        .field("firstSelectedParent", &UILoading::firstSelectedParent)
+        .field("animScreenParent", &UILoading::animScreenParent)
+        .field("delayTimeParent", &UILoading::delayTimeParent);
+    registry.add<UIHUD>("UIHUD")
+        .field("firstSelectedParent", &UIHUD::firstSelectedParent)
+        .field("animScreenParent", &UIHUD::animScreenParent)
+        .field("delayTimeParent", &UIHUD::delayTimeParent);
     registry.add<UIMainMenu>("UIMainMenu")
         .field("startButton", &UIMainMenu::startButton)
         .field("optionsButton", &UIMainMenu::optionsButton)
