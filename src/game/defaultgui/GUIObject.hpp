@@ -8,6 +8,7 @@
 // pulse (game time) and the scroll inertia (frame time).
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/gui/GuiStyle.hpp"
 #include "engine/gui/Rect.hpp"
 #include "game/defaultgui/GUIObjectData.hpp"
@@ -68,7 +69,7 @@ public:
     // --- working state ---
     fw::Vec2 scrollPositionY{0, 0};
     fw::GuiStyle style;
-    DefaultGUIController* gui_controller = nullptr;
+    fw::Ref<DefaultGUIController> gui_controller;
     std::string game_object_name;
     fw::Rect rect;         // pixels
     fw::Rect scroll_rect;  // pixels

@@ -326,6 +326,14 @@ TEST_F(LayoutScreen, ButtonsAndClickableElementsReportToTheController) {
     EXPECT_EQ(controller->findGUIObject("menu", "banner"), &at("banner"));
     EXPECT_EQ(controller->findGUIObject("menu", "nothing"), nullptr);
     EXPECT_EQ(controller->findGUIObject("nobody", "banner"), nullptr);
+    // A controller that is gone hears nothing, and the screen goes on.
+    controller->destroy();
+    frame();
+    engine.input().pointerPressed({100, 50});
+    frame();
+    engine.input().pointerReleased({100, 50});
+    frame();
+    EXPECT_EQ(at("play").gui_controller.get(), nullptr);
 }
 
 TEST_F(LayoutScreen, TheGameControllerLogsClicks) {
