@@ -274,12 +274,13 @@ void Engine::guiPass() {
     const auto deeper = [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; };
     if (!std::is_sorted(components.begin(), components.end(), deeper))
         std::stable_sort(components.begin(), components.end(), deeper);
+    const std::uint64_t listedAt = treeVersion_;
     if (!guiHooks_) {
-        callEach(components, treeVersion_, "onGUI", [](Component& c) { c.onGUI(); });
+        callEach(components, listedAt, "onGUI", [](Component& c) { c.onGUI(); });
         return;
     }
     guiHooks_->beginGuiPass();
-    callEach(components, treeVersion_, "onGUI", [this](Component& c) {
+    callEach(components, listedAt, "onGUI", [this](Component& c) {
         guiHooks_->beginComponentGui(c);
         try {
             c.onGUI();
