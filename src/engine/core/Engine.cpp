@@ -258,7 +258,7 @@ void Engine::routeTaps() {
     std::vector<Component*> targets;
     for (const auto& c : pressed->components_)
         if (c->enabled_ && c->awoken_) targets.push_back(c.get());
-    callEach(targets, kUnlisted, "onTapReleased", [](Component& c) { c.onTapReleased(); });
+    callEach(targets, "onTapReleased", [](Component& c) { c.onTapReleased(); });
 }
 
 void Engine::stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -163,6 +164,11 @@ private:
     template <class Call>
     void callEach(const std::vector<Component*>& components, std::uint64_t listedAt, const char* what,
                   Call&& call);
+    // The same for a list whose every entry is checked.
+    template <class Call>
+    void callEach(const std::vector<Component*>& components, const char* what, Call&& call) {
+        callEach(components, kUnlisted, what, std::forward<Call>(call));
+    }
     void startPending();
     void routeTaps();
     void stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt);

@@ -73,7 +73,7 @@ Vec2 apply(const Mat4& m, float x, float y) {
 }  // namespace
 
 GuiRenderer::GuiRenderer(TextEngine* text) : text_(text) {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader, "gui");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uScreen_ = glGetUniformLocation(program_, "screen");
     uGlyphs_ = glGetUniformLocation(program_, "glyphs");
     uTexture_ = glGetUniformLocation(program_, "picture");

@@ -33,7 +33,7 @@ void main() {
 }  // namespace
 
 GlParticleRenderer::GlParticleRenderer() {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader, "particle");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
 
     glGenVertexArrays(1, &vao_);

@@ -9,7 +9,7 @@ namespace fw {
 
 namespace {
 
-unsigned compile(GLenum kind, const char* source, const char* what) {
+unsigned compile(GLenum kind, const char* source) {
     const unsigned shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -19,18 +19,18 @@ unsigned compile(GLenum kind, const char* source, const char* what) {
         char text[1024];
         glGetShaderInfoLog(shader, sizeof text, nullptr, text);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(what) + " shader does not compile: " + text);
+        throw std::runtime_error(std::string("shader does not compile: ") + text);
     }
     return shader;
 }
 
 }  // namespace
 
-unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource, const char* what) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, what);
+unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource);
     unsigned fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -47,7 +47,7 @@ unsigned linkGlProgram(const char* vertexSource, const char* fragmentSource, con
         char text[1024];
         glGetProgramInfoLog(program, sizeof text, nullptr, text);
         glDeleteProgram(program);
-        throw std::runtime_error(std::string(what) + " shader program does not link: " + text);
+        throw std::runtime_error(std::string("shader program does not link: ") + text);
     }
     return program;
 }

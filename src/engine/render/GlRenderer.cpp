@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fw {
 
@@ -40,7 +41,7 @@ void main() {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader, "scene");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uModel_ = glGetUniformLocation(program_, "model");
     uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
     uColor_ = glGetUniformLocation(program_, "color");

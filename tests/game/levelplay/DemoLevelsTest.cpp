@@ -74,7 +74,15 @@ TEST(DemoLevels, EachIsWonWithItsTapTargetForThreeStarsAndLostWithoutIt) {
         const Outcome lose =
             ferrowick("sim " + c.scene + " --seconds 12 --script " + kFixtures + c.scene + "_lose.script");
         ASSERT_EQ(lose.status, 0) << lose.err;
-        const fw::Json lost = fw::Json::parse(lose.out, "report").at("level");
+        const fw::Json lostReport = fw::Json::parse(lose.out, "report");
+        const fw::Json& lost = lostReport.at("level");
+        // The loss sound alternates with the scene's place in the build list.
+        const std::string clip =
+            "try_again_clip" + std::to_string(lostReport.at("build_index").asInt() % 2 + 1);
+        bool tryAgain = false;
+        for (const fw::Json& sound : lostReport.at("sounds").asArray())
+            tryAgain = tryAgain || sound.at("name").asString() == clip;
+        EXPECT_TRUE(tryAgain) << clip;
         EXPECT_EQ(lost.at("end").asInt(), 1);
         EXPECT_EQ(lost.at("stars").asInt(), 0);
         EXPECT_EQ(lost.at("error_cause").asString(), c.lostCause);
@@ -108,8 +116,11 @@ TEST(DemoLevels, AScriptedTapThePlayerCouldNotMakeStopsTheRunAtItsLine) {
 // In the window: a click where the switch shows throws it; a click on the ground counts nothing.
 TEST(DemoLevels, InTheWindowAClickOnTheSwitchThrowsItAndOneOnTheGroundCountsNothing) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run under scripts/xvfb-test)";
+    // The GL and D-Bus libraries leak inside themselves and unload before exit, where the leak
+    // checker can no longer tell their allocations from ours (the unit tests catch ours).
+    const std::string window = "ASAN_OPTIONS=detect_leaks=0 ";
     const Outcome tap =
-        ferrowick("--scene level_demo1 --frames 75 --script " + kFixtures + "level_demo1_win.script");
+        ferrowick("--scene level_demo1 --frames 45 --script " + kFixtures + "window_tap.script", window);
     ASSERT_EQ(tap.status, 0) << tap.err;
     const fw::Json played = fw::Json::parse(tap.out, "report").at("level");
     EXPECT_EQ(played.at("state").asInt(), 1);
@@ -118,8 +129,8 @@ TEST(DemoLevels, InTheWindowAClickOnTheSwitchThrowsItAndOneOnTheGroundCountsNoth
     // The ground under the screen's upper-left quarter: nothing there takes a tap.
     const std::string ground =
         ::testing::TempDir() + "levelplay-ground-" + std::to_string(getpid()) + ".script";
-    std::ofstream(ground) << "0.5 hold 0.3\n1.5 down 200 200\n1.6 up 200 200\n";
-    const Outcome miss = ferrowick("--scene level_demo1 --frames 75 --script " + ground);
+    std::ofstream(ground) << "0.2 hold 0.1\n0.5 down 200 200\n0.6 up 200 200\n";
+    const Outcome miss = ferrowick("--scene level_demo1 --frames 45 --script " + ground, window);
     ASSERT_EQ(miss.status, 0) << miss.err;
     const fw::Json missed = fw::Json::parse(miss.out, "report").at("level");
     EXPECT_EQ(missed.at("state").asInt(), 1);

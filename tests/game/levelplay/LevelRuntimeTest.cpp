@@ -12,6 +12,7 @@
 #include "game/progress/GameServicesBase.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/LevelSelection.hpp"
+#include "game/progress/Logros.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 #include "game/progress/Tracker.hpp"
 #include "game/services/LocaleManager.hpp"
@@ -140,6 +141,20 @@ TEST_F(LevelRuntime, StarsForATargetOfFourTaps) {
     for (auto [taps, stars] : table) EXPECT_EQ(level.starsFor(taps), stars) << taps << " taps";
 }
 
+TEST_F(LevelRuntime, ASignedInPlayersTenthStartGrantsPlayTen) {
+    open();
+    signIn();
+    PlayerPrefsCustom::SetInt("total_tries", 8);
+    Logros::reset();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 9);
+    EXPECT_TRUE(Logros::granted.empty());
+    open();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 10);
+    EXPECT_EQ(Logros::granted, std::vector<std::string>{"play_10"});
+}
+
 TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
     WorldUpdater& level = open();
     start();
@@ -199,6 +214,51 @@ TEST_F(LevelRuntime, ABestOfOneStarThenTwoThenTwoAgain) {
         // Once per level.
         level.recordWin();
         EXPECT_EQ(RecordingServices::scores.size(), expected.size());
+    }
+}
+
+TEST_F(LevelRuntime, WinningAWorldsLastLevelGrantsItsAchievement) {
+    const std::vector<std::pair<int, std::string>> byWorld = {
+        {0, "unlock_farwest1"}, {1, "unlock_modern1"}, {2, "unlock_industrial2"},
+        {4, "unlock_farwest2"}, {5, "unlock_modern2"}, {6, "win_all"}};
+    for (const auto& [world, achievement] : byWorld) {
+        WorldUpdater& level = open();
+        Logros::reset();
+        LevelSelection::currentWorld = world;
+        LevelSelection::currentLevel = LevelSelection::LevelCount[static_cast<std::size_t>(world)] - 1;
+        level.recordWin();
+        EXPECT_TRUE(Logros::granted.empty()) << "not the last level of world " << world;
+        WorldUpdater& last = open();
+        LevelSelection::currentLevel = LevelSelection::LevelCount[static_cast<std::size_t>(world)];
+        last.recordWin();
+        EXPECT_EQ(Logros::granted, std::vector<std::string>{achievement}) << "world " << world;
+    }
+    // World 3 shares world 2's, granted once per installation.
+    WorldUpdater& level = open();
+    Logros::reset();
+    LevelSelection::currentWorld = 3;
+    LevelSelection::currentLevel = LevelSelection::LevelCount[3];
+    level.recordWin();
+    EXPECT_TRUE(Logros::granted.empty());
+    EXPECT_TRUE(engine().preferences()->hasKey("logro_unlock_industrial2"));
+}
+
+TEST_F(LevelRuntime, TheWinPanelsButtonsRestartTheLevelOrOpenTheMenu) {
+    for (const auto& [button, scene] :
+         std::vector<std::pair<int, std::string>>{{0, "level_demo1"}, {1, "intro_level"}}) {
+        WorldUpdater& level = open();
+        start();
+        locomotives().at(0)->finalizado = locomotives().at(0)->finalizado_ok = true;
+        frames(2);
+        ASSERT_EQ(level.end, 2);
+        const fw::Vec2 at = (button == 0 ? level.rect_button_restart : level.rect_button_levels).center();
+        const std::size_t before = engine().sceneLoadRequests().size();
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+        ASSERT_EQ(engine().sceneLoadRequests().size(), before + 1);
+        EXPECT_EQ(engine().sceneLoadRequests().back(), scene);
     }
 }
 

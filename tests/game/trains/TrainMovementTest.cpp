@@ -382,6 +382,29 @@ TEST_F(TrainMovementTest, TheFourthDerailedLocomotiveGrantsTheAchievement) {
     }
 }
 
+TEST_F(TrainMovementTest, TheFourthWrongDestinationGrantsTheAchievement) {
+    // Four lines, each ending in a stop of colour 4 a little further on than the last, so the
+    // trains of colours 1 to 3 and a ghost come to rest one after another.
+    TrainMovement* trains[4];
+    for (int i = 0; i < 4; ++i) {
+        const float z = 20.0f * i;
+        line(0, 3 + i, z);
+        for (int x = 4 + i; x <= 6 + i; ++x) {
+            Railway_1x1& stop = straight({5.0f * x, 0, z});
+            stop.frenando = true;
+            stop.color = 4;
+        }
+        trains[i] = &vehicle("locomotive", "train_" + std::to_string(i), {2.5f, 0, z}, 0, (i + 1) % 4);
+    }
+    for (int i = 0; i < 4; ++i) {
+        runUntil([&] { return trains[i]->finalizado; }, 900);
+        ASSERT_TRUE(trains[i]->finalizado) << i;
+        EXPECT_EQ(WorldUpdater::num_trenes_equibocados, i + 1);
+        EXPECT_EQ(granted(Logros::diferent_stations_4), i == 3) << i + 1 << " wrong";
+    }
+    EXPECT_EQ(WorldUpdater::error_cause, "WRONG_DESTINATION");
+}
+
 TEST_F(TrainMovementTest, ASecondTeleportWithinOneSecondIsIgnored) {
     line(0, 20);
     line(0, 20, 30);
@@ -526,6 +549,19 @@ TEST_F(TrainMovementTest, ADerailingTrainThrowsEveryCowAwayAtFiveThousandOverThe
     for (const fw::SoundStart& s : audio.soundsStarted())
         moos += s.clip == "cow" && s.owner.rfind("train/", 0) == 0;
     EXPECT_EQ(moos, 1);
+}
+
+TEST_F(TrainMovementTest, ACowRightWhereTheTrainDerailsIsNotThrownAnywhere) {
+    // No way to point from the train to it: it stays, rather than fly off at an infinite speed.
+    line(0, 4);
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0});
+    frame();
+    fw::GameObject* cow = engine.instantiate("Cow", train.gameObject().position(), fw::Quat(1, 0, 0, 0));
+    ASSERT_NE(cow, nullptr);
+    train.descarrilar();
+    const fw::Vec3 v = cow->getComponent<fw::Rigidbody>()->velocity();
+    EXPECT_EQ(v, fw::Vec3(0, 0, 0));
+    EXPECT_FALSE(granted(Logros::blow_cow));
 }
 
 }  // namespace
