@@ -39,16 +39,16 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
-    addTrainReportFields(engine, report);
-    addCarReportFields(engine, report);
-    addLevelReportFields(engine, report);
-    addMenuReportFields(engine, report);
     // What each text label of the retained UI says at the end, translated.
     fw::Json labels = fw::Json::array();
     for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())
         labels.push(fw::Json::object({{"object", fw::Json::string(label->gameObject().path())},
                                       {"text", fw::Json::string(label->text)}}));
     report.set("labels", std::move(labels));
+    addTrainReportFields(engine, report);
+    addCarReportFields(engine, report);
+    addLevelReportFields(engine, report);
+    addMenuReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {

@@ -470,11 +470,13 @@ TEST_F(MenuTest, StartUpGoesFromTheFirstSceneThroughTheSplashToTheMenu) {
     // The start-up picture screen shows the picture full width and goes on to the menu; a picture
     // taller than the screen is cropped equally at the top and the bottom.
     game.load("startup_picture");
-    auto* picture = game.engine().findObjectOfType<GPlayDownloader>();
-    picture->pantalla_texture = "postals/char_driver";  // 486 x 972
-    game.frame();
-    EXPECT_EQ(picture->screen_rect, (fw::Rect{0, (720 - 2560) / 2.0f, 1280, 2560}));
-    game.frame();
+    game.engine().findObjectOfType<GPlayDownloader>()->pantalla_texture = "postals/char_driver";  // 486 x 972
+    game.frame();  // drawn once while the menu loads behind it
+    const fw::GuiDrawItem* shown = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "postals/char_driver") shown = &i;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rect, (fw::Rect{0, (720 - 2560) / 2.0f, 1280, 2560}));
     EXPECT_EQ(game.engine().sceneName(), "intro_level");
 }
 
