@@ -22,7 +22,7 @@ const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
-           "                     [--system-language NAME] [--gui FILE]\n"
+           "                     [--system-language NAME] [--gui FILE] [--follow]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -97,6 +97,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--gui") {
             expect(Command::Sim, arg);
             line.gui = value(arg);
+        } else if (arg == "--follow") {
+            expect(Command::Sim, arg);
+            line.follow = true;
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));

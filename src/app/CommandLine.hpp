@@ -4,7 +4,7 @@
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]   play in a window
 //             (a script plays its actions at the frames' real time and prints the game's report)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
-//                       [--system-language NAME] [--gui FILE]
+//                       [--system-language NAME] [--gui FILE] [--follow]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
@@ -39,6 +39,7 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path trace;
     std::filesystem::path gui;  // the final frame's GUI draw list, as JSON
+    bool follow = false;        // report every scene the run went through, with when it began
     double seconds = 10;
     std::uint64_t seed = 0;
     std::string systemLanguage = "Unknown";  // the device language the headless window reports

@@ -3,15 +3,22 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/render/TextLabel.hpp"
+#include "game/crosspromo/CrosspromoComponents.hpp"
+#include "game/defaultgui/DefaultGUIComponents.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/maker/MakerComponents.hpp"
+#include "game/mapmenu/MapMenuComponents.hpp"
+#include "game/menu/MenuComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/startup/StartupComponents.hpp"
+#include "game/story/StoryComponents.hpp"
 #include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
+#include "game/ui/UIComponents.hpp"
 
 void registerGameComponents(fw::ComponentRegistry& registry) {
     registerDemoComponents(registry);
@@ -21,6 +28,13 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerServicesComponents(registry);
     registerProgressComponents(registry);
     registerMakerComponents(registry);
+    registerCrosspromoComponents(registry);
+    registerDefaultGUIComponents(registry);
+    registerMapMenuComponents(registry);
+    registerUIComponents(registry);
+    registerMenuComponents(registry);
+    registerStartupComponents(registry);
+    registerStoryComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {
@@ -36,6 +50,7 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
     addLevelReportFields(engine, report);
+    addMenuReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {

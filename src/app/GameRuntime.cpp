@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/text/TextEngine.hpp"
+#include "game/crosspromo/KorvaneCrosspromo.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
@@ -15,6 +16,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         options.settings.empty() ? options.assets / "settings.json" : options.settings;
     settings_ = fw::Settings::load(settingsFile);
     ProgressSettings::apply(settings_);
+    KorvaneCrosspromo::applySettings(settings_);
     fw::registerRenderComponents(registry_);
     fw::registerPhysicsComponents(registry_);
     fw::registerAudioComponents(registry_);

@@ -32,7 +32,7 @@ private:
     std::filesystem::path path_;
 };
 
-fw::Json report(GameRuntime& runtime, const CommandLine& line) {
+fw::Json report(GameRuntime& runtime, const CommandLine& line, fw::Json path) {
     fw::Engine& engine = runtime.engine();
     fw::Json loads = fw::Json::array();
     for (const std::string& name : engine.sceneLoadRequests()) loads.push(fw::Json::string(name));
@@ -58,6 +58,7 @@ fw::Json report(GameRuntime& runtime, const CommandLine& line) {
         {"log", std::move(log)},
         {"sounds", std::move(sounds)},
     });
+    if (line.follow) result.set("scene_path", std::move(path));
     addGameReportFields(engine, result);
     return result;
 }
@@ -109,12 +110,21 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
         }
 
         // The virtual clock: every frame lasts exactly 1 / target frame rate, whatever it is now.
+        // A run goes on across scene loads; the scenes it went through, and when each began.
         double realTime = 0;
+        fw::Json path = fw::Json::array();
+        const auto entered = [&](double time) {
+            path.push(fw::Json::object(
+                {{"time", fw::Json::number(time)}, {"scene", fw::Json::string(engine.sceneName())}}));
+        };
+        entered(0);
         while (realTime + 1e-9 < line.seconds && !engine.quitRequested()) {
             const double frameStep = 1.0 / engine.time().targetFrameRate();
             realTime += frameStep;
             script.feed(engine, realTime);
+            const fw::Scene* before = &engine.activeScene();  // a load builds the new scene beside it
             runtime.frame(frameStep);
+            if (&engine.activeScene() != before) entered(realTime);
         }
         if (!line.gui.empty()) {
             std::ofstream gui(line.gui, std::ios::binary | std::ios::trunc);
@@ -124,7 +134,7 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
                 return 2;
             }
         }
-        out << report(runtime, line).dump() << '\n';
+        out << report(runtime, line, std::move(path)).dump() << '\n';
         return 0;
     } catch (const std::exception& e) {
         errors << "ferrowick sim: " << e.what() << "\n";

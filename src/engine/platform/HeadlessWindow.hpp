@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -26,6 +27,13 @@ public:
     // No device to ask: the language is what the program was told ("Unknown" until then).
     std::string systemLanguage() const override { return systemLanguage_; }
     void setSystemLanguage(std::string name) { systemLanguage_ = std::move(name); }
+    // No browser: the addresses it was asked to open are kept, in order (refused ones are not).
+    bool openURL(const std::string& url) override {
+        if (!isWebAddress(url)) return false;
+        openedURLs_.push_back(url);
+        return true;
+    }
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
     long long begunFrames() const { return begunFrames_; }
     long long presentedFrames() const { return presentedFrames_; }
@@ -34,6 +42,7 @@ private:
     int width_, height_;
     long long begunFrames_ = 0, presentedFrames_ = 0;
     std::string systemLanguage_ = "Unknown";
+    std::vector<std::string> openedURLs_;
 };
 
 }  // namespace fw

@@ -50,12 +50,14 @@ void PngFile::write(const std::filesystem::path& file, const Image& image) {
 }
 
 Image PngFile::read(const std::filesystem::path& file) {
-    const std::string bytes = SafeFile::read(file);
+    return decode(SafeFile::read(file), file.string());
+}
+
+Image PngFile::decode(std::string_view bytes, const std::string& what) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data)
-        throw std::runtime_error(file.string() + ": not a PNG picture (" + stbi_failure_reason() + ")");
+    if (!data) throw std::runtime_error(what + ": not a PNG picture (" + stbi_failure_reason() + ")");
     Image image(width, height);
     image.rgba.assign(data, data + image.rgba.size());
     stbi_image_free(data);

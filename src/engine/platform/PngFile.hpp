@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -22,6 +24,8 @@ public:
     // The picture in `file` as RGBA, whatever its channels. Throws std::runtime_error naming the file
     // and the cause when it is missing or not a picture stb_image can decode.
     static Image read(const std::filesystem::path& file);
+    // The same for a picture in memory (a download); `what` names it in the error.
+    static Image decode(std::string_view bytes, const std::string& what);
 };
 
 }  // namespace fw

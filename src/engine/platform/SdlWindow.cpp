@@ -24,6 +24,28 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
+// A game pad's buttons are keys to the game: the pad moves and presses the menus' focus, and its
+// B button is the back key.
+std::string controllerKeyName(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "right";
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_START:
+            return "return";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "escape";
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height) {
@@ -38,6 +60,8 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window: no display (neither X11 nor Wayland is reachable)");
     }
+    // Without game pads (or their subsystem) the keyboard still does everything.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Multisampling is part of the visual picked with the window, so a driver without it makes the
     // window (or its context) fail; then we open one without.
     if (!open(title, width, height, 4) && !open(title, width, height, 0)) {
@@ -88,6 +112,7 @@ SdlWindow::~SdlWindow() {
     if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -153,6 +178,20 @@ bool SdlWindow::pollEvents(Input& input) {
                 input.scrolled(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -amount : amount);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                SDL_GameControllerOpen(e.cdevice.which);  // closed with the subsystem
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const std::string name = controllerKeyName(e.cbutton.button);
+                if (name.empty()) break;
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    input.keyPressed(name);
+                } else {
+                    input.keyReleased(name);
+                }
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;  // a held key is held, not pressed again
@@ -174,6 +213,10 @@ bool SdlWindow::pollEvents(Input& input) {
 
 std::string SdlWindow::systemLanguage() const {
     return querySystemLanguage();
+}
+
+bool SdlWindow::openURL(const std::string& url) {
+    return isWebAddress(url) && SDL_OpenURL(url.c_str()) == 0;
 }
 
 int SdlWindow::width() const {

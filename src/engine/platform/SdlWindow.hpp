@@ -36,6 +36,7 @@ public:
 
     // SDL's first preferred locale (SystemLanguage.hpp).
     std::string systemLanguage() const override;
+    bool openURL(const std::string& url) override;
 
     int msaaSamples() const { return samples_; }  // 0 when the driver had no multisampling for us
 

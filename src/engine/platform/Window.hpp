@@ -32,6 +32,12 @@ public:
     // The device's language as the platform names it ("Spanish", "ChineseTraditional"; see
     // SystemLanguage.hpp). "Unknown" for a window that cannot tell.
     virtual std::string systemLanguage() const { return "Unknown"; }
+    // Opens an address in the system's browser. Only http and https addresses are opened (anything
+    // else could start a program or read a file); false when refused or when the platform failed.
+    virtual bool openURL(const std::string& url) = 0;
+    static bool isWebAddress(const std::string& url) {
+        return url.starts_with("http://") || url.starts_with("https://");
+    }
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Utf8.hpp"
+#include "engine/gui/UiText.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "game/services/LocaleManager.hpp"
 
@@ -78,14 +79,17 @@ void LocaleTextReplacer::awake() {
     if (!parsed) {
         parsed = true;
         if (const fw::TextLabel* label = getComponent<fw::TextLabel>()) original_label = label->text;
+        if (const fw::UiText* label = getComponent<fw::UiText>()) original_label = label->text;
     }
     ReplaceLiteral();
 }
 
 void LocaleTextReplacer::ReplaceLiteral() {
-    fw::TextLabel* label = getComponent<fw::TextLabel>();
-    if (!label) return;
-    label->text = applyFormat(prefix + LocaleManager::getLiteral(original_label, key, value) + sufix, format);
+    const auto translated = [this] {
+        return applyFormat(prefix + LocaleManager::getLiteral(original_label, key, value) + sufix, format);
+    };
+    if (fw::TextLabel* label = getComponent<fw::TextLabel>()) label->text = translated();
+    if (fw::UiText* label = getComponent<fw::UiText>()) label->text = translated();
 }
 
 void LocaleTextReplacer::RefreshAll(fw::Engine& engine) {

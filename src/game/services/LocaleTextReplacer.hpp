@@ -1,5 +1,5 @@
 #pragma once
-// Put on an object with a text label: the label's own text, as the designer typed it, is a locale
+// Put on an object with a text label (a 3D one or a widget's): the label's own text, as the designer typed it, is a locale
 // key, and the component shows its translation instead (with one placeholder filled, a prefix and a
 // suffix, in the chosen letter case). The key is kept in `original_label`, so translating again
 // after a language change starts from the key, never from an earlier translation.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "game/level/WorldUpdater.hpp"
+#include "game/menu/MainMenu.hpp"
 #include "game/progress/GameServicesBase.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -327,11 +328,13 @@ TEST_F(LevelRuntime, TheLastLevelOfAWorldLeadsToItsClosingStoryUpToWorldThree) {
     LevelSelection::currentLevel = LevelSelection::LevelCount[3];
     level.GoToNextLevel();
     EXPECT_EQ(engine().sceneLoadRequests().back(), "future_level_final");
-    // World 4's last level goes through the menu's next-level step, which opens the menu.
-    LevelSelection::currentWorld = 4;
-    LevelSelection::currentLevel = LevelSelection::LevelCount[4];
+    // World 4's last level goes through the menu's next-level step, which opens the menu. That step
+    // counts from the level the menu chose, as a level started from the menu has it.
+    LevelSelection::currentWorld = MainMenu::currentWorld = 4;
+    LevelSelection::currentLevel = MainMenu::currentLevel = LevelSelection::LevelCount[4];
     level.GoToNextLevel();
     EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+    MainMenu::reset();
 }
 
 TEST_F(LevelRuntime, TheHudCountersAreLaidOutFromTheRightEdge) {

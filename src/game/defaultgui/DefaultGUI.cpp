@@ -1,0 +1,87 @@
+#include "game/defaultgui/DefaultGUI.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/gui/Gui.hpp"
+#include "engine/render/TextureStore.hpp"
+#include "game/defaultgui/DefaultGUIController.hpp"
+
+namespace {
+
+std::shared_ptr<const fw::Texture> picture(fw::Engine& engine, const std::string& name) {
+    if (name.empty() || !engine.textures()) return nullptr;
+    return engine.textures()->load(name);
+}
+
+}  // namespace
+
+void DefaultGUI::start() {
+    Recalculate();
+}
+
+void DefaultGUI::Recalculate() {
+    const float W = static_cast<float>(engine().screenWidth());
+    const float H = static_cast<float>(engine().screenHeight());
+    screen_height = H - static_cast<float>(last_height);
+    full_screen = {0, 0, W, screen_height};
+    finalw = static_cast<float>(base_width);
+    finalh = static_cast<float>(base_width) / (W / H);
+    xp = W / finalw;
+    yp = H / finalh;
+    DefaultGUIController* controller = gui_controller.get();
+    if (controller) controller->OnClickListener(gameObject().name(), "awake", 0);
+    for (GUIObject& element : scene_objects) {
+        element.engine = &engine();
+        if (!element.texture) element.texture = picture(engine(), element.tex);
+        if (!element.texture_pressed) element.texture_pressed = picture(engine(), element.tex_pressed);
+        for (GUIObjectData& item : element.array_data) {
+            if (!item.texture) item.texture = picture(engine(), item.tex);
+            if (!item.texture_pressed) item.texture_pressed = picture(engine(), item.tex_pressed);
+        }
+        element.recalculate(findRectGUIObjectByName(element.parent));
+        element.setGUIController(gameObject().name(), controller);
+    }
+}
+
+GUIObject* DefaultGUI::FindElement(std::string_view elem) {
+    for (GUIObject& element : scene_objects)
+        if (element.name == elem) return &element;
+    return nullptr;
+}
+
+fw::Rect DefaultGUI::findRectGUIObjectByName(std::string_view name) {
+    const GUIObject* element = name.empty() ? nullptr : FindElement(name);
+    return element ? element->rect : full_screen;
+}
+
+void DefaultGUI::update() {
+    for (GUIObject& element : scene_objects) element.customUpdate();
+}
+
+void DefaultGUI::onGUI() {
+    fw::Gui* gui = engine().gui();
+    if (!gui) return;
+    gui->setDepth(depth);
+    if (skin) gui->skin = skin;
+    const GUIObject* openView = nullptr;
+    for (GUIObject& element : scene_objects) {
+        if (openView && element.scrollbox_parent != openView->name) {
+            gui->endScrollView();
+            openView = nullptr;
+        }
+        element.draw(*gui);
+        if (element.type == GUIObjectType::VerticalScrollBox && element.visible) openView = &element;
+    }
+    if (openView) gui->endScrollView();
+}
+
+std::string DefaultGUI::formatNumber(std::string_view num) {
+    const std::size_t dot = num.find('.');
+    const std::string_view whole = num.substr(0, dot);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0 && whole[i - 1] != '-') grouped += ',';
+        grouped += whole[i];
+    }
+    if (dot != std::string_view::npos) grouped += "." + std::string(num.substr(dot + 1));
+    return grouped;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The way onto the map from the menu's settings panel: a click on the button of its object loads
+// the map scene. On the map, the device's back key (Escape) returns to the menu scene.
+
+#include "engine/core/Component.hpp"
+
+#include <string>
+
+class MapMenuButton : public fw::Component {
+public:
+    std::string scene = "map_world0";
+
+    void awake() override;
+};
+
+class MapBack : public fw::Component {
+public:
+    void update() override;
+};

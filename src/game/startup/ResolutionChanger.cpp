@@ -1,0 +1,9 @@
+#include "game/startup/ResolutionChanger.hpp"
+
+#include "engine/core/Engine.hpp"
+
+void ResolutionChanger::update() {
+    if (started) return;
+    engine().loadScene("splashscreen");
+    started = true;
+}

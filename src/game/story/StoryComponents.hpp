@@ -1,0 +1,7 @@
+#pragma once
+
+namespace fw {
+class ComponentRegistry;
+}
+
+void registerStoryComponents(fw::ComponentRegistry& registry);

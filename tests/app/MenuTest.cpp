@@ -1,0 +1,530 @@
+// The menu, the start-up scenes and the stories as the player meets them: the game's own scenes on
+// a headless 1280 x 720 screen, presses at the pixels where the menu draws its buttons, and what the
+// GUI's draw list shows.
+
+#include "app/GameRuntime.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Json.hpp"
+#include "engine/gui/UiDropdown.hpp"
+#include "engine/gui/UiImage.hpp"
+#include "engine/gui/UiText.hpp"
+#include "engine/platform/HeadlessWindow.hpp"
+#include "engine/render/Texture.hpp"
+#include "game/menu/MainMenu.hpp"
+#include "game/progress/LevelSelection.hpp"
+#include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/services/LocaleManager.hpp"
+#include "game/services/SoundManager.hpp"
+#include "game/startup/GPlayDownloader.hpp"
+#include "game/startup/TapjoySingleton.hpp"
+#include "game/story/Film.hpp"
+#include "game/story/FilmFinal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The layout of the menu on a 1280 x 720 screen, worked out by hand from the menu's rules.
+constexpr float kW = 1280, kH = 720;
+constexpr float kMargin = 0.015f * kH;                   // 10.8
+constexpr float kWorldWidth = (kW - 5 * kMargin) / 3;    // 408.67
+constexpr float kSlot = kWorldWidth + kMargin;           // one world of the carousel
+constexpr float kWorldHeight = kWorldWidth * 480 / 612;  // the world pictures are 612 x 480
+const fw::Vec2 kPlay{640, 0.6f * kH - 0.1f * kW + 0.07f * kH + 0.5f * 0.2f * kW * 160 / 384};
+const fw::Vec2 kWrench{kW - kMargin - 36, kH - kMargin - 36};
+const fw::Vec2 kWorldCentre{640, (kH - kWorldHeight) / 2 - 0.15f * kWorldHeight + kWorldHeight / 2};
+const fw::Vec2 kBack{kMargin + 36, kH - kMargin - 36};
+// Level grid: buttons 0.1 W square, 0.005 W apart, centred.
+fw::Vec2 levelCentre(int position) {
+    const float bw = 0.1f * kW, gap = 0.005f * kW;
+    const float left = (kW - 6 * bw - 5 * gap) / 2, top = (kH - 4 * bw - 3 * gap) / 2;
+    const int i = position - 1;
+    return {left + (gap + bw) * static_cast<float>(i % 6) + bw / 2,
+            top + (gap + bw) * static_cast<float>(i / 6) + bw / 2};
+}
+
+class Game {
+public:
+    explicit Game(const std::filesystem::path& data) : runtime_({GameRuntime::defaultAssets(), {}, data, 0}) {
+        engine().setWindow(&window_);
+    }
+    ~Game() { engine().setWindow(nullptr); }
+
+    fw::Engine& engine() { return runtime_.engine(); }
+    GameRuntime& runtime() { return runtime_; }
+    void load(const std::string& scene) { ASSERT_TRUE(engine().loadSceneNow(scene)); }
+    void frame() { runtime_.frame(1.0 / engine().time().targetFrameRate()); }
+    void run(double seconds) {
+        const double end = engine().time().realtimeSinceStartup() + seconds;
+        while (engine().time().realtimeSinceStartup() + 1e-9 < end) frame();
+    }
+    // A press goes to what the pass before it showed: one frame first, as a player's finger is never
+    // faster than a frame after a screen changes.
+    void tap(fw::Vec2 at) {
+        frame();
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    }
+    void key(const std::string& name, int framesHeld = 1) {
+        engine().input().keyPressed(name);
+        for (int i = 0; i < framesHeld; ++i) frame();
+        engine().input().keyReleased(name);
+        frame();
+    }
+    void drag(float fromX, float toX, float y = 600) {
+        engine().input().pointerPressed({fromX, y});
+        frame();
+        engine().input().pointerMoved({toX, y});
+        frame();
+        engine().input().pointerReleased({toX, y});
+        frame();
+    }
+    MainMenu& menu() {
+        MainMenu* m = engine().findObjectOfType<MainMenu>();
+        EXPECT_TRUE(m);
+        return *m;
+    }
+    const fw::GuiDrawList& drawn() { return runtime_.gui().drawList(); }
+    bool requested(const std::string& scene) {
+        const auto& loads = engine().sceneLoadRequests();
+        return std::find(loads.begin(), loads.end(), scene) != loads.end();
+    }
+    bool logged(const std::string& part) {
+        for (const fw::LogLine& l : engine().log().lines())
+            if (l.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The menu on its main screen: the welcome and its fade tapped away.
+    void toMainScreen() {
+        load("intro_level");
+        frame();
+        tap({640, 360});
+        tap({640, 360});
+        ASSERT_EQ(MainMenu::state, 2);
+        frame();  // the main screen's first pass: the buttons the next press meets
+    }
+
+private:
+    GameRuntime runtime_;
+    fw::HeadlessWindow window_{1280, 720};
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = std::filesystem::path(::testing::TempDir()) /
+                ("ferrowick-menu-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data_);
+        MainMenu::reset();
+        LevelSelection::reset();
+        TapjoySingleton::reset();
+        SoundManager::reset();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(data_);
+        MainMenu::reset();
+    }
+    std::filesystem::path data_;
+};
+
+// Items of the draw list showing a picture, or a text containing `text`.
+int countTexture(const fw::GuiDrawList& list, const std::string& texture) {
+    return static_cast<int>(std::count_if(list.items.begin(), list.items.end(),
+                                          [&](const fw::GuiDrawItem& i) { return i.texture == texture; }));
+}
+const fw::GuiDrawItem* findText(const fw::GuiDrawList& list, const std::string& text) {
+    for (const fw::GuiDrawItem& i : list.items)
+        if (i.text == text) return &i;
+    return nullptr;
+}
+const fw::GuiDrawItem* textureAt(const fw::GuiDrawList& list, fw::Vec2 point, const std::string& prefix) {
+    const fw::GuiDrawItem* found = nullptr;
+    for (const fw::GuiDrawItem& i : list.items)
+        if (i.rect.contains(point) && i.texture.rfind(prefix, 0) == 0) found = &i;
+    return found;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, OpeningStoryPlaysBeforeLevelOneOfTheFirstFourWorldsOnly) {
+    {
+        Game game(data_);
+        game.toMainScreen();
+        game.run(0.5);
+        game.tap(kPlay);
+        ASSERT_EQ(MainMenu::state, 3);
+        game.run(1.0);
+        game.tap(kWorldCentre);
+        ASSERT_EQ(MainMenu::state, 4);
+        EXPECT_EQ(MainMenu::currentWorld, 0);
+        game.run(1.0);
+        game.tap(levelCentre(1));
+        game.run(1.2);  // the fade to black takes a second
+        EXPECT_TRUE(game.requested("level_industrial_intro"));
+        EXPECT_EQ(game.engine().sceneName(), "level_industrial_intro");
+        game.tap({640, 360});  // skips the story
+        game.frame();
+        EXPECT_EQ(game.engine().sceneName(), "level_industrial_01");
+        EXPECT_EQ(LevelSelection::currentWorld, 0);
+        EXPECT_EQ(LevelSelection::currentLevel, 1);
+    }
+    // World 4 opens once world 3 is finished; its first level loads directly.
+    MainMenu::reset();
+    Game game(data_);
+    PlayerPrefsCustom::SetInt("LevelComplete_3_24", 1);
+    MainMenu::state = MainMenu::last_state = 3;  // as when coming back from a level
+    MainMenu::scrollOffset = MainMenu::scrollDest = -4 * kSlot;
+    game.load("intro_level");
+    game.run(1.2);
+    game.tap(kWorldCentre);
+    ASSERT_EQ(MainMenu::state, 4);
+    EXPECT_EQ(MainMenu::currentWorld, 4);
+    game.run(1.0);
+    game.tap(levelCentre(1));
+    game.run(1.2);
+    EXPECT_TRUE(game.requested("new_level_industrial_01"));
+    EXPECT_FALSE(game.requested("new_level_industrial_intro"));
+}
+
+TEST_F(MenuTest, ALevelWithoutASceneIsLoggedAndTheMenuStays) {
+    Game game(data_);
+    for (int p = 1; p <= 3; ++p) PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), 4);
+    MainMenu::state = MainMenu::last_state = 4;
+    game.load("intro_level");
+    game.run(1.0);
+    game.tap(levelCentre(4));  // scene level_industrial_06 is not in the build yet
+    game.run(1.3);
+    EXPECT_TRUE(game.logged("level 4 of world 0 has no scene 'level_industrial_06'"));
+    EXPECT_EQ(game.engine().sceneName(), "intro_level");
+    EXPECT_EQ(game.menu().next_level, 0) << "the veil is lifted";
+    EXPECT_EQ(MainMenu::state, 4);
+}
+
+TEST_F(MenuTest, TheBackKeyInEachState) {
+    Game game(data_);
+    game.toMainScreen();
+    game.key("escape");
+    EXPECT_FALSE(game.menu().alerta_visible) << "within a second of the state change";
+    game.run(1.1);
+    game.key("escape", 10);  // held for ten frames
+    EXPECT_TRUE(game.menu().alerta_visible);
+    EXPECT_EQ(game.menu().alerta_text, "LEAVE_GAME");
+    EXPECT_FALSE(game.engine().quitRequested()) << "a held key asks once";
+    // The no button closes it; the next press asks again, and a press while it is shown quits.
+    game.tap({640 - 36 - 72 + 36, 0.55f * kH + 36});
+    EXPECT_FALSE(game.menu().alerta_visible);
+    EXPECT_FALSE(game.engine().quitRequested());
+
+    game.tap(kPlay);
+    ASSERT_EQ(MainMenu::state, 3);
+    game.run(1.1);
+    game.tap(kWorldCentre);
+    ASSERT_EQ(MainMenu::state, 4);
+    game.run(1.1);
+    game.key("escape");
+    EXPECT_EQ(MainMenu::state, 3);
+    EXPECT_EQ(MainMenu::last_state, 4);
+    game.key("escape");
+    EXPECT_EQ(MainMenu::state, 3) << "within a second";
+    game.run(1.1);
+    game.key("escape");
+    EXPECT_EQ(MainMenu::state, 2);
+    EXPECT_EQ(MainMenu::last_state, 3);
+
+    MainMenu::state = 9;
+    game.run(1.1);
+    game.key("escape");
+    EXPECT_EQ(MainMenu::state, 9) << "the credits ignore the key";
+    MainMenu::state = 2;
+    game.key("escape");
+    EXPECT_TRUE(game.menu().alerta_visible);
+    game.key("escape");
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
+TEST_F(MenuTest, TheCarouselMovesOneWorldForMoreThanATenthOfASlot) {
+    // Drag offsets (in slots, from slot `from`) and the slot it comes to rest on.
+    const struct {
+        float from, drag, rest;
+    } cases[] = {{0, -0.09f, 0}, {0, -0.11f, -1}, {0, -2.5f, -1},  {-1, 0.05f, -1},
+                 {-1, 0.5f, 0},  {0, 0.8f, 0},    {-6, -0.9f, -6}, {-5, -3.0f, -6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MainMenu::snapSlot((c.from + c.drag) * kSlot, c.from, kSlot), c.rest)
+            << "from " << c.from << " dragged " << c.drag;
+
+    // The same through the pointer, and taps refused while the carousel glides.
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 3;
+    game.load("intro_level");
+    game.run(1.2);
+    game.drag(900, 900 - 0.1f * kSlot + 1);
+    EXPECT_EQ(MainMenu::scrollDest, 0) << "springs back";
+    game.drag(900, 900 - 0.2f * kSlot);
+    EXPECT_FLOAT_EQ(MainMenu::scrollDest, -kSlot);
+    EXPECT_EQ(game.menu().lastCw, -1);
+    game.frame();
+    game.tap(kWorldCentre);  // still gliding: more than 5 pixels from its destination
+    EXPECT_EQ(MainMenu::state, 3);
+    game.run(2.0);
+    ASSERT_LT(std::abs(MainMenu::scrollDest - MainMenu::scrollOffset), 5);
+    game.tap(kWorldCentre);  // world 1, locked: the alert says why
+    EXPECT_TRUE(game.menu().alerta_visible);
+    EXPECT_EQ(game.menu().alerta_text, "YOU_MUST_COMPLETE_ERA");
+}
+
+TEST_F(MenuTest, TheGridWithElevenStarsAndFiveLevelsComplete) {
+    Game game(data_);
+    for (int p = 1, stars[] = {3, 3, 2, 2, 1}; p <= 5; ++p)
+        PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), stars[p - 1] + 1);
+    MainMenu::state = MainMenu::last_state = 4;
+    game.load("intro_level");
+    game.run(1.0);
+    const fw::GuiDrawList& list = game.drawn();
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(textureAt(list, levelCentre(p), "Buttons/level")->texture, "Buttons/levelbg") << p;
+    EXPECT_EQ(textureAt(list, levelCentre(6), "Buttons/level")->texture, "Buttons/levelblockbg_grey");
+    ASSERT_TRUE(findText(list, "Need 12"));
+    EXPECT_TRUE(findText(list, "You have 11"));
+    EXPECT_TRUE(findText(list, "28") && findText(list, "42") && findText(list, "56"));
+    for (int p = 7; p <= 24; ++p) {
+        const bool needsStars = p == 12 || p == 18 || p == 24;
+        EXPECT_EQ(textureAt(list, levelCentre(p), "Buttons/level")->texture,
+                  needsStars ? "Buttons/levelblockbg_grey" : "Buttons/levelblockbg")
+            << p;
+    }
+    // 11 stars shown on the first five buttons, plus the star of the total and the three requirements
+    // (12 on position 6, 28, 42 and 56 on the locked ones).
+    EXPECT_EQ(countTexture(list, "Buttons/star"), 11 + 1 + 4);
+
+    game.tap(levelCentre(6));
+    EXPECT_TRUE(game.menu().alerta_visible);
+    EXPECT_EQ(game.menu().alerta_text, "You need 12 stars to play.");
+}
+
+TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
+    Game game(data_);
+    PlayerPrefsCustom::SetInt("LevelComplete_2_24", 2);
+    game.toMainScreen();
+    MainMenu::currentWorld = 2;
+    MainMenu::currentLevel = 24;
+    MainMenu::world_unlocked = true;
+    const float slot = MainMenu::bw_w + MainMenu::bm;
+    MainMenu::loadNextLevel(game.engine());
+    game.frame();
+    EXPECT_EQ(game.engine().sceneName(), "intro_level");
+    EXPECT_EQ(MainMenu::state, 3);
+    EXPECT_EQ(MainMenu::currentWorld, 3);
+    EXPECT_FLOAT_EQ(MainMenu::scrollDest, -2 * slot) << "the carousel glides to the finished world";
+    EXPECT_EQ(MainMenu::unlocking_level, 3);
+    game.run(0.3);
+    // World 3's padlock dissolves where the world stands, not at the locked corner.
+    int fading = 0;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "Buttons/candau" && i.imageColor.a < 1 && i.imageColor.a > 0) ++fading;
+    EXPECT_EQ(fading, 1);
+    game.run(1.0);
+    EXPECT_EQ(MainMenu::unlocking_level, -1);
+
+    // After the last world, the credits (the step is taken in the level scene).
+    game.load("level_industrial_01");
+    MainMenu::currentWorld = 6;
+    MainMenu::currentLevel = 24;
+    MainMenu::loadNextLevel(game.engine());
+    game.frame();
+    game.frame();
+    EXPECT_EQ(MainMenu::state, 9);
+    game.run(0.5);
+    EXPECT_EQ(game.menu().current, 0);
+    const fw::GuiDrawItem* producer = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.text.find("production") != std::string::npos) producer = &i;
+    EXPECT_TRUE(producer) << "entry 0: the producer line";
+    game.run(5.0);
+    EXPECT_EQ(game.menu().current, 1) << "each entry stays five seconds";
+    game.menu().current = MainMenu::creditsCount - 1;  // the closing line
+    game.menu().startAnimComplete();
+    EXPECT_EQ(game.menu().next, 0) << "the roll wraps to the producer line";
+}
+
+TEST_F(MenuTest, MutedSoundIsStoredAsTwoAndRestoredAtTheNextStart) {
+    {
+        Game game(data_);
+        game.toMainScreen();
+        game.tap(kWrench);
+        ASSERT_TRUE(MainMenu::on_settings);
+        game.frame();
+        EXPECT_EQ(countTexture(game.drawn(), "Buttons/playbg"), 0) << "nothing of the menu under the panel";
+        EXPECT_EQ(countTexture(game.drawn(), "Textures/pause_bg"), 1) << "only the panel's own picture";
+        game.tap({340 + 320, 40 + 235});  // the effects button of the panel
+        EXPECT_EQ(game.runtime().preferences().getInt("FX_MUTE"), 2);
+        EXPECT_FALSE(SoundManager::getSoundEnabled(game.engine()));
+        EXPECT_EQ(game.engine().find("settingsMenu/fxEnabledText")->getComponent<fw::UiText>()->text, "Off");
+        game.tap({340 + 435, 40 + 560});  // back
+        EXPECT_FALSE(MainMenu::on_settings);
+    }
+    MainMenu::reset();
+    SoundManager::reset();
+    Game game(data_);
+    game.load("intro_level");
+    game.frame();
+    EXPECT_FALSE(SoundManager::getSoundEnabled(game.engine()));
+    EXPECT_TRUE(SoundManager::getMusicEnabled(game.engine()));
+    ASSERT_TRUE(game.menu().fxEnabledIcon) << "the panel is hidden, its objects are there";
+    const auto* icon = game.menu().fxEnabledIcon->getComponent<fw::UiImage>();
+    ASSERT_TRUE(icon && icon->shownTexture());
+    EXPECT_EQ(icon->shownTexture()->name(), "Buttons/sound_off");
+}
+
+TEST_F(MenuTest, ALanguageChangeRedrawsThePanelTexts) {
+    Game game(data_);
+    game.toMainScreen();
+    game.tap(kWrench);
+    auto* list = game.engine().find("settingsMenu/dropDownLanguage")->getComponent<fw::UiDropdown>();
+    ASSERT_GE(list->options.size(), 18u);
+    EXPECT_EQ(list->caption(), "English");
+    game.tap(list->screenRect().center());
+    ASSERT_TRUE(list->isOpen());
+    game.tap(list->optionRect(1).center());  // Español
+    EXPECT_EQ(game.runtime().preferences().getString("LANGUAGE"), "es");
+    EXPECT_EQ(game.engine().find("settingsMenu/title")->getComponent<fw::UiText>()->text, "Ajustes");
+    game.frame();
+    EXPECT_TRUE(findText(game.drawn(), "Ajustes"));
+    EXPECT_NE(game.engine().find("settingsMenu/fxEnabledText")->getComponent<fw::UiText>()->text, "On");
+}
+
+TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
+    {
+        Game game(data_);
+        MainMenu::currentLevel = 1;  // chosen in the grid
+        game.load("level_industrial_intro");
+        game.run(23.4);  // the timeline starts half a second after the story
+        EXPECT_EQ(game.engine().sceneName(), "level_industrial_intro");
+        game.run(0.2);
+        EXPECT_EQ(game.engine().sceneName(), "level_industrial_01");
+    }
+    for (const bool alternate : {false, true}) {
+        Game game(data_);
+        game.load("level_industrial_final");
+        game.engine().findObjectOfType<FilmFinal>()->alternar_personajes = alternate;
+        const double end = alternate ? 17 : 10;
+        game.run(end - 0.1);
+        EXPECT_TRUE(game.engine().sceneLoadRequests().empty()) << alternate;
+        game.run(0.2);
+        EXPECT_EQ(game.engine().sceneLoadRequests().size(), 1u) << alternate;
+    }
+    {
+        // Without its picture a Film shows the logo at the top left, no band, and its subtitles.
+        Game game(data_);
+        game.load("level_farwest_intro");
+        game.engine().findObjectOfType<Film>()->background = "";
+        game.run(4.0);
+        EXPECT_EQ(countTexture(game.drawn(), "Buttons/logo_fw"), 1);
+        EXPECT_EQ(countTexture(game.drawn(), "postals/postal_farwest"), 0);
+        const fw::GuiDrawItem* subtitle = nullptr;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            if (!i.text.empty() && i.color.r == 1) subtitle = &i;
+        ASSERT_TRUE(subtitle) << "the first subtitle, in white";
+        EXPECT_EQ(subtitle->text, LocaleManager::getLiteral("STORY_2_INTRO_1"));
+        EXPECT_NE(subtitle->text, "STORY_2_INTRO_1");
+    }
+    Game game(data_);
+    PlayerPrefsCustom::SetInt("GameAudio", 0);
+    game.load("level_farwest_final");
+    game.run(1.0);
+    EXPECT_EQ(game.engine().audio()->listener().masterVolume(), 0) << "\"GameAudio\" 0 silences the stories";
+    EXPECT_TRUE(game.engine().audio()->listener().paused());
+    FilmFinal* film = game.engine().findObjectOfType<FilmFinal>();
+    film->finalizar();  // two taps in one frame
+    film->finalizar();
+    EXPECT_EQ(game.engine().sceneLoadRequests().size(), 1u);
+}
+
+TEST_F(MenuTest, StartUpGoesFromTheFirstSceneThroughTheSplashToTheMenu) {
+    Game game(data_);
+    game.load("start");
+    game.frame();
+    EXPECT_EQ(game.engine().sceneName(), "splashscreen");
+    game.run(3.9);
+    EXPECT_EQ(game.engine().sceneName(), "splashscreen");
+    EXPECT_TRUE(game.logged("Login process False"));
+    EXPECT_FALSE(game.logged("social id"));
+    game.run(0.2);
+    EXPECT_EQ(game.engine().sceneName(), "intro_level");
+    EXPECT_TRUE(TapjoySingleton::GetInstance()) << "the holder outlives the splash";
+    EXPECT_EQ(MainMenu::state, 0);
+    EXPECT_EQ(game.engine().time().targetFrameRate(), 30);
+
+    // The start-up picture screen shows the picture full width and goes on to the menu; a picture
+    // taller than the screen is cropped equally at the top and the bottom.
+    game.load("startup_picture");
+    game.engine().findObjectOfType<GPlayDownloader>()->pantalla_texture = "postals/char_driver";  // 486 x 972
+    game.frame();  // drawn once while the menu loads behind it
+    const fw::GuiDrawItem* shown = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "postals/char_driver") shown = &i;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rect, (fw::Rect{0, (720 - 2560) / 2.0f, 1280, 2560}));
+    EXPECT_EQ(game.engine().sceneName(), "intro_level");
+}
+
+TEST_F(MenuTest, ControlShiftTOpensEveryWorldAndLevel) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 4;
+    MainMenu::currentWorld = 5;
+    game.load("intro_level");
+    game.run(1.0);
+    EXPECT_EQ(textureAt(game.drawn(), levelCentre(2), "Buttons/level")->texture, "Buttons/levelblockbg");
+    game.engine().input().keyPressed("left ctrl");
+    game.engine().input().keyPressed("left shift");
+    game.key("t");
+    EXPECT_TRUE(MainMenu::allUnlocked);
+    game.frame();
+    for (int p = 1; p <= 24; ++p)
+        EXPECT_EQ(textureAt(game.drawn(), levelCentre(p), "Buttons/level")->texture, "Buttons/levelbg") << p;
+    EXPECT_EQ(countTexture(game.drawn(), "Buttons/star"), 1)
+        << "open levels without stars; only the total's star";
+    game.key("t");
+    EXPECT_FALSE(MainMenu::allUnlocked) << "a second Control+Shift+T closes them again";
+    game.engine().input().keyReleased("left ctrl");
+    game.engine().input().keyReleased("left shift");
+    game.frame();
+    game.key("t");
+    EXPECT_FALSE(MainMenu::allUnlocked) << "T alone does nothing";
+}
+
+TEST(MenuSim, AScriptGoesFromTheFirstSceneThroughTheMenuIntoALevel) {
+    const std::string out = ::testing::TempDir() + "ferrowick-menu-sim-" + std::to_string(getpid()) + ".json";
+    const std::string command = std::string(FERROWICK_BINARY) + " sim start --follow --seconds 13 --script " +
+                                FERROWICK_TEST_DIR + "/fixtures/menu_to_level.script >" + out +
+                                " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const fw::Json report = fw::Json::parse(text.str(), out);
+    std::filesystem::remove(out);
+
+    std::vector<std::string> way;
+    for (const fw::Json& step : report.at("scene_path").asArray()) way.push_back(step.at("scene").asString());
+    EXPECT_EQ(way, (std::vector<std::string>{"start", "splashscreen", "intro_level", "level_industrial_intro",
+                                             "level_industrial_01"}));
+    std::vector<std::string> loads;
+    for (const fw::Json& name : report.at("scene_loads").asArray()) loads.push_back(name.asString());
+    EXPECT_EQ(loads, (std::vector<std::string>(way.begin() + 1, way.end())));
+    EXPECT_NEAR(report.at("scene_path").asArray()[2].at("time").asNumber(), 4.03, 0.02)
+        << "the splash waits 4 s";
+    EXPECT_EQ(report.at("menu").at("currentLevel").asInt(), 1);
+}

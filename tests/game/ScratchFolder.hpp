@@ -1,0 +1,17 @@
+#pragma once
+// A scratch folder of the running test's own under the test temporary folder, emptied: ctest runs
+// the cases of a program side by side, so a shared folder would be cleared under another's feet.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+inline std::filesystem::path scratchFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                       (prefix + "-" + info->test_suite_name() + "." + info->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
