@@ -285,6 +285,16 @@ TEST_F(MenuTest, TheCarouselMovesOneWorldForMoreThanATenthOfASlot) {
     EXPECT_EQ(game.menu().alerta_text, "YOU_MUST_COMPLETE_ERA");
 }
 
+TEST_F(MenuTest, BackFromALevelTheNextDragCountsFromTheWorldShown) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 3;
+    MainMenu::scrollOffset = MainMenu::scrollDest = -4 * kSlot;  // world 4 centred
+    game.load("intro_level");
+    game.run(1.2);
+    game.drag(900, 900 - 0.2f * kSlot);
+    EXPECT_FLOAT_EQ(MainMenu::scrollDest, -5 * kSlot) << "one world on, not back towards world 0";
+}
+
 TEST_F(MenuTest, TheGridWithElevenStarsAndFiveLevelsComplete) {
     Game game(data_);
     for (int p = 1, stars[] = {3, 3, 2, 2, 1}; p <= 5; ++p)
