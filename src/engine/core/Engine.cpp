@@ -230,14 +230,17 @@ void Engine::callEach(const std::vector<Component*>& components, std::uint64_t l
 void Engine::startPending() {
     // Only a change to the tree brings a component that has not started.
     if (startsCheckedAt_ == treeVersion_) return;
+    // What a start call adds to the tree is not in this list: it is the tree as it was listed that
+    // has been checked, and the next frame looks again.
+    const std::uint64_t listedAt = treeVersion_;
     std::vector<Component*> pending = runnableComponents();
     std::erase_if(pending, [](Component* c) { return c->started_; });
-    callEach(pending, treeVersion_, "start", [](Component& c) {
+    callEach(pending, listedAt, "start", [](Component& c) {
         if (c.started_) return;
         c.started_ = true;
         c.start();
     });
-    startsCheckedAt_ = treeVersion_;
+    startsCheckedAt_ = listedAt;
 }
 
 void Engine::routeTaps() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST_F(LifecycleTest, SceneLoadHappensAtTheEndOfTheFrame) {
                                                 "keeper.update", "second-object.lateUpdate",
                                                 "keeper.lateUpdate", "second-object.onGUI", "keeper.onGUI"}));
     EXPECT_EQ(engine.sceneLoadRequests(), std::vector<std::string>{"second"});
+}
+
+// Makes a new object with a recorder when it starts, as a menu builds a screen.
+class StartSpawner : public fw::Component {
+public:
+    explicit StartSpawner(std::vector<std::string>* journal) : journal_(journal) {}
+    void start() override { engine().createObject("spawned").addComponent<Recorder>(journal_); }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+TEST_F(LifecycleTest, AnObjectMadeInAnotherStartStartsTheNextFrame) {
+    ASSERT_TRUE(engine.loadSceneNow("first"));
+    engine.createObject("spawner").addComponent<StartSpawner>(&journal);
+    engine.frame(0.001);
+    take();
+    // It woke as it was made; its own first frame is the next one, however quiet the tree is then.
+    engine.frame(0.001);
+    const std::vector<std::string> next = take();
+    EXPECT_NE(std::find(next.begin(), next.end(), "spawned.start"), next.end());
+    EXPECT_NE(std::find(next.begin(), next.end(), "spawned.update"), next.end());
 }
 
 TEST_F(LifecycleTest, AFailedLoadKeepsTheRunningScene) {
