@@ -147,6 +147,9 @@ public:
     // added, removed, moved, shown, hidden or destroyed; components added, enabled, disabled,
     // awoken or destroyed), so that the list of components to call is built again.
     void noteTreeChange() { ++treeVersion_; }
+    // Counts every change to the tree (objects and components added, removed, shown, hidden,
+    // moved to another parent): what was found in it stays true while this stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     friend class GameObject;

@@ -7,13 +7,19 @@
 namespace fw {
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Asked of every collider in every step, and the answer only changes with the tree.
+    const std::uint64_t tree = engine().treeVersion();
+    if (bodyFoundAt_ == tree) return body_.get();
+    bodyFoundAt_ = tree;
+    body_ = nullptr;
     // A body on its way out no longer carries its colliders.
-    // (Asked of every collider in every step: no list is made.)
-    for (const GameObject* o = &gameObject(); o; o = o->parent())
+    for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
         for (const auto& component : o->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && !body->destroyRequested())
-                return body;
-    return nullptr;
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && !body->destroyRequested()) {
+                body_ = body;
+                break;
+            }
+    return body_.get();
 }
 
 void Collider::awake() {

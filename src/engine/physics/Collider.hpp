@@ -6,8 +6,11 @@
 // is set out at the top of PhysicsWorld.hpp.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/physics/ColliderShape.hpp"
 #include "engine/physics/PhysicsId.hpp"
+
+#include <cstdint>
 
 namespace fw {
 
@@ -32,6 +35,9 @@ public:
 private:
     friend class PhysicsWorld;
     PhysicsId id_;
+    // The last answer of attachedRigidbody and the tree it was found in.
+    mutable Ref<Rigidbody> body_;
+    mutable std::uint64_t bodyFoundAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace fw
