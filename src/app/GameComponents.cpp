@@ -6,6 +6,7 @@
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
 #include "game/track/TrackComponents.hpp"
 
@@ -18,10 +19,12 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerProgressComponents(registry);
 }
 
-void addGameReportFields(fw::Engine&, fw::Json& report) {
+void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    addTrainReportFields(engine, report);
+    addCarReportFields(engine, report);
 }
 
 void addGameTraceFields(fw::Engine& engine, fw::Json& record) {

@@ -167,3 +167,36 @@ TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun) {
+    // The dead end: the locomotive runs off, lands on the ground, and its wagon runs into the wreck.
+    const Outcome run = ferrowick("sim track_deadend --seconds 8");
+    ASSERT_EQ(run.status, 0);
+    const fw::Json report = fw::Json::parse(run.out, "report");
+    const std::vector<fw::Json>& trains = report.at("trains").asArray();
+    ASSERT_EQ(trains.size(), 2u);
+    const fw::Json& locomotive = trains[0];
+    const fw::Json& wagon = trains[1];
+    EXPECT_EQ(locomotive.at("path").asString(), "locomotive");
+    EXPECT_EQ(locomotive.at("color").asInt(), 4);
+    EXPECT_FALSE(locomotive.at("is_wagon").asBool());
+    EXPECT_EQ(locomotive.at("descarrilado").asInt(), 1);
+    EXPECT_FALSE(locomotive.at("finalizado").asBool());
+    EXPECT_FALSE(locomotive.at("finalizado_ok").asBool());
+    EXPECT_GT(locomotive.at("tiempo_descarrilado").asNumber(), 3);
+    EXPECT_GT(locomotive.at("vel_act").asNumber(), 0) << "the speed it had when it left the rails";
+    EXPECT_EQ(locomotive.at("estado_tren").asInt(), 2);
+    const std::vector<fw::Json>& at = locomotive.at("position").asArray();
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_GT(at[0].asNumber(), 12.5) << "past the end of the track";
+    EXPECT_NEAR(at[1].asNumber(), 3.5, 0.05) << "lying on the ground";
+    EXPECT_EQ(wagon.at("path").asString(), "wagon_1");
+    EXPECT_TRUE(wagon.at("is_wagon").asBool());
+    EXPECT_EQ(wagon.at("estado_tren").asInt(), 1);
+    EXPECT_EQ(wagon.at("descarrilado").asInt(), 1) << "it ran into the wreck";
+    EXPECT_EQ(ferrowick("sim track_deadend --seconds 8").out, run.out) << "byte for byte";
+}
+
+}  // namespace

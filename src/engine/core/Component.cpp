@@ -14,9 +14,16 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
 }
 
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_) object_->engine().noteTreeChange();
+}
+
 void Component::destroy() {
     if (destroyRequested_) return;
     destroyRequested_ = true;
+    if (object_) object_->engine().noteTreeChange();
     if (object_ && object_->scene()) object_->scene()->queueDestroy(*this);
 }
 

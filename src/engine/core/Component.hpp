@@ -36,7 +36,7 @@ public:
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
     // Removes this component at the end of the frame.

@@ -69,6 +69,7 @@ void Engine::swapInScene(std::unique_ptr<Scene> scene) {
     // The old scene goes first (its onDestroy calls), then the new one wakes up.
     for (std::size_t i = 0; i < active_->roots_.size(); ++i) callOnDestroy(*active_->roots_[i]);
     active_ = std::move(scene);
+    noteTreeChange();
     for (const auto& root : active_->roots_) root->attachToScene(active_.get());
     active_->live_ = true;
     awakeScene(*active_);
@@ -180,13 +181,15 @@ GameObject* Engine::findWithTagFirst(std::string_view tag) const {
 // --- the loop ---
 
 std::vector<Component*> Engine::runnableComponents() const {
-    std::vector<Component*> components;
+    if (runnableVersion_ == treeVersion_) return runnable_;
+    runnable_.clear();
     forEachLiveObject([&](GameObject& o) {
         for (const auto& c : o.components_)
-            if (c->enabled_ && c->awoken_ && !c->destroyRequested_) components.push_back(c.get());
+            if (c->enabled_ && c->awoken_ && !c->destroyRequested_) runnable_.push_back(c.get());
         return true;
     });
-    return components;
+    runnableVersion_ = treeVersion_;
+    return runnable_;
 }
 
 void Engine::logFailure(const char* what, Component& component, const std::exception& error) {
@@ -194,11 +197,13 @@ void Engine::logFailure(const char* what, Component& component, const std::excep
 }
 
 template <class Call>
-void Engine::callEach(const std::vector<Component*>& components, const char* what, Call&& call) {
+void Engine::callEach(const std::vector<Component*>& components, std::uint64_t listedAt, const char* what,
+                      Call&& call) {
     for (Component* c : components) {
-        // An earlier call this frame may have hidden, disabled or destroyed it.
-        if (!c->enabled_ || c->destroyRequested_ || c->object_->destroyRequested() ||
-            !c->object_->activeInHierarchy())
+        // An earlier call may have hidden, disabled or destroyed it; if the tree has not changed
+        // since the list was made, none has been.
+        if (treeVersion_ != listedAt && (!c->enabled_ || c->destroyRequested_ ||
+                                         c->object_->destroyRequested() || !c->object_->activeInHierarchy()))
             continue;
         try {
             call(*c);
@@ -209,13 +214,16 @@ void Engine::callEach(const std::vector<Component*>& components, const char* wha
 }
 
 void Engine::startPending() {
+    // Only a change to the tree brings a component that has not started.
+    if (startsCheckedAt_ == treeVersion_) return;
     std::vector<Component*> pending = runnableComponents();
     std::erase_if(pending, [](Component* c) { return c->started_; });
-    callEach(pending, "start", [](Component& c) {
+    callEach(pending, treeVersion_, "start", [](Component& c) {
         if (c.started_) return;
         c.started_ = true;
         c.start();
     });
+    startsCheckedAt_ = treeVersion_;
 }
 
 void Engine::routeTaps() {
@@ -233,21 +241,23 @@ void Engine::routeTaps() {
     std::vector<Component*> targets;
     for (const auto& c : pressed->components_)
         if (c->enabled_ && c->awoken_) targets.push_back(c.get());
-    callEach(targets, "onTapReleased", [](Component& c) { c.onTapReleased(); });
+    callEach(targets, kUnlisted, "onTapReleased", [](Component& c) { c.onTapReleased(); });
 }
 
-void Engine::stepRoutines(const std::vector<Component*>& components) {
-    callEach(components, "routine", [](Component& c) {
+void Engine::stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt) {
+    callEach(components, listedAt, "routine", [](Component& c) {
         if (!c.routines_.empty()) c.stepRoutines();
     });
 }
 
 void Engine::guiPass() {
     std::vector<Component*> components = runnableComponents();
-    // Higher depth is drawn first, so lower depth ends on top.
-    std::stable_sort(components.begin(), components.end(),
-                     [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; });
-    callEach(components, "onGUI", [](Component& c) { c.onGUI(); });
+    // Higher depth is drawn first, so lower depth ends on top. (Mostly all at one depth: sorted
+    // already, and then left as it is.)
+    const auto deeper = [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; };
+    if (!std::is_sorted(components.begin(), components.end(), deeper))
+        std::stable_sort(components.begin(), components.end(), deeper);
+    callEach(components, treeVersion_, "onGUI", [](Component& c) { c.onGUI(); });
 }
 
 void Engine::frame(double realStep) {
@@ -259,16 +269,17 @@ void Engine::frame(double realStep) {
 
     // 2. fixed steps
     while (time_.beginFixedStep()) {
-        callEach(runnableComponents(), "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+        callEach(runnableComponents(), treeVersion_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
         for (const auto& hook : fixedStepHooks_) hook();
         time_.endFixedStep();
     }
 
     // 3. updates, routines, late updates
     const std::vector<Component*> running = runnableComponents();
-    callEach(running, "update", [](Component& c) { c.update(); });
-    stepRoutines(running);
-    callEach(runnableComponents(), "lateUpdate", [](Component& c) { c.lateUpdate(); });
+    const std::uint64_t listedAt = treeVersion_;
+    callEach(running, listedAt, "update", [](Component& c) { c.update(); });
+    stepRoutines(running, listedAt);
+    callEach(runnableComponents(), treeVersion_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
 
     // 4. drawing
     if (window_) window_->beginFrame();
@@ -282,7 +293,7 @@ void Engine::frame(double realStep) {
 }
 
 void Engine::setApplicationPaused(bool paused) {
-    callEach(runnableComponents(), "onApplicationPause",
+    callEach(runnableComponents(), treeVersion_, "onApplicationPause",
              [paused](Component& c) { c.onApplicationPause(paused); });
 }
 
@@ -305,6 +316,7 @@ void Engine::callOnDestroy(GameObject& object) {
 }
 
 void Engine::destroyNow(GameObject& object) {
+    noteTreeChange();
     callOnDestroy(object);
     if (GameObject* parent = object.parent_) {
         auto& siblings = parent->children_;
@@ -342,6 +354,7 @@ void Engine::processDestroys(Scene& scene) {
                 }
             }
             std::erase_if(c->object_->components_, [&](const auto& owned) { return owned.get() == c; });
+            noteTreeChange();
         }
         auto objects = std::move(scene.destroyQueue_);
         scene.destroyQueue_.clear();
@@ -356,6 +369,7 @@ void Engine::processDestroys() {
 }
 
 void Engine::clear() {
+    noteTreeChange();
     for (Scene* scene : {active_.get(), &persistent_}) {
         for (std::size_t i = 0; i < scene->roots_.size(); ++i) callOnDestroy(*scene->roots_[i]);
         scene->roots_.clear();

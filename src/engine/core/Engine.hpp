@@ -21,6 +21,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +120,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // Removes every object of both scenes, with their onDestroy calls.
     void clear();
+    // Called by the scene tree whenever what the frame's phases visit may have changed (objects
+    // added, removed, moved, shown, hidden or destroyed; components added, enabled, disabled,
+    // awoken or destroyed), so that the list of components to call is built again.
+    void noteTreeChange() { ++treeVersion_; }
 
 private:
     friend class GameObject;
@@ -128,11 +133,15 @@ private:
     std::unique_ptr<GameObject> buildCopy(std::string_view templatePath);
     void forEachLiveObject(const std::function<bool(GameObject&)>& visit) const;
     std::vector<Component*> runnableComponents() const;
+    // Calls each component of a list made when the tree was at version `listedAt` (kUnlisted: a
+    // list not made by runnableComponents, whose every entry is checked).
+    static constexpr std::uint64_t kUnlisted = ~std::uint64_t{0} - 1;
     template <class Call>
-    void callEach(const std::vector<Component*>& components, const char* what, Call&& call);
+    void callEach(const std::vector<Component*>& components, std::uint64_t listedAt, const char* what,
+                  Call&& call);
     void startPending();
     void routeTaps();
-    void stepRoutines(const std::vector<Component*>& components);
+    void stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt);
     void guiPass();
     void processDestroys();
     void processDestroys(Scene& scene);
@@ -163,6 +172,13 @@ private:
     Ref<GameObject> tapTarget_;
     Ref<GameObject> pressedOn_;
     bool quitRequested_ = false;
+    // The runnable components as last listed, valid while the tree has not changed since: a
+    // frame's phases call them several times over, and walking the tree each time cost more than
+    // the calls.
+    std::uint64_t treeVersion_ = 0;
+    mutable std::uint64_t runnableVersion_ = ~std::uint64_t{0};
+    mutable std::vector<Component*> runnable_;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};  // the version at which nothing was left to start
 };
 
 template <class T>

@@ -30,6 +30,7 @@ void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->noteTreeChange();
     if (!wasActive && activeInHierarchy())
         awakeIfActive();
     else if (wasActive && !active)
@@ -39,6 +40,7 @@ void GameObject::setActive(bool active) {
 void GameObject::destroy() {
     if (destroyRequested_) return;
     destroyRequested_ = true;
+    engine_->noteTreeChange();
     if (scene_) scene_->queueDestroy(*this);
 }
 
@@ -98,6 +100,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     GameObject& added = *child;
     added.parent_ = this;
     children_.push_back(std::move(child));
+    engine_->noteTreeChange();
     added.attachToScene(scene_);
     added.awakeIfActive();
     return added;
@@ -131,6 +134,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
     components_.push_back(std::move(component));
+    engine_->noteTreeChange();
     if (scene_ && scene_->live() && activeInHierarchy()) {
         added.awoken_ = true;
         added.awake();
@@ -150,6 +154,7 @@ void GameObject::awakeIfActive() {
         Component& c = *components_[i];
         if (c.awoken_) continue;
         c.awoken_ = true;
+        engine_->noteTreeChange();
         c.awake();
     }
     std::vector<Ref<GameObject>> children;  // an awake may re-parent its object or add siblings

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ Scene::~Scene() = default;
 GameObject& Scene::addRoot(std::unique_ptr<GameObject> object) {
     GameObject& added = *object;
     roots_.push_back(std::move(object));
+    added.engine().noteTreeChange();
     added.parent_ = nullptr;
     added.attachToScene(this);
     added.awakeIfActive();
@@ -22,6 +24,7 @@ std::unique_ptr<GameObject> Scene::takeRoot(GameObject& object) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> taken = std::move(*it);
     roots_.erase(it);
+    object.engine().noteTreeChange();
     return taken;
 }
 

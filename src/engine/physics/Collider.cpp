@@ -8,9 +8,11 @@ namespace fw {
 
 Rigidbody* Collider::attachedRigidbody() const {
     // A body on its way out no longer carries its colliders.
+    // (Asked of every collider in every step: no list is made.)
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        for (Rigidbody* body : o->getComponents<Rigidbody>())
-            if (!body->destroyRequested()) return body;
+        for (const auto& component : o->components())
+            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && !body->destroyRequested())
+                return body;
     return nullptr;
 }
 

@@ -24,7 +24,24 @@ bool Animation::play(std::string_view name) {
     }
     playing_ = c;
     time_ = 0;
-    c->apply(gameObject(), 0);
+    if (auto at = startAt_.find(name); at != startAt_.end()) {
+        time_ = at->second;
+        startAt_.erase(at);
+    }
+    c->apply(gameObject(), time_);
+    return true;
+}
+
+bool Animation::setNormalizedTime(std::string_view name, float fraction) {
+    const AnimationClip* c = clip(name);
+    if (!c) return false;
+    const float seconds = fraction * c->length;
+    if (playing_ == c) {
+        time_ = seconds;
+        c->apply(gameObject(), time_);
+    } else {
+        startAt_.insert_or_assign(std::string(name), seconds);
+    }
     return true;
 }
 

@@ -177,6 +177,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
 
     // Meshes whose owners are gone.
     for (auto it = owned_.begin(); it != owned_.end();) {

@@ -3,6 +3,7 @@
 // seen from the main camera, lit by one directional light. Needs the window's GL context current
 // when it is made and when it draws; the headless twin of the game simply has no renderer.
 
+#include "engine/render/GlParticleRenderer.hpp"
 #include "engine/render/Mesh.hpp"
 
 #include <map>
@@ -50,6 +51,7 @@ private:
         GpuMesh gpu;
     };
     std::map<const Mesh*, OwnedMesh> owned_;
+    GlParticleRenderer particles_;
 };
 
 }  // namespace fw

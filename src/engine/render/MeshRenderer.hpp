@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -19,9 +20,20 @@ public:
     // the pointer (not the mesh behind it) to change the shape.
     std::shared_ptr<const Mesh> meshData;
     Material material;
+    // Materials after the first, for meshes drawn in several parts (a body and its see-through
+    // windows). Only the first is drawn so far; the rest are kept for the game to read and change.
+    std::vector<Material> materials;
     bool castShadows = true;
     // Hidden renderers keep their object and components running; only the drawing stops.
     bool visible = true;
+
+    int materialCount() const { return 1 + static_cast<int>(materials.size()); }
+    // 0 is `material`; nullptr past the last.
+    Material* materialAt(int index) {
+        if (index == 0) return &material;
+        return index > 0 && index < materialCount() ? &materials[static_cast<std::size_t>(index - 1)]
+                                                    : nullptr;
+    }
 };
 
 }  // namespace fw

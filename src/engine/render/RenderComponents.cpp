@@ -3,6 +3,7 @@
 #include "engine/render/Animation.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
 namespace fw {
@@ -20,7 +21,24 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("castShadows", &MeshRenderer::castShadows)
-        .field("visible", &MeshRenderer::visible);
+        .field("visible", &MeshRenderer::visible)
+        .field("materials", &MeshRenderer::materials);
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("loop", &ParticleSystem::loop)
+        .field("duration", &ParticleSystem::duration)
+        .field("rate", &ParticleSystem::rate)
+        .field("burst", &ParticleSystem::burst)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("spread", &ParticleSystem::spread)
+        .field("direction", &ParticleSystem::direction)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("size", &ParticleSystem::size)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("color", &ParticleSystem::color)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("maxParticles", &ParticleSystem::maxParticles);
 }
 
 }  // namespace fw

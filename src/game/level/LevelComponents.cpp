@@ -1,6 +1,7 @@
 #include "game/level/LevelComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/level/Cow.hpp"
 #include "game/level/HighlightPlane.hpp"
 
 void registerLevelComponents(fw::ComponentRegistry& registry) {
@@ -8,4 +9,5 @@ void registerLevelComponents(fw::ComponentRegistry& registry) {
     registry.add<HighlightPlane>("HighlightPlane")
         .field("click_clip_name", &HighlightPlane::click_clip_name)
         .field("activate_clip_name", &HighlightPlane::activate_clip_name);
+    registry.add<Cow>("Cow").field("paseando", &Cow::paseando);
 }

@@ -28,6 +28,27 @@ fw::Mat4 placed(fw::Vec3 centre, fw::Vec3 size, fw::Vec3 degrees = {0, 0, 0}) {
 
 }  // namespace
 
+BogieDriver& BogieDriver::lay(fw::Engine& engine, const std::string& name, fw::Vec3 front, fw::Vec3 rear,
+                              float speed) {
+    fw::GameObject& train = engine.createObject(name);
+    const fw::Vec3 middle = (front + rear) * 0.5f;
+    train.setPosition(middle);
+    const struct {
+        const char* name;
+        fw::Vec3 at;
+        int tipo_rueda;
+    } bogies[] = {{"TrainPointDel", front, 0}, {"TrainPointTras", rear, 1}};
+    for (const auto& b : bogies) {
+        fw::GameObject& child = train.addChild(std::make_unique<fw::GameObject>(engine, b.name));
+        child.setTag("trainpoint");
+        child.setLocalPosition(b.at - middle);
+        child.addComponent<TrainWheelsMove>().tipo_rueda = b.tipo_rueda;
+    }
+    BogieDriver& driver = train.addComponent<BogieDriver>();
+    driver.speed = speed;
+    return driver;
+}
+
 void BogieDriver::start() {
     addLocomotiveLook();
     train_del = bogieAt(gameObject(), "TrainPointDel");

@@ -9,9 +9,12 @@
 // So that a running pair can be seen in the window, it also gives its object a stand-in locomotive
 // look (a child "look": frame and wheels, boiler, cab, chimney, dome, buffer beams), which rides
 // where it places the object: between the bogies, facing from the rear one to the front one. The
-// look goes with the driver when the train controller and the train's own model arrive.
+// look is the driver's own; the train vehicles (TrainMovement) have theirs.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+#include <string>
 
 class TrainWheelsMove;
 
@@ -19,6 +22,10 @@ class BogieDriver : public fw::Component {
 public:
     float speed = 10;  // handed to the bogies as the train's speed, units per second
     fw::Ref<TrainWheelsMove> train_del, train_tras;
+
+    // A new root object `name` between `front` and `rear` with its two bogies and a driver.
+    static BogieDriver& lay(fw::Engine& engine, const std::string& name, fw::Vec3 front, fw::Vec3 rear,
+                            float speed = 10);
 
     void start() override;
     void fixedUpdate() override;

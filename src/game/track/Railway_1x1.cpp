@@ -1,6 +1,7 @@
 #include "game/track/Railway_1x1.hpp"
 
 #include "game/track/TrackGrid.hpp"
+#include "game/track/TrainMovement.hpp"
 #include "game/track/TrainWheelsMove.hpp"
 #include "game/track/ViasIndex.hpp"
 
@@ -69,7 +70,7 @@ void Railway_1x1::onTapReleased() {
 }
 
 TrainMovement* Railway_1x1::getTrain() {
-    // The answer is the controller on currentTrainWheel's parent object; there is no train
-    // controller yet, so no straight can name a train.
-    return nullptr;
+    TrainWheelsMove* bogie = currentTrainWheel.get();
+    fw::GameObject* vehicle = bogie ? bogie->gameObject().parent() : nullptr;
+    return vehicle ? vehicle->getComponent<TrainMovement>() : nullptr;
 }

@@ -28,7 +28,6 @@ public:
     // Makes the piece a controlled stop; lights pass themselves, stations, banks and rocks nullptr.
     virtual void setSemaforo(SemaforoBase* s);
     void onTapReleased() override;
-    // The train whose front bogie is on the piece, or nullptr. Always nullptr until the train
-    // controller exists.
+    // The train whose front bogie is on the piece, or nullptr.
     virtual TrainMovement* getTrain();
 };

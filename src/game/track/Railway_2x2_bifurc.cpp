@@ -134,7 +134,8 @@ void Railway_2x2_bifurc::OnTriggerEnterNew(fw::GameObject& other) {
     if (!other.compareTag("trainpoint")) return;
     TrainWheelsMove* bogie = other.getComponent<TrainWheelsMove>();
     if (!bogie) return;
-    hay_tren = true;
+    bogies_on.emplace_back(bogie);
+    countBogies();
     animacion = true;
     if (HighlightPlane* plane = high.get()) plane->setDisabled();
 
@@ -187,11 +188,18 @@ void Railway_2x2_bifurc::OnTriggerExitNew(fw::GameObject& other) {
     if (!other.compareTag("trainpoint")) return;
     TrainWheelsMove* bogie = other.getComponent<TrainWheelsMove>();
     if (!bogie) return;
-    hay_tren = false;
+    std::erase_if(bogies_on, [bogie](const fw::Ref<TrainWheelsMove>& on) { return on.get() == bogie; });
+    countBogies();
     bogie->setTipoVia(0, cx, cz, ang, false);
 }
 
+void Railway_2x2_bifurc::countBogies() {
+    std::erase_if(bogies_on, [](const fw::Ref<TrainWheelsMove>& on) { return !on; });
+    hay_tren = !bogies_on.empty();
+}
+
 void Railway_2x2_bifurc::fixedUpdate() {
+    countBogies();
     if (!animacion || animating() || hay_tren) return;
     if (HighlightPlane* plane = high.get()) plane->setEnabled();
     animacion = false;
@@ -202,6 +210,7 @@ void Railway_2x2_bifurc::onTapReleased() {
 }
 
 void Railway_2x2_bifurc::changeState() {
+    countBogies();
     if (animating() || hay_tren) {
         if (HighlightPlane* plane = high.get()) plane->setError();
         return;

@@ -25,10 +25,13 @@
 #include "engine/core/Ref.hpp"
 #include "game/track/Railway.hpp"
 
+#include <vector>
+
 namespace fw {
 class Animation;
 }
 class HighlightPlane;
+class TrainWheelsMove;
 
 class Railway_2x2_bifurc : public Railway {
 public:
@@ -43,9 +46,11 @@ public:
     float cx1 = 0, cz1 = 0, cx2 = 0, cz2 = 0;  // type 3: centres of the two curves
     fw::Ref<fw::GameObject> palanca;           // the lever, which plays its own clips
     int state = MODO_RECTA;                    // the live branch
-    // Set by any bogie's entry and cleared by any bogie's exit: once the front bogie of a pair has
-    // left, a tap is taken although the rear one is still on (it keeps the branch it entered on).
+    // A bogie is on the switch: kept from the bogies that have entered and not yet left (a
+    // destroyed one no longer counts), so that a tap is refused until the last bogie of a train with
+    // wagons has gone, not only its first one.
     bool hay_tren = false;
+    std::vector<fw::Ref<TrainWheelsMove>> bogies_on;
     bool animacion = false;  // the highlight waits to be enabled again
     fw::Ref<HighlightPlane> high;
     fw::Ref<fw::GameObject> bifurc_a, bifurc_b;  // what the switch looks like in MODO_CURVA and MODO_RECTA
@@ -73,5 +78,7 @@ private:
     fw::Animation* switchAnimation() const;  // on the parent object
     fw::Animation* leverAnimation() const;
     bool animating() const;
+    // Drops bogies that are gone and sets `hay_tren` from the rest.
+    void countBogies();
     void registerCells();
 };

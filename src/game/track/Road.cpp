@@ -3,3 +3,7 @@
 void Road::OnTriggerEnterNew(fw::GameObject&) {}
 
 void Road::OnTriggerExitNew(fw::GameObject&) {}
+
+std::vector<TrackMesh::Line> Road::lanes() const {
+    return {};
+}

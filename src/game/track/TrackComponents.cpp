@@ -5,15 +5,21 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/track/BogieDriver.hpp"
 #include "game/track/BolaLogger.hpp"
+#include "game/track/CarComponents.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_1x1_cross.hpp"
 #include "game/track/Railway_2x2_curve.hpp"
 #include "game/track/Railway_ramp.hpp"
 #include "game/track/Road.hpp"
+#include "game/track/TrainJump.hpp"
+#include "game/track/TrainLook.hpp"
+#include "game/track/TrainMovement.hpp"
 #include "game/track/TrainWheelsMove.hpp"
+#include "game/track/WheelMovement.hpp"
 
 void registerTrackComponents(fw::ComponentRegistry& registry) {
+    registerCarComponents(registry);
     registry.add<Railway>("Railway");
     registry.add<Road>("Road");
     registry.add<Railway_1x1>("Railway_1x1")
@@ -29,6 +35,31 @@ void registerTrackComponents(fw::ComponentRegistry& registry) {
         .field("bola", &TrainWheelsMove::bola);
     registry.add<BolaLogger>("BolaLogger");
     registry.add<BogieDriver>("BogieDriver").field("speed", &BogieDriver::speed);
+    registry.add<TrainMovement>("TrainMovement")
+        .field("maxSpeed", &TrainMovement::maxSpeed)
+        .field("walkingSnappyness", &TrainMovement::walkingSnappyness)
+        .field("burn_text", &TrainMovement::burn_text)
+        .field("burn_text_alpha", &TrainMovement::burn_text_alpha)
+        .field("color", &TrainMovement::color)
+        .field("is_wagon", &TrainMovement::is_wagon)
+        .field("wheelsRight", &TrainMovement::wheelsRight)
+        .field("wheelsLeft", &TrainMovement::wheelsLeft);
+    registry.add<TrainJump>("TrainJump");
+    registry.add<TrainLook>("TrainLook")
+        .field("family", &TrainLook::family)
+        .field("paint", &TrainLook::paint);
+    registry.add<WheelMovement>("WheelMovement")
+        .field("wheel_radius", &WheelMovement::wheel_radius)
+        .field("inverse_movement", &WheelMovement::inverse_movement)
+        .field("wheel_fr", &WheelMovement::wheel_fr)
+        .field("wheel_br", &WheelMovement::wheel_br)
+        .field("biela_br", &WheelMovement::biela_br)
+        .field("biela_br_anchor", &WheelMovement::biela_br_anchor)
+        .field("biela_br_rot", &WheelMovement::biela_br_rot)
+        .field("biela_br_rot_anchor", &WheelMovement::biela_br_rot_anchor)
+        .field("piston", &WheelMovement::piston)
+        .field("piston_anchor", &WheelMovement::piston_anchor)
+        .field("is_wagon", &WheelMovement::is_wagon);
 }
 
 void addTrackTraceFields(fw::Engine& engine, fw::Json& record) {
@@ -46,4 +77,25 @@ void addTrackTraceFields(fw::Engine& engine, fw::Json& record) {
         }));
     }
     record.set("bogies", std::move(bogies));
+}
+
+void addTrainReportFields(fw::Engine& engine, fw::Json& report) {
+    fw::Json trains = fw::Json::array();
+    for (const TrainMovement* train : engine.findObjectsOfType<TrainMovement>()) {
+        const fw::Vec3 p = train->gameObject().position();
+        trains.push(fw::Json::object({
+            {"path", fw::Json::string(train->gameObject().path())},
+            {"color", fw::Json::number(train->color)},
+            {"is_wagon", fw::Json::boolean(train->is_wagon)},
+            {"vel_act", fw::Json::number(train->vel_act)},
+            {"estado_tren", fw::Json::number(train->estado_tren)},
+            {"finalizado", fw::Json::boolean(train->finalizado)},
+            {"finalizado_ok", fw::Json::boolean(train->finalizado_ok)},
+            {"descarrilado", fw::Json::number(train->descarrilado)},
+            {"tiempo_descarrilado", fw::Json::number(train->tiempo_descarrilado)},
+            {"position",
+             fw::Json::array({fw::Json::number(p.x), fw::Json::number(p.y), fw::Json::number(p.z)})},
+        }));
+    }
+    report.set("trains", std::move(trains));
 }

@@ -13,3 +13,7 @@ void registerTrackComponents(fw::ComponentRegistry& registry);
 // Adds "bogies": [{"path", "nextx", "nexty", "nextz", "tipo_via", "sentido", "distance",
 // "descarrilar"}, ...] to a trace record.
 void addTrackTraceFields(fw::Engine& engine, fw::Json& record);
+// Adds "trains": [{"path", "color", "is_wagon", "vel_act", "estado_tren", "finalizado",
+// "finalizado_ok", "descarrilado", "tiempo_descarrilado", "position": [x, y, z]}, ...] to the sim's
+// report: every train vehicle, locomotives and wagons, in scene order.
+void addTrainReportFields(fw::Engine& engine, fw::Json& report);

@@ -205,29 +205,29 @@ TrackMesh::Look TrackMesh::build(const std::vector<Line>& lines) {
 
 fw::GameObject& TrackMesh::addLook(fw::GameObject& piece, const std::vector<Line>& lines) {
     Look look = build(lines);
+    std::vector<Part> parts;
+    parts.push_back({"ballast", std::move(look.ballast), {0.56f, 0.53f, 0.48f, 1}});
+    parts.push_back({"sleepers", std::move(look.sleepers), {0.40f, 0.27f, 0.16f, 1}});
+    parts.push_back({"rails", std::move(look.rails), {0.58f, 0.60f, 0.63f, 1}});
+    return addParts(piece, std::move(parts));
+}
+
+fw::GameObject& TrackMesh::addParts(fw::GameObject& piece, std::vector<Part> parts) {
     const fw::Mat4 toLocal = piece.worldToLocal();
     // Normals go back to world space through the inverse transpose (in the renderer), so they come
     // into local space through the transpose.
     const glm::mat3 normalsToLocal = glm::transpose(glm::mat3(piece.localToWorld()));
 
     auto lookObject = std::make_unique<fw::GameObject>(piece.engine(), "look");
-    const struct {
-        const char* name;
-        fw::Mesh* mesh;
-        fw::Color color;
-    } parts[] = {
-        {"ballast", &look.ballast, {0.56f, 0.53f, 0.48f, 1}},
-        {"sleepers", &look.sleepers, {0.40f, 0.27f, 0.16f, 1}},
-        {"rails", &look.rails, {0.58f, 0.60f, 0.63f, 1}},
-    };
-    for (const auto& part : parts) {
-        fw::Mesh& mesh = *part.mesh;
+    for (Part& part : parts) {
+        fw::Mesh& mesh = part.mesh;
         for (fw::Vec3& p : mesh.positions) p = fw::Vec3(toLocal * fw::Vec4(p, 1));
         for (fw::Vec3& n : mesh.normals) n = glm::normalize(normalsToLocal * n);
         auto child = std::make_unique<fw::GameObject>(piece.engine(), part.name);
         fw::MeshRenderer& renderer = child->addComponent<fw::MeshRenderer>();
         renderer.meshData = std::make_shared<const fw::Mesh>(std::move(mesh));
         renderer.material.setColor("_Color", part.color);
+        renderer.castShadows = part.castShadows;
         lookObject->addChild(std::move(child));
     }
     return piece.addChild(std::move(lookObject));

@@ -74,4 +74,15 @@ public:
     // Gives `piece` a child "look" with the children "ballast", "sleepers" and "rails", each a
     // MeshRenderer of the lines' meshes moved into the piece's space. Once per piece.
     static fw::GameObject& addLook(fw::GameObject& piece, const std::vector<Line>& lines);
+
+    // One part of a look: a mesh in world space, drawn in one colour.
+    struct Part {
+        const char* name;
+        fw::Mesh mesh;
+        fw::Color color;
+        bool castShadows = true;
+    };
+    // Gives `piece` a child "look" with a child of each part's name, a MeshRenderer of its mesh
+    // moved into the piece's space (roads make their looks this way too).
+    static fw::GameObject& addParts(fw::GameObject& piece, std::vector<Part> parts);
 };

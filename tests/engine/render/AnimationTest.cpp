@@ -68,6 +68,23 @@ TEST_F(AnimationTest, LoopsWrapAndUnknownClipsAreRefused) {
     EXPECT_FLOAT_EQ(animation->length("1direccio1"), 0);
 }
 
+TEST_F(AnimationTest, AClipCanBePutPartWayThroughBeforeOrWhileItPlays) {
+    ASSERT_TRUE(animation->setNormalizedTime("spin", 0.25f));  // not playing: where it will start
+    EXPECT_FALSE(animation->isPlaying());
+    ASSERT_TRUE(animation->play("spin"));
+    EXPECT_NEAR(animation->gameObject().localScale().x, 1.5f, 1e-5);
+    frames(2);
+    EXPECT_NEAR(animation->time(), 0.5f, 1e-6);
+    EXPECT_NEAR(animation->gameObject().localScale().x, 2.0f, 1e-5);
+
+    ASSERT_TRUE(animation->setNormalizedTime("spin", 0.9f));  // playing: jumps at once
+    EXPECT_NEAR(animation->gameObject().localScale().x, 2.8f, 1e-5);
+    EXPECT_FALSE(animation->setNormalizedTime("1direccio1", 0.5f));
+
+    ASSERT_TRUE(animation->play("lever_01"));
+    EXPECT_FLOAT_EQ(animation->time(), 0) << "a clip not put anywhere starts at its beginning";
+}
+
 TEST(AnimationClipFile, BadClipsAreReportedWhereTheyAre) {
     struct Case {
         const char* text;

@@ -347,11 +347,13 @@ TEST_F(SwitchPieceTest, TheHighlightIsGreyFromTheFirstEntryUntilTheClipsEndAndNo
     TrainWheelsMove& rear = enter(piece, {7.4f, 4.4f, 0});
     EXPECT_FALSE(high.is_enabled);
     piece.OnTriggerExitNew(front.gameObject());
-    // The one flag went down with the first exit, though the rear bogie is still on.
+    frame();
+    EXPECT_FALSE(high.is_enabled) << "the rear bogie is still on";
+    EXPECT_TRUE(piece.hay_tren);
+    piece.OnTriggerExitNew(rear.gameObject());
     frame();
     EXPECT_TRUE(high.is_enabled);
     EXPECT_EQ(played("activate_piece"), 1);
-    piece.OnTriggerExitNew(rear.gameObject());
 
     // After a tap the plane flashes, ends near grey, and turns orange once the clips have run.
     piece.changeState();

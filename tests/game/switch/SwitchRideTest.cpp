@@ -55,19 +55,7 @@ class SwitchRideTest : public SwitchTest {
 protected:
     // A bogie pair driven at speed 10, its front bogie at `front`, its rear bogie at `rear`.
     BogieDriver& layPair(const std::string& name, fw::Vec3 front, fw::Vec3 rear) {
-        fw::GameObject& train = engine.createObject(name);
-        const fw::Vec3 middle = (front + rear) * 0.5f;
-        train.setPosition(middle);
-        for (const auto& [bogieName, at, tipo] :
-             {std::tuple{"TrainPointDel", front, 0}, std::tuple{"TrainPointTras", rear, 1}}) {
-            fw::GameObject& child = train.addChild(std::make_unique<fw::GameObject>(engine, bogieName));
-            child.setTag("trainpoint");
-            child.setLocalPosition(at - middle);
-            child.addComponent<TrainWheelsMove>().tipo_rueda = tipo;
-        }
-        BogieDriver& driver = train.addComponent<BogieDriver>();
-        driver.speed = 10;
-        return driver;
+        return BogieDriver::lay(engine, name, front, rear);
     }
 
     const Railway* piece(const std::string& path) {
@@ -291,8 +279,7 @@ TEST_F(SwitchRideTest, ASecondCurveAtAHeadingThatRoundsTo360StaysOnTheTrack) {
 
 TEST_F(SwitchRideTest, AToggleBetweenTheFrontAndTheRearBogiesEntriesSplitsThem) {
     // Bogies 14 apart, further than the straight branch is long: the front one has left the
-    // switch before the rear one comes to it, so the single "a bogie is on" flag is down and the
-    // tap is taken.
+    // switch before the rear one comes to it, so no bogie is on it and the tap is taken.
     Railway_2x2_bifurc& sw = laySwitch(1, {2.5f, 0, 2.5f});
     for (int i = 0; i < 5; ++i) layStraight("in_" + std::to_string(i + 1), {10.0f + 5 * i, 0, 0});
     const Railway* straightExit = &layStraight("exit_straight_1", {-5, 0, 0});

@@ -1,6 +1,7 @@
-// Bogie pairs driven round the track scenes: every point they compute must lie on the centre line
-// of the piece they follow, as the layout rules place it (worked out here, not read from the
-// pieces), lap after lap; and off the end of the track they must derail and run on in line.
+// The trains of the track scenes, driven round by their controllers: every point their bogies compute
+// must lie on the centre line of the piece they follow, as the layout rules place it (worked out
+// here, not read from the pieces), lap after lap; and a bogie pair run off the end of the track must
+// derail and run on in line.
 
 #include "CentreLines.hpp"
 #include "TrackFixture.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/Json.hpp"
 #include "game/track/BogieDriver.hpp"
 #include "game/track/Railway_1x1.hpp"
+#include "game/track/TrainMovement.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -22,71 +24,86 @@ glm::dvec3 pointOf(const TrainWheelsMove& b) {
 
 class RideTest : public TrackTest {
 protected:
-    BogieDriver& load(const char* scene) {
+    // The scene's vehicles, locomotive first.
+    std::vector<TrainMovement*> load(const char* scene) {
         EXPECT_TRUE(engine.loadSceneNow(scene));
-        BogieDriver* driver = engine.findObjectOfType<BogieDriver>();
-        EXPECT_NE(driver, nullptr);
-        return *driver;
+        std::vector<TrainMovement*> vehicles = engine.findObjectsOfType<TrainMovement>();
+        EXPECT_FALSE(vehicles.empty());
+        return vehicles;
     }
 };
 
-TEST_F(RideTest, BogiePairsStayOnTheRailsLapAfterLap) {
+TEST_F(RideTest, EveryBogieOfEveryTrainStaysOnTheRailsLapAfterLap) {
     struct Ride {
         const char* scene;
         int steps;
-        const char* lapPiece;  // counted each time the front bogie enters it
+        const char* lapPiece;  // counted each time the locomotive's front bogie enters it
         int laps;
+        std::size_t vehicles;
     } rides[] = {
-        {"track_loop", 2000, "curve_sw", 4},
-        {"track_crossing", 2400, "crossing", 6},  // the crossing is passed twice a lap
-        {"track_ramp", 2000, "ramp_south", 3},
+        {"track_loop", 2500, "curve_sw", 4, 3},
+        {"track_crossing", 2600, "crossing", 6, 3},  // the crossing is passed twice a lap
+        {"track_ramp", 2200, "ramp_south", 3, 1},
     };
     for (const Ride& ride : rides) {
         SCOPED_TRACE(ride.scene);
         ViasIndex::clearInstance();
-        BogieDriver& driver = load(ride.scene);
+        const std::vector<TrainMovement*> vehicles = load(ride.scene);
+        ASSERT_EQ(vehicles.size(), ride.vehicles);
         const Railway* lapPiece = engine.find(ride.lapPiece)->getComponent<Railway>();
-        frame();  // start: pieces register, the pair is put together
-        ASSERT_TRUE(driver.train_del && driver.train_tras);
-        TrainWheelsMove& front = *driver.train_del;
-        TrainWheelsMove& rear = *driver.train_tras;
+        frame();  // start: pieces register, the bogies are paired
+        std::vector<TrainWheelsMove*> bogies;
+        for (TrainMovement* vehicle : vehicles) {
+            ASSERT_TRUE(vehicle->train_del && vehicle->train_tras);
+            bogies.push_back(vehicle->train_del.get());
+            bogies.push_back(vehicle->train_tras.get());
+        }
+        const TrainWheelsMove& lead = *bogies[0];
 
         double worst = 0;
         int laps = 0;
-        glm::dvec3 last[2] = {pointOf(front), pointOf(rear)};
+        std::vector<glm::dvec3> last;
+        for (const TrainWheelsMove* b : bogies) last.push_back(pointOf(*b));
         for (int step = 1; step <= ride.steps; ++step) {
-            const Railway* before = front.currentVia.get();
+            const Railway* before = lead.currentVia.get();
             frame();
-            if (front.currentVia.get() == lapPiece && before != lapPiece) ++laps;
-            const glm::dvec3 f = pointOf(front), r = pointOf(rear);
-            const glm::dvec2 axis(f.x - r.x, f.z - r.z);
-            int i = 0;
-            for (const TrainWheelsMove* b : {&front, &rear}) {
+            if (lead.currentVia.get() == lapPiece && before != lapPiece) ++laps;
+            for (std::size_t i = 0; i < bogies.size(); ++i) {
+                const TrainWheelsMove* b = bogies[i];
+                const TrainWheelsMove* pair = bogies[i ^ 1];
                 const glm::dvec3 q = pointOf(*b);
-                ASSERT_FALSE(b->descarrilar) << "step " << step;
-                ASSERT_NE(b->currentVia.get(), nullptr) << "step " << step;
+                const std::string where = "step " + std::to_string(step) + ", " + b->gameObject().path();
+                ASSERT_FALSE(b->descarrilar) << where;
+                ASSERT_NE(b->currentVia.get(), nullptr) << where;
+                const glm::dvec3 front = pointOf(b->tipo_rueda == 0 ? *b : *pair);
+                const glm::dvec3 rear = pointOf(b->tipo_rueda == 0 ? *pair : *b);
+                const glm::dvec2 axis(front.x - rear.x, front.z - rear.z);
                 const Deviation d = deviation(*b->currentVia, q, axis);
-                const std::string where =
-                    "step " + std::to_string(step) + " on " + b->currentVia->gameObject().name();
-                ASSERT_EQ(b->tipo_via, d.kind) << where;
-                ASSERT_TRUE(d.inside) << where << " at " << q.x << ", " << q.y << ", " << q.z;
-                ASSERT_LE(d.off(), kTolerance) << where << " at " << q.x << ", " << q.y << ", " << q.z;
-                // No jumps: a step covers 0.2 along the track, plus at most the small offset where
+                const std::string on = where + " on " + b->currentVia->gameObject().name();
+                ASSERT_EQ(b->tipo_via, d.kind) << on;
+                ASSERT_TRUE(d.inside) << on << " at " << q.x << ", " << q.y << ", " << q.z;
+                ASSERT_LE(d.off(), kTolerance) << on << " at " << q.x << ", " << q.y << ", " << q.z;
+                // No jumps: a step covers at most 0.2 along the track, plus the small offset where
                 // an arc's end meets a straight.
-                ASSERT_LE(glm::distance(q, last[i]), 0.2 + 0.1) << where;
+                ASSERT_LE(glm::distance(q, last[i]), 0.2 + 0.1) << on;
                 worst = std::max(worst, d.off());
-                last[i++] = q;
+                last[i] = q;
             }
         }
+        for (const TrainMovement* vehicle : vehicles) EXPECT_EQ(vehicle->descarrilado, 0);
         EXPECT_GE(laps, ride.laps);
         std::cout << "[ measured ] " << ride.scene << ": " << laps << " passes of " << ride.lapPiece << " in "
-                  << ride.steps << " steps, worst distance from the centre line " << worst << "\n";
+                  << ride.steps << " steps, worst distance of " << bogies.size()
+                  << " bogies from the centre line " << worst << "\n";
         engine.clear();
     }
 }
 
 TEST_F(RideTest, AtADeadEndTheBogieDerailsAndRunsOnAlongTheLastPiece) {
-    BogieDriver& driver = load("track_deadend");
+    // A bare pair at a constant speed, so that what the follower does on its own shows: the scene's
+    // train goes, a stand-in driver takes its place.
+    for (TrainMovement* vehicle : load("track_deadend")) vehicle->gameObject().destroy();
+    BogieDriver& driver = BogieDriver::lay(engine, "train", {4, 4.4f, 0}, {1, 4.4f, 0});
     frame();
     TrainWheelsMove& front = *driver.train_del;
     TrainWheelsMove& rear = *driver.train_tras;
@@ -127,11 +144,12 @@ TEST_F(RideTest, TheTraceNamesEveryBogieWithItsState) {
 
     const std::vector<fw::Json>& bogies = record.at("bogies").asArray();
     const std::vector<TrainWheelsMove*> expected = engine.findObjectsOfType<TrainWheelsMove>();
-    ASSERT_EQ(bogies.size(), 2u);
-    ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(bogies[0].at("path").asString(), "train/TrainPointDel");
-    EXPECT_EQ(bogies[1].at("path").asString(), "train/TrainPointTras");
-    for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(bogies.size(), 6u) << "a locomotive and two wagons";
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(bogies[0].at("path").asString(), "locomotive/TrainPointDel");
+    EXPECT_EQ(bogies[1].at("path").asString(), "locomotive/TrainPointTras");
+    EXPECT_EQ(bogies[5].at("path").asString(), "wagon_2/TrainPointTras");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         const TrainWheelsMove& b = *expected[i];
         const fw::Json& line = bogies[i];
         EXPECT_EQ(line.at("nextx").asNumber(), b.nextx);

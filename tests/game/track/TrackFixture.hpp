@@ -6,9 +6,11 @@
 
 #include "engine/audio/AudioComponents.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
+#include "game/services/ServicesComponents.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/TrackComponents.hpp"
 #include "game/track/TrainWheelsMove.hpp"
@@ -28,9 +30,11 @@ protected:
 
     TrackTest() : files(FERROWICK_ASSET_DIR, registry) {
         ViasIndex::clearInstance();
-        // The track scenes have cameras, ground and scenery as well as track.
+        // The track scenes have cameras, ground and scenery as well as track, and trains.
         fw::registerRenderComponents(registry);
         fw::registerAudioComponents(registry);
+        fw::registerPhysicsComponents(registry);
+        registerServicesComponents(registry);  // a train's sound player
         registerTrackComponents(registry);
         engine.setSceneSource(&files);
     }

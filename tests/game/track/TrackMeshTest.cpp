@@ -173,13 +173,13 @@ TEST_F(TrackMeshTest, BogiesRunOnTheLinesTheRailsAreDrawnAlong) {
         engine.clear();
         ViasIndex::clearInstance();
         ASSERT_TRUE(engine.loadSceneNow(ride.scene));
-        const BogieDriver* driver = engine.findObjectOfType<BogieDriver>();
-        ASSERT_NE(driver, nullptr);
+        const std::vector<TrainWheelsMove*> bogies = engine.findObjectsOfType<TrainWheelsMove>();
+        ASSERT_FALSE(bogies.empty());
         frame();
         double worst = 0;
         for (int step = 0; step < ride.steps; ++step) {
             frame();
-            for (const TrainWheelsMove* b : {driver->train_del.get(), driver->train_tras.get()}) {
+            for (const TrainWheelsMove* b : bogies) {
                 ASSERT_NE(b->currentVia.get(), nullptr);
                 const glm::dvec3 q(b->nextx, b->nexty, b->nextz);
                 double nearest = 1e9;
@@ -245,7 +245,8 @@ TEST_F(TrackMeshTest, EveryPieceLooksWholeAndSitsOnItsTrack) {
 
 TEST_F(TrackMeshTest, TheStandInLocomotiveRidesBetweenItsBogies) {
     ASSERT_TRUE(engine.loadSceneNow("track_loop"));
-    const BogieDriver* driver = engine.findObjectOfType<BogieDriver>();
+    for (fw::GameObject* vehicle : engine.findWithTag("Player")) vehicle->destroy();
+    const BogieDriver* driver = &BogieDriver::lay(engine, "train", {26, 4.4f, 0}, {23, 4.4f, 0});
     for (int i = 0; i < 60; ++i) frame();  // both bogies in the first curve
     const fw::GameObject* look = engine.find("train/look");
     ASSERT_NE(look, nullptr);

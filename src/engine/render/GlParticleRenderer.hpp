@@ -1,0 +1,30 @@
+#pragma once
+// Draws every emitting particle system's live particles as squares facing the camera, unlit, over
+// the opaque scene, in one batch per frame. Made and used by GlRenderer with its GL context current.
+
+#include "engine/core/Math.hpp"
+
+#include <vector>
+
+namespace fw {
+
+class Engine;
+
+class GlParticleRenderer {
+public:
+    GlParticleRenderer();
+    ~GlParticleRenderer();
+    GlParticleRenderer(const GlParticleRenderer&) = delete;
+    GlParticleRenderer& operator=(const GlParticleRenderer&) = delete;
+
+    // `right` and `up` are the camera's world axes; depth is tested, not written, so particles
+    // never hide each other.
+    void draw(Engine& engine, const Mat4& viewProjection, Vec3 right, Vec3 up);
+
+private:
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uViewProjection_ = -1;
+    std::vector<float> vertices_;  // x, y, z, r, g, b, a for six corners a particle
+};
+
+}  // namespace fw
