@@ -166,9 +166,36 @@ TEST(SimCommand, TheSimRunsOnAScratchDataFolderUnlessToldOtherwise) {
     EXPECT_TRUE(std::filesystem::exists(dataDir + "/preferences.sqlite"));
 }
 
-}  // namespace
-
-namespace {
+TEST(SimCommand, TheReportListsTheCarsWithTheirFateAndPlace) {
+    // Two cars round a road loop through a rail loop: the train wrecks one half a minute in.
+    const Outcome early = ferrowick("sim road_crossing --seconds 10");
+    const Outcome late = ferrowick("sim road_crossing --seconds 40");
+    ASSERT_EQ(early.status, 0);
+    ASSERT_EQ(late.status, 0);
+    const fw::Json before = fw::Json::parse(early.out, "report");
+    const fw::Json after = fw::Json::parse(late.out, "report");
+    ASSERT_EQ(before.at("cars").asArray().size(), 2u);
+    int wrecked = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const fw::Json& car = before.at("cars").asArray()[i];
+        EXPECT_EQ(car.at("path").asString(), "car_" + std::to_string(i + 1));
+        EXPECT_EQ(car.at("descarrilado").asNumber(), 0);
+        const auto& p = car.at("position").asArray();
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_NEAR(p[1].asNumber(), 4.2439224, 1e-5) << "on the road";
+        // Somewhere on the road loop (x 12.5 to 42.5, z -17.5 to 42.5).
+        EXPECT_GT(p[0].asNumber(), 12.5);
+        EXPECT_LT(p[0].asNumber(), 42.5);
+        EXPECT_GT(p[2].asNumber(), -17.5);
+        EXPECT_LT(p[2].asNumber(), 42.5);
+        wrecked += after.at("cars").asArray()[i].at("descarrilado").asNumber() == 1;
+    }
+    EXPECT_GE(wrecked, 1);
+    bool blowCar = false;
+    for (const fw::Json& key : after.at("achievements").asArray())
+        blowCar = blowCar || key.asString() == "blow_car";
+    EXPECT_TRUE(blowCar);
+}
 
 TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun) {
     // The dead end: the locomotive runs off, lands on the ground, and its wagon runs into the wreck.

@@ -5,11 +5,14 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/track/CarMovement.hpp"
 #include "game/track/CarWheelsMove.hpp"
+#include "game/track/InminentCollision.hpp"
 #include "game/track/NoiseMovement.hpp"
 #include "game/track/Parachoques.hpp"
+#include "game/track/PlayAudioOnTrain.hpp"
 #include "game/track/Road.hpp"
 #include "game/track/Road_01.hpp"
 #include "game/track/Road_curve.hpp"
+#include "game/track/UVAnimation.hpp"
 
 void registerCarComponents(fw::ComponentRegistry& registry) {
     registry.add<Road_01>("Road_01")
@@ -28,6 +31,13 @@ void registerCarComponents(fw::ComponentRegistry& registry) {
     registry.add<NoiseMovement>("NoiseMovement")
         .field("noiseAmplitude", &NoiseMovement::noiseAmplitude)
         .field("noiseOscillationSpeed", &NoiseMovement::noiseOscillationSpeed);
+    registry.add<InminentCollision>("InminentCollision");
+    registry.add<PlayAudioOnTrain>("PlayAudioOnTrain");
+    registry.add<UVAnimation>("UVAnimation")
+        .field("USpeed", &UVAnimation::USpeed)
+        .field("VSpeed", &UVAnimation::VSpeed)
+        .field("numMaterial", &UVAnimation::numMaterial)
+        .field("typeTextureNames", &UVAnimation::typeTextureNames);
 }
 
 void addCarReportFields(fw::Engine& engine, fw::Json& report) {

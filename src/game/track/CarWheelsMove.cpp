@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr float kPi = TrackGrid::PI;
 constexpr float kHalfPi = TrackGrid::HALF_PI;
-constexpr float kTwoPi = TrackGrid::TWO_PI;
 
 }  // namespace
 
@@ -87,38 +85,17 @@ void CarWheelsMove::setTipoVia(int tipo, float cx0, float cz0, float ang0, bool 
         const CarWheelsMove* rear = tipo_rueda == 0 ? other_wheels.get() : this;
         fw::Vec2 travel(0, 0);
         if (front && rear) travel = fw::Vec2(front->nextx - rear->nextx, front->nextz - rear->nextz);
-        if (glm::dot(high - low, travel) >= 0) {
-            sentido = 1;
-            distance = glm::length(low - here);
-        } else {
-            sentido = 0;
-            distance = glm::length(high - here);
-        }
+        const TrackGrid::Entry entry = TrackGrid::straightEntry(low, high, travel, here);
+        sentido = entry.sentido;
+        distance = entry.distance;
     } else if (tipo == 2) {
         const float r =
             glm::length(fw::Vec2(world.x - cx, world.z - cz)) <= LANE_SPLIT ? INNER_LANE : OUTER_LANE;
         radius = r;
-        const float theta1 = -kHalfPi - ang;
-        const float theta2 = -ang;
-        const float e1x = cx + r * std::cos(theta1), e1z = cz + r * std::sin(theta1);
-        const float e2x = cx + r * std::cos(theta2), e2z = cz + r * std::sin(theta2);
-        const float alpha1 = std::atan2(e1z - cz, e1x - cx);
-        float alpha2 = std::atan2(e2z - cz, e2x - cx);
-        float beta = std::atan2(nextz - cz, nextx - cx);
-        if (beta < alpha1) beta += kTwoPi;
-        if (alpha2 < alpha1) alpha2 += kTwoPi;
-        const float d1 = r * std::fabs(beta - alpha1);
-        const float d2 = r * std::fabs(beta - alpha2);
-        float s;
-        if (d1 < d2) {
-            sentido = 0;
-            distance = d1;
-            s = d1 / r;
-        } else {
-            sentido = 1;
-            distance = d2;
-            s = kHalfPi - d2 / r;
-        }
+        const TrackGrid::Entry entry = TrackGrid::arcEntry({cx, cz}, r, -kHalfPi - ang, -ang, here);
+        sentido = entry.sentido;
+        distance = entry.distance;
+        const float s = entry.s;
         nextx = cx + r * std::cos(s - ang - kHalfPi);
         nextz = cz + r * std::sin(s - ang - kHalfPi);
     }

@@ -9,7 +9,7 @@
 // Cars keep to the right-hand lane: on a straight along x at 2.2 units to the side of the piece's
 // centre line, along +z 2.2, along -z 2.1; on a curve the lane radius is 7.9 (inner) or 12.35
 // (outer), whichever side of 10 units from the curve's centre the axle enters on. `sentido` and
-// the kinds are those of the rail followers (Part of the same grid: see TrainWheelsMove).
+// the kinds mean what they mean to the rail followers (see TrainWheelsMove).
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"

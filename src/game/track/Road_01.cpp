@@ -23,7 +23,7 @@ std::vector<TrackMesh::Line> Road_01::lanes() const {
     const fw::Vec3 p = gameObject().position();
     const float ang = CarWheelsMove::foldStraight(TrackGrid::headingRadians(gameObject()));
     const float height = RoadMesh::surfaceHeight(p.y);
-    // The lanes' geometry runs 10 past the centre each way; the piece holds the middle 5 of it.
+    // The lanes run 10 each way from the centre; the piece covers 5 each way of them.
     constexpr float from = CarWheelsMove::HALF_LENGTH - TrackGrid::CELL;
     constexpr float to = CarWheelsMove::HALF_LENGTH + TrackGrid::CELL;
     std::vector<TrackMesh::Line> both;

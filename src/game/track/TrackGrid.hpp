@@ -7,6 +7,8 @@
 // The angle constants are the single-precision values the track geometry was laid out with; using
 // the exact float of pi/2 rather than a rounded product keeps snapped headings identical everywhere.
 
+#include "engine/core/Math.hpp"
+
 namespace fw {
 class GameObject;
 }
@@ -40,4 +42,18 @@ public:
     // A snapped heading folded into [0, pi): straights and ramps only care whether they run along x
     // (0) or along z (pi / 2). The 0.2 catches a half turn that came out a hair above 0.
     static float foldHalfTurn(float radians);
+
+    // How a follower (a train's bogie or a car's axle) takes up a piece it enters: which way it runs
+    // (`sentido`) and how far along from that way's entry end it already is.
+    struct Entry {
+        int sentido;
+        float distance;  // units
+        float s;         // on an arc: the angle past its first end, radians
+    };
+    // A straight from `low` to `high`: towards `high` (sentido 1) when the vehicle points that way
+    // (`travel`, front minus rear) or across, measured from `low`; otherwise from `high`.
+    static Entry straightEntry(fw::Vec2 low, fw::Vec2 high, fw::Vec2 travel, fw::Vec2 at);
+    // A quarter arc of `radius` about `centre` whose ends lie at the angles theta1 and theta2 (a
+    // quarter turn on): from the nearer end, the first (sentido 0) when strictly nearer.
+    static Entry arcEntry(fw::Vec2 centre, float radius, float theta1, float theta2, fw::Vec2 at);
 };

@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/level/WorldUpdater.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 #include "game/services/ServicesComponents.hpp"
@@ -70,6 +71,9 @@ protected:
         ViasIndex::clearInstance();
         Logros::reset();
         SoundManager::reset();
+        // A level that is running, with nothing counted yet.
+        WorldUpdater::resetSharedState(0, false, 0);
+        WorldUpdater::state = 1;
         engine.log().setEcho(false);
         engine.setSceneSource(&files);
         engine.setPreferences(&store);
