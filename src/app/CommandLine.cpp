@@ -18,10 +18,11 @@ T number(const std::string& option, const std::string& text) {
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
-           "FILE]\n"
+           "FILE] [--gui FILE]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
+           "       ferrowick gallery --out DIR\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -44,6 +45,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
             line.command = Command::Savefile;
+        } else if (first == "gallery") {
+            line.command = Command::Gallery;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -84,6 +87,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--trace") {
             expect(Command::Sim, arg);
             line.trace = value(arg);
+        } else if (arg == "--gui") {
+            expect(Command::Sim, arg);
+            line.gui = value(arg);
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));
@@ -102,6 +108,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (line.screenWidth < 1 || line.screenHeight < 1 || line.screenWidth > 16384 ||
                 line.screenHeight > 16384)
                 throw UsageError("--screen expects sizes from 1 to 16384");
+        } else if (arg == "--out") {
+            expect(Command::Gallery, arg);
+            line.out = value(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {
@@ -109,6 +118,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }

@@ -3,8 +3,10 @@
 //
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]   play in a window
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
+//                 [--gui FILE]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
+//   ferrowick gallery --out DIR
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -15,7 +17,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version };
+    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery };
     Command command = Command::Play;
 
     // every command
@@ -34,8 +36,12 @@ struct CommandLine {
     // sim
     std::filesystem::path script;
     std::filesystem::path trace;
+    std::filesystem::path gui;  // the final frame's GUI draw list, as JSON
     double seconds = 10;
     std::uint64_t seed = 0;
+
+    // gallery: the folder the contact sheets are written to
+    std::filesystem::path out;
 
     // savefile: the words after "savefile", options included
     std::vector<std::string> rest;

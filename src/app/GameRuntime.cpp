@@ -2,9 +2,11 @@
 
 #include "app/GameComponents.hpp"
 #include "engine/audio/AudioComponents.hpp"
+#include "engine/gui/GuiComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/text/TextEngine.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -15,6 +17,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     fw::registerRenderComponents(registry_);
     fw::registerPhysicsComponents(registry_);
     fw::registerAudioComponents(registry_);
+    fw::registerGuiComponents(registry_);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<fw::SceneFiles>(options.assets, registry_);
 
@@ -41,6 +44,17 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     audio_->setClock([this] { return engine_->time().realtimeSinceStartup(); });
     audio_->setRecording(options.headless);  // only the sim reads what was played
     engine_->setAudio(audio_.get());
+
+    // Pictures rasterised by the build first, then the game's own asset folder.
+    textures_ = std::make_unique<fw::TextureStore>(
+        log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
+    engine_->setTextures(textures_.get());
+    try {
+        text_ = std::make_unique<fw::TextEngine>();
+    } catch (const std::exception& e) {
+        log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
+    }
+    gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
 }
 
 void GameRuntime::frame(double realStep) {
@@ -52,6 +66,8 @@ GameRuntime::~GameRuntime() {
     // Objects go first, while the services they use in onDestroy still exist (the physics world
     // they leave included); then the services, while the engine's log they write to still exists.
     engine_->clear();
+    gui_.reset();
+    engine_->setTextures(nullptr);
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};

@@ -5,9 +5,11 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/gui/Gui.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/render/TextureStore.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
@@ -33,6 +35,10 @@ public:
     fw::Engine& engine() { return *engine_; }
     fw::AudioEngine& audio() { return *audio_; }
     fw::PhysicsWorld& physics() { return *physics_; }
+    fw::Gui& gui() { return *gui_; }
+    fw::TextureStore& textures() { return *textures_; }
+    // Null when no font could be found (logged): labels are then recorded but not measured.
+    fw::TextEngine* text() { return text_.get(); }
     // One frame of `realStep` seconds: the engine's frame, then the sound moves on with it.
     void frame(double realStep);
     const fw::Settings& settings() const { return settings_; }
@@ -54,4 +60,7 @@ private:
     std::unique_ptr<fw::AudioEngine> audio_;
     std::unique_ptr<fw::Engine> engine_;         // its objects may use everything above as they go
     std::unique_ptr<fw::PhysicsWorld> physics_;  // after the engine: it must not outlive it
+    std::unique_ptr<fw::TextureStore> textures_;
+    std::unique_ptr<fw::TextEngine> text_;
+    std::unique_ptr<fw::Gui> gui_;
 };

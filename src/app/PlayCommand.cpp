@@ -1,6 +1,7 @@
 #include "app/PlayCommand.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "engine/gui/GuiRenderer.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/GlRenderer.hpp"
 
@@ -25,6 +26,9 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
         engine.setWindow(&window);
         fw::GlRenderer renderer;
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
+        fw::GuiRenderer guiRenderer(runtime.textures(), runtime.text());
+        runtime.gui().setDrawHook(
+            [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;
 
         using Clock = std::chrono::steady_clock;
@@ -48,6 +52,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& errors) {
             }
         }
         engine.setRenderHook(nullptr);
+        runtime.gui().setDrawHook(nullptr);
         engine.setWindow(nullptr);
         return 0;
     } catch (const std::exception& e) {

@@ -115,6 +115,14 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
             script.feed(engine, realTime);
             runtime.frame(frameStep);
         }
+        if (!line.gui.empty()) {
+            std::ofstream gui(line.gui, std::ios::binary | std::ios::trunc);
+            gui << runtime.gui().drawList().toJson().dump() << '\n';
+            if (!gui) {
+                errors << "ferrowick sim: cannot write the GUI draw list " << line.gui.string() << "\n";
+                return 2;
+            }
+        }
         out << report(runtime, line).dump() << '\n';
         return 0;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // The `ferrowick` command: the game in a window, or one of its tools (see CommandLine.hpp).
 
 #include "app/CommandLine.hpp"
+#include "app/GalleryCommand.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/SavefileCommand.hpp"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
             return savefile(line);
         case CommandLine::Command::Play:
             return runPlayCommand(line, std::cerr);
+        case CommandLine::Command::Gallery:
+            return runGalleryCommand(line, std::cout, std::cerr);
     }
     return 2;
 }

@@ -3,21 +3,13 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioError.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ResourcePath.hpp"
 
 namespace fw {
 
 namespace {
 
 constexpr const char* kExtensions[] = {".wav", ".ogg", ".flac"};
-
-// A resource path names a file inside a root; nothing in it may point elsewhere.
-bool isPlainRelative(std::string_view resourcePath) {
-    const std::filesystem::path relative(resourcePath);
-    if (resourcePath.empty() || !relative.is_relative() || relative.has_root_name()) return false;
-    for (const auto& part : relative)
-        if (part == ".." || part == "." || part.empty()) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -34,7 +26,7 @@ void AudioClipStore::setRoots(std::vector<std::filesystem::path> roots) {
 }
 
 std::filesystem::path AudioClipStore::find(std::string_view resourcePath) const {
-    if (!isPlainRelative(resourcePath)) return {};
+    if (!isPlainResourcePath(resourcePath)) return {};
     for (const std::filesystem::path& root : roots_) {
         for (const char* extension : kExtensions) {
             std::filesystem::path file = root / resourcePath;

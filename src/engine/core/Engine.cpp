@@ -1,4 +1,5 @@
 #include "engine/core/Engine.hpp"
+#include "engine/core/GuiPass.hpp"
 
 #include "engine/platform/Window.hpp"
 
@@ -257,7 +258,22 @@ void Engine::guiPass() {
     const auto deeper = [](const Component* a, const Component* b) { return a->guiDepth_ > b->guiDepth_; };
     if (!std::is_sorted(components.begin(), components.end(), deeper))
         std::stable_sort(components.begin(), components.end(), deeper);
-    callEach(components, treeVersion_, "onGUI", [](Component& c) { c.onGUI(); });
+    if (!guiHooks_) {
+        callEach(components, treeVersion_, "onGUI", [](Component& c) { c.onGUI(); });
+        return;
+    }
+    guiHooks_->beginGuiPass();
+    callEach(components, treeVersion_, "onGUI", [this](Component& c) {
+        guiHooks_->beginComponentGui(c);
+        try {
+            c.onGUI();
+        } catch (...) {
+            guiHooks_->endComponentGui(c);
+            throw;
+        }
+        guiHooks_->endComponentGui(c);
+    });
+    guiHooks_->endGuiPass();
 }
 
 void Engine::frame(double realStep) {

@@ -32,7 +32,10 @@
 namespace fw {
 
 class AudioEngine;
+class Gui;
+class GuiPass;
 class PhysicsWorld;
+class TextureStore;
 class PreferenceStore;
 class Window;
 
@@ -62,6 +65,16 @@ public:
     PhysicsWorld* physics() const { return physics_; }
     void setWindow(Window* window) { window_ = window; }
     Window* window() const { return window_; }
+    // The immediate-mode GUI that onGUI calls draw with, and the pass hooks it is told about (the
+    // same object; see Gui::attach). Absent: onGUI is still called, with nothing to draw on.
+    void setGui(Gui* gui, GuiPass* pass) {
+        gui_ = gui;
+        guiHooks_ = pass;
+    }
+    Gui* gui() const { return gui_; }
+    // Pictures by resource name ("Textures/pause_bg").
+    void setTextures(TextureStore* textures) { textures_ = textures; }
+    TextureStore* textures() const { return textures_; }
     int screenWidth() const;   // pixels; 1280 with no window
     int screenHeight() const;  // pixels; 720 with no window
 
@@ -161,6 +174,9 @@ private:
     AudioEngine* audio_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     Window* window_ = nullptr;
+    Gui* gui_ = nullptr;
+    GuiPass* guiHooks_ = nullptr;
+    TextureStore* textures_ = nullptr;
     std::vector<std::function<void()>> fixedStepHooks_;
     std::function<void()> renderHook_;
     std::function<GameObject*(Vec2)> picker_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/GlProgram.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 #include <epoxy/gl.h>
@@ -37,35 +38,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024];
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader does not compile: ") + text);
-    }
-    return shader;
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("shader program does not link");
+    program_ = linkGlProgram(kVertexShader, kFragmentShader);
     uModel_ = glGetUniformLocation(program_, "model");
     uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
     uColor_ = glGetUniformLocation(program_, "color");

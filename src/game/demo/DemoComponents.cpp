@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/demo/DemoBeacon.hpp"
 #include "game/demo/DemoSceneLoop.hpp"
+#include "game/demo/GuiDemo.hpp"
 
 void registerDemoComponents(fw::ComponentRegistry& registry) {
     registry.add<DemoBeacon>("DemoBeacon")
@@ -11,4 +12,5 @@ void registerDemoComponents(fw::ComponentRegistry& registry) {
     registry.add<DemoSceneLoop>("DemoSceneLoop")
         .field("nextScene", &DemoSceneLoop::nextScene)
         .field("seconds", &DemoSceneLoop::seconds);
+    registry.add<GuiDemo>("GuiDemo").field("title", &GuiDemo::title).field("picture", &GuiDemo::picture);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/services/Crypto.hpp"
 #include "game/progress/EncDec.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
@@ -94,4 +95,8 @@ std::string GameServicesTrain::encodeAppState() {
 
 void GameServicesTrain::decodeAppState(const std::string& appstate) {
     PlayerPrefsCustom::parse(EncDec::Decrypt(appstate, PREFS_NAME));
+}
+
+std::shared_ptr<fw::Texture> GameServicesTrain::getLoadedImageGame(const std::string& location) {
+    return std::make_shared<fw::Texture>(fw::Texture::blank(location, 128, 128));
 }

@@ -8,9 +8,14 @@
 // logged, so the next save does not overwrite what it may still hold.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/progress/GameServices.hpp"
+
+namespace fw {
+class Texture;
+}
 
 class GameServicesTrain : public GameServices {
 public:
@@ -39,6 +44,8 @@ public:
     static void saveCloudDataGames() {}
     static void fetchNewImageGame(const std::string&) {}
     static bool isLoadedImageGame(const std::string&) { return false; }
+    // No picture service: a new blank (transparent) 128 x 128 picture, named after the location.
+    static std::shared_ptr<fw::Texture> getLoadedImageGame(const std::string& location);
 
     static inline const std::string saveFileName = "data.fws";
 };

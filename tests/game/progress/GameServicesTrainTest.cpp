@@ -4,10 +4,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "ProgressFixture.hpp"
 #include "engine/platform/SafeFile.hpp"
+#include "engine/render/Texture.hpp"
 #include "game/progress/EncDec.hpp"
 
 namespace {
@@ -124,6 +126,18 @@ TEST_F(GameServicesTrainTest, NoFileIsWrittenWithoutThePassPhraseSetting) {
     EXPECT_FALSE(fs::exists(saveFile()));
     EXPECT_TRUE(logged(fw::LogLevel::Error, "save pass phrase setting is not loaded"));
     ProgressSettings::apply(settings);
+}
+
+TEST_F(GameServicesTrainTest, TheLoadedImageIsANewBlankPictureOf128By128) {
+    const std::shared_ptr<fw::Texture> first = GameServicesTrain::getLoadedImageGame("http://banner/a.png");
+    const std::shared_ptr<fw::Texture> second = GameServicesTrain::getLoadedImageGame("http://banner/a.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second) << "a new picture each time";
+    EXPECT_EQ(first->width(), 128);
+    EXPECT_EQ(first->height(), 128);
+    ASSERT_EQ(first->pixels().size(), 128u * 128u * 4u);
+    EXPECT_TRUE(std::all_of(first->pixels().begin(), first->pixels().end(), [](uint8_t b) { return b == 0; }))
+        << "blank: every pixel transparent";
 }
 
 }  // namespace

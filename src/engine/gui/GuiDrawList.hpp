@@ -1,0 +1,69 @@
+#pragma once
+// What one GUI pass drew, in drawing order (later items over earlier ones). The GL backend draws it;
+// the headless twin keeps it for tests and `ferrowick sim --gui`. Rectangles are in screen pixels:
+// `rect` is the item's box under the GUI transform (its bounding box when the transform rotates),
+// `local` the box as the caller gave it, before `matrix`.
+
+#include "engine/core/Json.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/gui/GuiStyle.hpp"
+#include "engine/gui/Rect.hpp"
+#include "engine/text/TextEngine.hpp"
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+enum class GuiItemKind { Box, Button, Label, Texture, Fill, Window, ScrollBar };
+
+struct GuiDrawItem {
+    GuiItemKind kind = GuiItemKind::Box;
+    Rect rect;   // screen pixels
+    Rect local;  // GUI units, before `matrix`
+    Mat4 matrix{1.0f};
+    // The picture shown (the content picture, or else the style's background) by resource name.
+    std::string texture;
+    // The style's background when a content picture is drawn over it as well.
+    std::string background;
+    Rect imageRect;       // where `texture` goes, GUI units (fitted or cropped)
+    Vec4 uv{0, 0, 1, 1};  // the part of `texture` shown: u0, v0, u1, v1
+    std::string text;
+    std::string font;
+    Color color;            // the final tint: GUI colour times the style's text colour for text
+    Color imageColor;       // the final tint of `texture`: the GUI colour (and the background
+                            // colour when `texture` is the style's background)
+    Color backgroundColor;  // the final tint of `background`
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float fontSize = 0;  // as styled, GUI units; `scale` times this is the size on screen
+    float scale = 1;     // the GUI transform's scale (square root of its area factor)
+    bool wordWrap = false;
+    float outline = 0;
+    Rect contentRect;      // the box less the style's padding, GUI units
+    Rect textRect;         // where the laid-out text block sits, GUI units (the content box
+                           // when no text engine measures it)
+    bool clipped = false;  // inside a scroll view: only `clip` of it is visible
+    Rect clip;             // screen pixels
+    int depth = 0;         // the GUI depth of the component that drew it
+    bool enabled = true;   // drawn while the GUI was enabled
+    std::string language;  // the GUI's language when it was drawn (picks CJK faces, line breaks)
+
+    // The style the text engine lays `text` out in: wrapped to the content box when `wordWrap`.
+    TextStyle textStyle() const;
+    // The part of `rect` that can be seen (all of it outside a scroll view).
+    Rect visibleRect() const { return clipped ? rect.intersection(clip) : rect.normalized(); }
+};
+
+struct GuiDrawList {
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<GuiDrawItem> items;
+
+    void clear() { items.clear(); }
+    // One JSON object: {"screen": [w, h], "items": [{"kind", "rect", "texture", "text", "color",
+    // "alignment", "font_size", "clip", ...}]}.
+    Json toJson() const;
+};
+
+const char* guiItemKindName(GuiItemKind kind);
+
+}  // namespace fw

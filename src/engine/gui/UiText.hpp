@@ -1,0 +1,24 @@
+#pragma once
+// A text label in its box, in its own font, size, alignment and colour.
+
+#include "engine/gui/GuiStyle.hpp"
+#include "engine/gui/UiWidget.hpp"
+
+namespace fw {
+
+class UiText : public UiWidget {
+public:
+    std::string text;
+    std::string font;  // "" = the default face
+    float fontSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = true;
+    float outline = 0;
+
+    GuiStyle style() const;
+
+protected:
+    void draw(Gui& gui, const Rect& box) override;
+};
+
+}  // namespace fw
