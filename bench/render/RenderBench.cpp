@@ -18,8 +18,8 @@
 #include "game/track/ViasIndex.hpp"
 
 #include <epoxy/gl.h>
-#include <glm/trigonometric.hpp>
 #include <unistd.h>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +56,8 @@ public:
 class Diorama {
 public:
     Diorama()
-        : folder_(std::filesystem::temp_directory_path() / ("ferrowick-bench-render-" + std::to_string(::getpid()))) {
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("ferrowick-bench-render-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         RuntimeOptions options;
         options.assets = FERROWICK_ASSET_DIR;
@@ -87,7 +88,8 @@ public:
     int pieces() const { return pieces_; }
 
 private:
-    fw::GameObject& place(const std::string& templateName, const std::string& name, fw::Vec3 at, fw::Vec3 euler) {
+    fw::GameObject& place(const std::string& templateName, const std::string& name, fw::Vec3 at,
+                          fw::Vec3 euler) {
         fw::Engine& engine = runtime_->engine();
         fw::GameObject* object = nullptr;
         if (templateName.empty()) {
@@ -105,7 +107,9 @@ private:
     // A loop of `w` by `h` cells with its south-west cell at (x0, z0), a quarter curve on each corner.
     void layLoop(float x0, float z0, int w, int h) {
         const float x1 = x0 + 5.0f * (w - 1), z1 = z0 + 5.0f * (h - 1);
-        const auto rail = [&](float x, float z, float heading) { place("Railway_1x1", "rail", {x, 0, z}, {0, heading, 0}); };
+        const auto rail = [&](float x, float z, float heading) {
+            place("Railway_1x1", "rail", {x, 0, z}, {0, heading, 0});
+        };
         for (float x = x0 + 10; x <= x1 - 10; x += 5) {
             rail(x, z0, 0);
             rail(x, z1, 0);
@@ -155,8 +159,10 @@ private:
         place("Road_curve", "road", o + fw::Vec3(7.5f, 0, 27.5f), {0, 180, 0});
         place("Road_01", "road", o + fw::Vec3(2.5f, 0, 17.5f), {0, 270, 0});
         const float y = 4.2439224f;
-        for (const auto& [at, heading] : {std::pair{fw::Vec3(20, y, 0.3f), 90.0f}, {fw::Vec3(14.5f, y, 0.3f), 90.0f},
-                                          {fw::Vec3(17.5f, y, 4.7f), 270.0f}, {fw::Vec3(34.7f, y, 17.5f), 0.0f}}) {
+        for (const auto& [at, heading] : {std::pair{fw::Vec3(20, y, 0.3f), 90.0f},
+                                          {fw::Vec3(14.5f, y, 0.3f), 90.0f},
+                                          {fw::Vec3(17.5f, y, 4.7f), 270.0f},
+                                          {fw::Vec3(34.7f, y, 17.5f), 0.0f}}) {
             place("Car", "car", o + at, {270, heading, 0});
             --pieces_;
         }
@@ -175,7 +181,8 @@ private:
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t i = std::min(values.size() - 1, static_cast<std::size_t>(p * (values.size() - 1) + 0.5));
+    const std::size_t i =
+        std::min(values.size() - 1, static_cast<std::size_t>(p * (values.size() - 1) + 0.5));
     return values[i];
 }
 
@@ -202,7 +209,9 @@ int main(int argc, char** argv) {
         Diorama diorama;
         fw::Engine& engine = diorama.runtime().engine();
         engine.setWindow(&window);
-        fw::GlRenderer renderer;
+        fw::GlRenderer renderer(
+            fw::GlRenderer::optionsForDriver(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+        renderer.finishPasses = finish;
         double renderMs = 0;
         engine.setRenderHook([&] {
             const auto start = Clock::now();
@@ -210,7 +219,7 @@ int main(int argc, char** argv) {
             if (finish) glFinish();
             renderMs = millisecondsSince(start);
         });
-        std::vector<double> total, render, present, other;
+        std::vector<double> total, render, present, other, shadow, opaque, transparent, particles;
         for (int i = 0; i < warmup + frames; ++i) {
             const auto start = Clock::now();
             diorama.runtime().frame(1.0 / 60);
@@ -220,6 +229,11 @@ int main(int argc, char** argv) {
             render.push_back(renderMs);
             present.push_back(window.presentMs);
             other.push_back(frameMs - renderMs - window.presentMs);
+            const fw::GlRenderer::Stats& stats = renderer.stats();
+            shadow.push_back(stats.shadowMs);
+            opaque.push_back(stats.opaqueMs);
+            transparent.push_back(stats.transparentMs);
+            particles.push_back(stats.particlesMs);
         }
         int derailed = 0;
         for (const TrainMovement* t : engine.findObjectsOfType<TrainMovement>()) derailed += t->descarrilado;
@@ -228,13 +242,23 @@ int main(int argc, char** argv) {
                     engine.findObjectsOfType<TrainMovement>().size(), derailed, window.msaaSamples(),
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        std::printf("frames %d%s\n", frames, finish ? " (each phase finished before the next)" : " (no waits)");
+        const fw::GlRenderer::Stats& stats = renderer.stats();
+        std::printf("renderers %d, draw calls %d (shadow pass %d), triangles %d\n", stats.renderers,
+                    stats.drawCalls, stats.shadowDrawCalls, stats.triangles);
+        std::printf("frames %d%s\n", frames,
+                    finish ? " (each phase finished before the next)" : " (no waits)");
         std::printf("%-28s %9s %9s\n", "", "median ms", "p95 ms");
         const auto row = [](const char* name, const std::vector<double>& v) {
             std::printf("%-28s %9.2f %9.2f\n", name, percentile(v, 0.5), percentile(v, 0.95));
         };
         row("frame", total);
         row("3D scene (renderer.draw)", render);
+        if (finish) {
+            row("  shadow pass", shadow);
+            row("  opaque pass", opaque);
+            row("  see-through pass", transparent);
+            row("  particles", particles);
+        }
         row("swap (present)", present);
         row("simulation, GUI, rest", other);
         engine.setRenderHook(nullptr);
