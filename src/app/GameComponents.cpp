@@ -5,6 +5,7 @@
 #include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
+#include "game/scenery/SceneryComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/track/CarComponents.hpp"
 #include "game/track/SwitchComponents.hpp"
@@ -17,6 +18,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registerServicesComponents(registry);
     registerProgressComponents(registry);
+    registerSceneryComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {

@@ -12,9 +12,9 @@ namespace fw {
 class Light : public Component {
 public:
     Color color{1.0f, 0.93f, 0.8f, 1};  // of the sun
-    float intensity = 0.8f;
-    Color skyColor{0.5f, 0.56f, 0.66f, 1};
-    Color groundColor{0.32f, 0.28f, 0.24f, 1};
+    float intensity = 0.7f;
+    Color skyColor{0.42f, 0.46f, 0.54f, 1};
+    Color groundColor{0.27f, 0.24f, 0.2f, 1};
     bool shadows = true;
     float shadowStrength = 0.8f;  // 1: no sunlight at all in the shade
 
