@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/ContactSheet.hpp"
+#include "app/GalleryPrefabSheets.hpp"
 #include "app/GalleryTextSheet.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/PictureManifest.hpp"
@@ -83,6 +84,7 @@ int runGalleryCommand(const GalleryContext& context) {
         fw::GalleryTextSheet::write(text, textSheet);
         context.out << textSheet.string() << ": " << fw::GalleryTextSheet::samples().size()
                     << " languages in " << fw::GalleryTextSheet::fonts().size() << " fonts\n";
+        GalleryPrefabSheets::write(context.assets, context.outDir, font, context.out);
     } catch (const std::exception& e) {
         errors << "ferrowick gallery: " << e.what() << '\n';
         return 2;

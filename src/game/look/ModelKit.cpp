@@ -148,9 +148,9 @@ fw::Color ModelKit::trainColor(int color) {
         case 2:
             return {0.13f, 0.36f, 0.86f, 1};  // blue
         case 3:
-            return {0.98f, 0.80f, 0.12f, 1};  // yellow
+            return {1.0f, 0.92f, 0.35f, 1};  // yellow
         case 4:
-            return {0.05f, 0.58f, 0.40f, 1};  // green (towards teal)
+            return {0.02f, 0.45f, 0.32f, 1};  // green (deep, towards teal)
         default:
             return {0.55f, 0.55f, 0.58f, 1};
     }
