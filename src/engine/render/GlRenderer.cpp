@@ -36,8 +36,10 @@ enum : unsigned {
     kTint = 8,
     kUvOffset = 9,
 };
-constexpr int kVertexFloats = 12;    // position, normal, uv, colour
-constexpr int kInstanceFloats = 22;  // model 16, colour 4, texture offset 2
+constexpr int kVertexFloats = 12;        // position, normal, uv, colour
+constexpr int kInstanceFloats = 22;      // model 16, colour 4, texture offset 2
+constexpr float kSmallestCaster = 0.6f;  // units: the radius of a renderer's mesh as placed
+constexpr float kBackdropSize = 40.0f;
 
 const char* kLitVertex = FW_GLSL_HEADER R"(
 layout(location = 0) in vec3 position;
@@ -336,6 +338,8 @@ void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     }
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.indices.size());
+    m.radius = 0;
+    for (Vec3 p : mesh.positions) m.radius = std::max(m.radius, glm::length(p));
     m.parts.clear();
     for (int k = 0; k < mesh.submeshCount(); ++k) m.parts.push_back(mesh.submesh(k));
 }
@@ -401,6 +405,12 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
         const Mat4 model = r->gameObject().localToWorld();
         const Vec3 centre(model[3]);
         const float depth = glm::dot(centre - eye, forward);
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float size = gpu->radius * scale;
+        // Wheels, rods and badges cast shadows too small to see at a level's distance, and each
+        // costs the shadow pass its vertices all the same.
+        const bool castsSeenShadow = r->castShadows && size >= kSmallestCaster;
         ++stats_.renderers;
         const int parts = std::min(r->materialCount(), static_cast<int>(gpu->parts.size()));
         for (int k = 0; k < parts; ++k) {
@@ -410,8 +420,14 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
             const Color c = unlit ? m.color("_TintColor") : m.color("_Color");
             if (c.a <= 0) continue;
             const Vec2 offset = m.textureOffset("_MainTex");
-            Item item{gpu,   k,     texture(engine, m.texture("_MainTex")), {},
-                      depth, unlit, r->castShadows && !unlit && c.a >= 1};
+            Item item{};
+            item.mesh = gpu;
+            item.part = k;
+            item.texture = texture(engine, m.texture("_MainTex"));
+            item.depth = depth;
+            item.unlit = unlit;
+            item.caster = castsSeenShadow && !unlit && c.a >= 1;
+            item.backdrop = size > kBackdropSize;
             std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
             const float rest[6] = {c.r, c.g, c.b, c.a, offset.x, offset.y};
             std::memcpy(item.instance + 16, rest, sizeof rest);
@@ -430,6 +446,7 @@ void GlRenderer::drawItems(std::vector<Item*>& items, int program, bool sortBySt
     if (items.empty()) return;
     if (sortByState) {
         std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+            if (a->backdrop != b->backdrop) return a->backdrop < b->backdrop;
             if (a->unlit != b->unlit) return a->unlit < b->unlit;
             if (a->mesh != b->mesh) return a->mesh < b->mesh;
             if (a->part != b->part) return a->part < b->part;
@@ -449,7 +466,8 @@ void GlRenderer::drawItems(std::vector<Item*>& items, int program, bool sortBySt
         const Item& first = *items[start];
         std::size_t end = start + 1;
         while (end < items.size() && items[end]->mesh == first.mesh && items[end]->part == first.part &&
-               items[end]->texture == first.texture && items[end]->unlit == first.unlit)
+               items[end]->texture == first.texture && items[end]->unlit == first.unlit &&
+               items[end]->backdrop == first.backdrop)
             ++end;
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

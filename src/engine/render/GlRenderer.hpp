@@ -73,6 +73,7 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // first index, count
+        float radius = 0;  // of the sphere about the origin that holds every vertex
     };
     struct Shared {  // one GPU copy of meshes with the same content
         GpuMesh gpu;
@@ -90,6 +91,7 @@ private:
         float depth;         // along the camera's view, for sorting see-through items
         bool unlit;
         bool caster;
+        bool backdrop;  // ground and boards, drawn after the rest so that little of them is shaded
     };
 
     const GpuMesh* mesh(std::string_view name);
