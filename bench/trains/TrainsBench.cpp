@@ -23,7 +23,9 @@ constexpr double kPlaySeconds = 60;
 
 class Level {
 public:
-    Level() : folder_(std::filesystem::temp_directory_path() / ("ferrowick-bench-" + std::to_string(::getpid()))) {
+    Level()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("ferrowick-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         RuntimeOptions options;
         options.assets = FERROWICK_ASSET_DIR;
@@ -50,15 +52,19 @@ public:
     }
     int derailed() {
         int n = 0;
-        for (const TrainMovement* t : runtime_->engine().findObjectsOfType<TrainMovement>()) n += t->descarrilado;
+        for (const TrainMovement* t : runtime_->engine().findObjectsOfType<TrainMovement>())
+            n += t->descarrilado;
         return n;
     }
     int vehicles() { return static_cast<int>(runtime_->engine().findObjectsOfType<TrainMovement>().size()); }
     int cars() { return static_cast<int>(runtime_->engine().findObjectsOfType<CarMovement>().size()); }
-    int components() { return static_cast<int>(runtime_->engine().findObjectsOfType<fw::Component>().size()); }
+    int components() {
+        return static_cast<int>(runtime_->engine().findObjectsOfType<fw::Component>().size());
+    }
 
 private:
-    fw::GameObject& place(const std::string& templateName, const std::string& name, fw::Vec3 at, fw::Vec3 euler) {
+    fw::GameObject& place(const std::string& templateName, const std::string& name, fw::Vec3 at,
+                          fw::Vec3 euler) {
         fw::GameObject* object = runtime_->engine().instantiate(templateName, at, fw::quatFromEuler(euler));
         if (!object) throw std::runtime_error("no template " + templateName);
         object->setName(name);
@@ -97,8 +103,9 @@ private:
             const fw::Vec3 back(-std::cos(a), 0, -std::sin(a));
             const fw::Vec3 euler(270, 90 - t.direction, 0);
             for (int i = 0; i < 3; ++i) {
-                fw::GameObject& v = place(i == 0 ? t.family : "wagon", std::string(t.family) + "_" + std::to_string(i),
-                                          t.at + back * (5.5f * i), euler);
+                fw::GameObject& v =
+                    place(i == 0 ? t.family : "wagon", std::string(t.family) + "_" + std::to_string(i),
+                          t.at + back * (5.5f * i), euler);
                 v.getComponent<TrainMovement>()->color = color;
             }
             ++color;
@@ -150,7 +157,7 @@ void minuteOfPlay(benchmark::State& state) {
     state.counters["vehicles"] = vehicles;
     state.counters["cars"] = cars;
     state.counters["components"] = components;  // every one is visited in every phase of a frame
-    state.counters["derailed"] = derailed;  // 0: the run measured trains running, not wrecks
+    state.counters["derailed"] = derailed;      // 0: the run measured trains running, not wrecks
 }
 // 30 frames a second, as levels ask; 60, as the track scenes run.
 BENCHMARK(minuteOfPlay)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -158,7 +165,8 @@ BENCHMARK(minuteOfPlay)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::cout << "one thread of " << std::thread::hardware_concurrency() << " cores; target 1000 play s per wall s\n";
+    std::cout << "one thread of " << std::thread::hardware_concurrency()
+              << " cores; target 1000 play s per wall s\n";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,8 @@
 #include "app/CommandLine.hpp"
 
+#include "engine/platform/SystemLanguage.hpp"
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -19,6 +22,7 @@ const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE] [--gui FILE]\n"
+           "                     [--system-language NAME]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -111,6 +115,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--out") {
             expect(Command::Gallery, arg);
             line.out = value(arg);
+        } else if (arg == "--system-language") {
+            expect(Command::Sim, arg);
+            line.systemLanguage = value(arg);
+            const auto& names = fw::systemLanguageNames();
+            if (std::find(names.begin(), names.end(), line.systemLanguage) == names.end())
+                throw UsageError(
+                    "--system-language expects a language name such as English, Spanish or "
+                    "ChineseTraditional, not '" +
+                    line.systemLanguage + "'");
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {

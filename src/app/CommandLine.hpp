@@ -3,7 +3,7 @@
 //
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png]   play in a window
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
-//                 [--gui FILE]
+//                 [--gui FILE] [--system-language NAME]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
@@ -39,6 +39,7 @@ struct CommandLine {
     std::filesystem::path gui;  // the final frame's GUI draw list, as JSON
     double seconds = 10;
     std::uint64_t seed = 0;
+    std::string systemLanguage = "Unknown";  // the device language the headless window reports
 
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;

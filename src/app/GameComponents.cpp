@@ -1,6 +1,8 @@
 #include "app/GameComponents.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/render/TextLabel.hpp"
 #include "game/demo/DemoComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
@@ -25,6 +27,12 @@ void addGameReportFields(fw::Engine& engine, fw::Json& report) {
     fw::Json achievements = fw::Json::array();
     for (const std::string& key : Logros::granted) achievements.push(fw::Json::string(key));
     report.set("achievements", std::move(achievements));
+    // What each text label of the retained UI says at the end, translated.
+    fw::Json labels = fw::Json::array();
+    for (const fw::TextLabel* label : engine.findObjectsOfType<fw::TextLabel>())
+        labels.push(fw::Json::object({{"object", fw::Json::string(label->gameObject().path())},
+                                      {"text", fw::Json::string(label->text)}}));
+    report.set("labels", std::move(labels));
     addTrainReportFields(engine, report);
     addCarReportFields(engine, report);
 }

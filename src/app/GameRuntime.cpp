@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/text/TextEngine.hpp"
+#include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -36,6 +37,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
+    // The save file mirrors the progress the store held: put it back before any scene reads it.
+    if (preferences_->startedAfterDamage()) GameServicesTrain::restoreEngineStore();
 
     audio_ = std::make_unique<fw::AudioEngine>(
         log, options.headless ? fw::AudioBackend::Headless : fw::AudioBackend::OpenAl);
@@ -55,6 +58,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
     }
     gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
+    // A new game looks its language up afresh, from this runtime's store and window.
+    texts_.setRoots({FERROWICK_GENERATED_DIR, options.assets});
+    LocaleManager::reset();
+    localisation_ = LocaleManager::attach(*engine_, texts_);
 }
 
 void GameRuntime::frame(double realStep) {
@@ -68,6 +75,7 @@ GameRuntime::~GameRuntime() {
     engine_->clear();
     gui_.reset();
     engine_->setTextures(nullptr);
+    localisation_ = {};
     physics_.reset();
     engine_->setPreferences(nullptr);
     progress_ = {};

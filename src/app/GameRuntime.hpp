@@ -10,9 +10,11 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/render/TextureStore.hpp"
+#include "engine/platform/TextResources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/services/LocaleManager.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,7 @@ public:
     fw::PreferenceStore& preferences() { return *preferences_; }
     fw::SceneFiles& scenes() { return *scenes_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    fw::TextResources& texts() { return texts_; }
 
     // The asset folder of this build: next to the program if it was installed with its assets,
     // else the source tree it was built from.
@@ -63,4 +66,6 @@ private:
     std::unique_ptr<fw::TextureStore> textures_;
     std::unique_ptr<fw::TextEngine> text_;
     std::unique_ptr<fw::Gui> gui_;
+    fw::TextResources texts_;                    // the locale table's folders
+    fw::Attachment localisation_;
 };

@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 
+#include "engine/core/Utf8.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "engine/services/Crypto.hpp"
 #include "game/progress/EncDec.hpp"
@@ -39,6 +41,12 @@ int decode(const std::filesystem::path& file, const SavefileContext& context) {
 
 int encode(const std::filesystem::path& outFile, const SavefileContext& context) {
     std::string dump{std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()};
+    // The game saves such bytes as U+FFFD; a person handing in a dump is told instead.
+    if (std::size_t bad = fw::invalidUtf8At(dump); bad != std::string::npos)
+        return fail(context.errors,
+                    "the dump on standard input cannot be encoded: it is not UTF-8 text (byte " +
+                        std::to_string(bad) + ")",
+                    1);
     std::string text;
     try {
         text = EncDec::Encrypt(dump, GameServicesTrain::PREFS_NAME);
@@ -68,12 +76,15 @@ int runSavefileCommand(const std::vector<std::string>& args, const SavefileConte
         return fail(context.errors, e.what(), 2);
     }
     if (args.empty()) return fail(context.errors, usage, 2);
-    if (args[0] == "decode" && (args.size() == 1 || (args.size() == 2 && !args[1].starts_with("-")))) {
-        std::filesystem::path file =
-            args.size() == 2
-                ? std::filesystem::path(args[1])
-                : GameServicesTrain::saveFolderUnder(context.dataFolder) / GameServicesTrain::saveFileName;
-        return decode(file, context);
+    if (args[0] == "decode" && args.size() == 2 && !args[1].starts_with("-")) return decode(args[1], context);
+    if (args[0] == "decode" && args.size() == 1) {
+        std::filesystem::path folder;
+        try {
+            folder = context.dataFolder();
+        } catch (const std::runtime_error& e) {
+            return fail(context.errors, e.what(), 2);
+        }
+        return decode(GameServicesTrain::saveFolderUnder(folder) / GameServicesTrain::saveFileName, context);
     }
     if (args[0] == "encode" && (args.size() == 1 || (args.size() == 3 && args[1] == "--out"))) {
         return encode(args.size() == 3 ? std::filesystem::path(args[2]) : std::filesystem::path(), context);

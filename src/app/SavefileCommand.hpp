@@ -7,6 +7,7 @@
 //                               FILE (replaced atomically), or to standard output
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ class Settings;
 }
 
 struct SavefileContext {
-    std::filesystem::path dataFolder;  // the application data folder (`--data-dir` applied)
-    const fw::Settings& settings;      // company, product and cipher settings
+    // The application data folder (`--data-dir` applied), asked for only by `decode` without a
+    // FILE: the other forms never touch it. Throws std::runtime_error when there is none.
+    std::function<std::filesystem::path()> dataFolder;
+    const fw::Settings& settings;  // company, product and cipher settings
     std::istream& in;
     std::ostream& out;
     std::ostream& errors;

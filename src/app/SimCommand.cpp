@@ -80,6 +80,7 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
         Logros::reset();  // the report lists what this run granted
         fw::Engine& engine = runtime.engine();
         fw::HeadlessWindow window(line.screenWidth, line.screenHeight);
+        window.setSystemLanguage(line.systemLanguage);
         engine.setWindow(&window);
 
         if (engine.buildIndexOf(line.scene) < 0) {

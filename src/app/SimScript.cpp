@@ -74,6 +74,7 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
     const fw::Vec2 centre(engine.screenWidth() / 2.0f, engine.screenHeight() / 2.0f);
 
     // Releases of taps and keys pressed last frame, so the game sees the press and then the release.
+    bool released = !nextFrame_.empty();
     for (const Release& r : nextFrame_) {
         if (r.key.empty())
             input.pointerReleased(r.at);
@@ -86,40 +87,43 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
     std::erase_if(holds_, [&](const Release& r) {
         if (r.time > realTime) return false;
         input.pointerReleased(r.at);
+        released = true;
         return true;
     });
 
-    // A small allowance: frame times are sums of 1/fps and may fall a hair short of a round time.
+    // One action a frame, and none in a frame that releases: a frame carries one press and one
+    // release of the pointer to the game, so actions due at one moment go out on the frames that
+    // follow, in the order of the file. A small allowance: frame times are sums of 1/fps and may
+    // fall a hair short of a round time.
     constexpr double kSlack = 1e-9;
-    for (; next_ < actions_.size() && actions_[next_].time <= realTime + kSlack; ++next_) {
-        const SimAction& a = actions_[next_];
-        switch (a.kind) {
-            case SimAction::Hold:
-                input.pointerPressed(centre);
-                holds_.push_back({a.time + a.duration, {}, centre});
-                break;
-            case SimAction::Tap: {
-                fw::GameObject* target = engine.activeScene().findPath(a.text);
-                if (!target) target = engine.persistentScene().findPath(a.text);
-                if (!target) {
-                    engine.log().warning("sim: no object at '" + a.text + "' to tap");
-                    break;
-                }
-                engine.setTapTarget(target);
-                input.pointerPressed(centre);
-                nextFrame_.push_back({0, {}, centre});
+    if (released || next_ >= actions_.size() || actions_[next_].time > realTime + kSlack) return;
+    const SimAction& a = actions_[next_++];
+    switch (a.kind) {
+        case SimAction::Hold:
+            input.pointerPressed(centre);
+            holds_.push_back({a.time + a.duration, {}, centre});
+            break;
+        case SimAction::Tap: {
+            fw::GameObject* target = engine.activeScene().findPath(a.text);
+            if (!target) target = engine.persistentScene().findPath(a.text);
+            if (!target) {
+                engine.log().warning("sim: no object at '" + a.text + "' to tap");
                 break;
             }
-            case SimAction::Key:
-                input.keyPressed(a.text);
-                nextFrame_.push_back({0, a.text, {}});
-                break;
-            case SimAction::Down:
-                input.pointerPressed({a.x, a.y});
-                break;
-            case SimAction::Up:
-                input.pointerReleased({a.x, a.y});
-                break;
+            engine.setTapTarget(target);
+            input.pointerPressed(centre);
+            nextFrame_.push_back({0, {}, centre});
+            break;
         }
+        case SimAction::Key:
+            input.keyPressed(a.text);
+            nextFrame_.push_back({0, a.text, {}});
+            break;
+        case SimAction::Down:
+            input.pointerPressed({a.x, a.y});
+            break;
+        case SimAction::Up:
+            input.pointerReleased({a.x, a.y});
+            break;
     }
 }

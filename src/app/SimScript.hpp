@@ -1,6 +1,8 @@
 #pragma once
 // A sim script: timed input, one action a line, times in seconds of real time since the scene
 // started, pixels from the top-left corner. Blank lines and lines starting with '#' are skipped.
+// Every action reaches the game, one a frame: actions due at the same moment go out on the frames
+// that follow, in the order of the file, and a tap's or key's release takes a frame of its own.
 //   T hold D        press at the screen centre at T, release D seconds later
 //   T tap PATH      press and release over the object at PATH ("Track/switch-1")
 //   T key NAME      press and release a key ("escape" is the device's back key)
@@ -32,8 +34,9 @@ public:
     static SimScript load(const std::filesystem::path& file);
     static SimScript parse(const std::string& text, const std::string& fileName);
 
-    // Feeds the engine's input with every action due by `realTime` (seconds since the scene
-    // started) that has not been fed yet. Called before each frame with that frame's real time.
+    // Feeds the engine's input for the frame at `realTime` (seconds since the scene started): the
+    // releases that are due, or else the next action that is due, one a frame in file order.
+    // Called before each frame with that frame's real time.
     void feed(fw::Engine& engine, double realTime);
 
     const std::vector<SimAction>& actions() const { return actions_; }

@@ -27,18 +27,21 @@ int listScenes(const CommandLine& line) {
 
 int savefile(const CommandLine& line) {
     fw::Settings settings;
-    std::filesystem::path dataFolder;
-    fw::Log log;
     try {
         const std::filesystem::path assets = line.assets.empty() ? GameRuntime::defaultAssets() : line.assets;
         settings = fw::Settings::load(line.settings.empty() ? assets / "settings.json" : line.settings);
         ProgressSettings::apply(settings);
-        dataFolder =
-            fw::DataFolder::locate(settings.text("company"), settings.text("product"), line.dataDir, log);
     } catch (const std::exception& e) {
         std::cerr << "ferrowick savefile: " << e.what() << '\n';
         return 2;
     }
+    // Only read from: whether the game could write there is beside the point.
+    const auto dataFolder = [&] {
+        fw::Log quiet;
+        quiet.setEcho(false);
+        return fw::DataFolder::locate(settings.text("company"), settings.text("product"), line.dataDir,
+                                      quiet);
+    };
     return runSavefileCommand(line.rest, {dataFolder, settings, std::cin, std::cout, std::cerr});
 }
 

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 
 namespace {
 
@@ -74,6 +77,27 @@ TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
     EXPECT_EQ(taps, 2) << "a hold and a press elsewhere are not taps on the beacon";
 }
 
+TEST(SimCommand, ActionsAtTheSameMomentAllReachTheGameInFileOrder) {
+    const Outcome run = ferrowick("sim demo --seconds 2 --script " + kFixtures + "together.script");
+    ASSERT_EQ(run.status, 0);
+    const fw::Json report = fw::Json::parse(run.out, "report");
+    std::vector<std::string> taps;
+    std::vector<double> times;
+    for (const fw::Json& line : report.at("log").asArray()) {
+        const std::string text = line.at("text").asString();
+        if (text.find("' tapped (") == std::string::npos) continue;
+        taps.push_back(text);
+        times.push_back(line.at("time").asNumber());
+    }
+    EXPECT_EQ(taps, (std::vector<std::string>{"beacon 'north' tapped (1)", "beacon 'south' tapped (1)",
+                                              "beacon 'south' tapped (2)"}));
+    // One action a frame: the key takes the frame between the second and the third tap.
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_LT(times[0], times[1]);
+    EXPECT_LT(times[1], times[2]);
+    EXPECT_LT(times[2] - 1.0, 0.2) << "delivered within a few frames of their time";
+}
+
 TEST(SimCommand, BadInputExitsWithTwoAndOneLine) {
     struct Case {
         std::string args;
@@ -85,6 +109,8 @@ TEST(SimCommand, BadInputExitsWithTwoAndOneLine) {
         {"sim demo --seconds soon", "--seconds expects a number, not 'soon'"},
         {"sim demo --screen 800", "--screen expects WxH"},
         {"sim demo --frobnicate", "unknown option '--frobnicate'"},
+        {"sim demo --system-language Klingon", "--system-language expects a language name"},
+        {"--system-language Spanish", "unknown option '--system-language' for this command"},
         {"sim", "sim needs a scene name"},
         {"sim demo --settings " + kFixtures + "missing.json", "missing.json"},
     };
@@ -106,6 +132,7 @@ TEST(SimCommand, ScenesListsTheBuildListInOrder) {
 TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
     const std::string dir = ::testing::TempDir() + "savefile-cli-" + std::to_string(getpid());
     const std::string dump = "LevelComplete_0_1\t3\nname\tJos\xc3\xa9\n";
+    std::filesystem::create_directories(dir);  // where --out writes; the command makes no folder
     {
         FILE* f = fopen((dir + "-dump.txt").c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -127,8 +154,48 @@ TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {
     EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
 }
 
+TEST(SavefileCommand, WithAFileNamedTheDataFolderIsLeftAloneAndAnErrorIsOneLine) {
+    const std::string dir = ::testing::TempDir() + "savefile-alone-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    {
+        FILE* f = fopen((dir + "/dump.txt").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("a\t1\n", f);
+        fclose(f);
+    }
+    const std::string made = dir + "/made.fws";
+    const std::string plainFile = dir + "/dump.txt";  // no folder can be made there
+    const std::string unborn = dir + "/never-made";   // nor should one be made here
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, error;
+    } cases[] = {
+        {"savefile encode --out " + made + " --data-dir " + plainFile + " < " + plainFile, 0, "", ""},
+        {"savefile decode " + made + " --data-dir " + plainFile, 0, "a\t1\n", ""},
+        {"savefile decode " + made + " --data-dir " + unborn, 0, "a\t1\n", ""},
+        {"savefile encode --out " + made + " --data-dir " + unborn + " < " + plainFile, 0, "", ""},
+        // A data folder that cannot be written to is no reason for a warning when it is not used.
+        {"savefile decode " + dir + "/missing.fws --data-dir /proc/1", 1, "",
+         "ferrowick savefile: could not open " + dir + "/missing.fws: No such file or directory\n"},
+        {"savefile decode " + dir + "/missing.fws --data-dir " + plainFile, 1, "",
+         "ferrowick savefile: could not open " + dir + "/missing.fws: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        const Outcome run = ferrowick(c.args, &err);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(err, c.error);
+        EXPECT_FALSE(std::filesystem::exists(unborn));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SavefileCommand, TheOpensslToolDecryptsWhatTheProgramEncodes) {
-    if (!std::filesystem::exists("/usr/bin/openssl")) GTEST_SKIP() << "no openssl tool";
+    // scripts/setup installs the tool: a machine without it is set up wrongly, not a reason to skip.
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/openssl")) << "no openssl tool: run scripts/setup";
     const std::string dir = ::testing::TempDir() + "savefile-openssl-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     {
@@ -224,6 +291,46 @@ TEST(SimTrainsTest, TheReportNamesEveryTrainVehicleWithItsStateTheSameOnEveryRun
     EXPECT_EQ(wagon.at("estado_tren").asInt(), 1);
     EXPECT_EQ(wagon.at("descarrilado").asInt(), 1) << "it ran into the wreck";
     EXPECT_EQ(ferrowick("sim track_deadend --seconds 8").out, run.out) << "byte for byte";
+}
+
+// Whether the run logged this very line.
+bool logHas(const fw::Json& report, const std::string& text) {
+    for (const fw::Json& line : report.at("log").asArray())
+        if (line.at("text").asString() == text) return true;
+    return false;
+}
+
+TEST(SimCommand, TheFirstStartTakesTheDeviceLanguageAndKeepsIt) {
+    const std::string dataDir = ::testing::TempDir() + "sim-language-" + std::to_string(getpid());
+    std::filesystem::remove_all(dataDir);
+    const Outcome first =
+        ferrowick("sim locale_demo --seconds 0.2 --system-language Spanish --data-dir " + dataDir);
+    ASSERT_EQ(first.status, 0);
+    const fw::Json report = fw::Json::parse(first.out, "report");
+    EXPECT_TRUE(logHas(report, "Loading locale es"));
+    EXPECT_TRUE(logHas(report, "Loading locale es additive = True"));
+    // The labels show their keys' Spanish texts: the world's name in capitals, the stars filled in.
+    const auto& labels = report.at("labels").asArray();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].at("object").asString(), "Title");
+    EXPECT_EQ(labels[0].at("text").asString(), "ERA INDUSTRIAL");
+    EXPECT_EQ(labels[1].at("text").asString(), "Tienes 42");
+    {
+        fw::Log log;
+        fw::PreferenceStore store(dataDir + "/preferences.sqlite", log);
+        EXPECT_EQ(store.getString("LANGUAGE"), "es");
+    }
+    // The device language changed since: the stored choice stands.
+    const Outcome second =
+        ferrowick("sim locale_demo --seconds 0.2 --system-language German --data-dir " + dataDir);
+    ASSERT_EQ(second.status, 0);
+    const fw::Json again = fw::Json::parse(second.out, "report");
+    EXPECT_TRUE(logHas(again, "Loading locale es"));
+    EXPECT_FALSE(logHas(again, "Loading locale de"));
+    // A fresh data folder and no option: the headless device language is unknown, so English.
+    const fw::Json plain = fw::Json::parse(ferrowick("sim locale_demo --seconds 0.2").out, "report");
+    EXPECT_TRUE(logHas(plain, "Loading locale en"));
+    EXPECT_FALSE(logHas(plain, "Loading locale es"));
 }
 
 }  // namespace

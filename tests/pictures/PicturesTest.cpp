@@ -10,11 +10,11 @@
 #include "game/progress/LevelSelection.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -37,15 +37,55 @@ std::string source(const std::string& path) {
     return fw::SafeFile::read(kPictures / (path + ".svg"));
 }
 
+struct Quoted {
+    std::size_t position;  // of `opener` in the text
+    std::string value;     // what follows it up to the next double quote
+};
+
+// Every `opener` in `text` and what follows it up to the next double quote. With `attribute`, only
+// where `opener` starts a word (so "color=" is not found inside "stop-color=").
+std::vector<Quoted> quotedAfter(const std::string& text, const std::string& opener, bool attribute) {
+    std::vector<Quoted> found;
+    for (std::size_t at = text.find(opener); at != std::string::npos; at = text.find(opener, at + 1)) {
+        if (attribute && (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1])))) continue;
+        const std::size_t start = at + opener.size(), end = text.find('"', start);
+        if (end == std::string::npos) break;
+        found.push_back({at, text.substr(start, end - start)});
+    }
+    return found;
+}
+
 // The attribute of the root <svg> element, or "" when it has none.
 std::string rootAttribute(const std::string& svg, const std::string& name) {
     const std::size_t start = svg.find("<svg");
     const std::size_t end = svg.find('>', start);
     if (start == std::string::npos || end == std::string::npos) return "";
-    const std::string tag = svg.substr(start, end - start);
-    std::smatch match;
-    if (!std::regex_search(tag, match, std::regex("\\s" + name + "=\"([^\"]*)\""))) return "";
-    return match[1];
+    const std::vector<Quoted> values = quotedAfter(svg.substr(start, end - start), name + "=\"", true);
+    return values.empty() ? "" : values.front().value;
+}
+
+bool isPaletteColour(const std::string& text) {
+    return text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+               return std::isxdigit(c) && !std::isupper(c);
+           });
+}
+
+// "url(#name)": a gradient or clip path of the same file.
+bool isLocalReference(const std::string& text) {
+    return text.size() > 6 && text.rfind("url(#", 0) == 0 && text.back() == ')' &&
+           text.find_first_of("/.:", 5) == std::string::npos;
+}
+
+// Whether what precedes a quoted name on its line makes it no GUI picture: a comment, or the slot of
+// a 3D material (`"_MainTex": "Textures/rail"`).
+bool notAGuiPicture(const std::string& before) {
+    if (before.find("//") != std::string::npos) return true;
+    std::size_t end = before.find_last_not_of(" \t");
+    if (end == std::string::npos || before[end] != ':') return false;
+    end = before.find_last_not_of(" \t", end - 1);
+    if (end == std::string::npos || before[end] != '"') return false;
+    const std::size_t open = before.rfind('"', end - 1);
+    return open != std::string::npos && open + 1 < end && before[open + 1] == '_';
 }
 
 double luma(const uint8_t* p) {
@@ -193,21 +233,18 @@ TEST(Pictures, SourcesKeepToThePaletteAndNeedNothingFromTheMachine) {
         std::istringstream fields(line);
         std::string name, colour;
         fields >> name >> colour;
-        ASSERT_TRUE(std::regex_match(colour, std::regex("#[0-9a-f]{6}"))) << line;
+        ASSERT_TRUE(isPaletteColour(colour)) << line;
         palette.insert(colour);
     }
     ASSERT_GE(palette.size(), 10u);
-    const std::regex paint("(fill|stroke|stop-color|color)=\"([^\"]*)\"");
-    const std::regex reference("url\\(#[A-Za-z][A-Za-z0-9_-]*\\)");
     for (const PictureEntry& entry : manifest().entries()) {
         SCOPED_TRACE(entry.path);
         const std::string svg = source(entry.path);
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), paint); it != std::sregex_iterator();
-             ++it) {
-            const std::string value = (*it)[2];
-            EXPECT_TRUE(value == "none" || palette.count(value) || std::regex_match(value, reference))
-                << (*it)[0] << " is not a palette colour";
-        }
+        for (const char* attribute : {"fill=\"", "stroke=\"", "stop-color=\"", "color=\""})
+            for (const Quoted& paint : quotedAfter(svg, attribute, true))
+                EXPECT_TRUE(paint.value == "none" || palette.count(paint.value) ||
+                            isLocalReference(paint.value))
+                    << attribute << paint.value << " is not a palette colour";
         // Text would come out in whatever fonts the building machine has, and the game's words come
         // from the locale table; styles would hide colours from the palette check; linked files
         // would make the picture depend on more than its source.
@@ -220,7 +257,6 @@ TEST(Pictures, SourcesKeepToThePaletteAndNeedNothingFromTheMachine) {
 TEST(Pictures, EveryPictureNameInTheGameIsListed) {
     // Names in the code and the scene files: a quoted "Textures/...", "Buttons/...", "Worlds/..." or
     // "postals/..." names a listed picture, or is the stem the code completes (passenger0 to 3).
-    const std::regex quoted("\"((Textures|Buttons|Worlds|postals)/[^\"]+)\"");
     std::vector<std::filesystem::path> roots = {kAssets.parent_path() / "src", kAssets / "scenes",
                                                 kAssets / "prefabs"};
     int files = 0;
@@ -230,21 +266,22 @@ TEST(Pictures, EveryPictureNameInTheGameIsListed) {
             if (!file.is_regular_file()) continue;
             ++files;
             const std::string text = fw::SafeFile::read(file.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted);
-                 it != std::sregex_iterator(); ++it) {
-                const std::string name = (*it)[1];
-                // Comments, and the textures of 3D materials (slots such as "_MainTex"), are not
-                // pictures the GUI loads.
-                const std::size_t lineStart = text.rfind('\n', it->position()) + 1;
-                const std::string before = text.substr(lineStart, it->position() - lineStart);
-                if (before.find("//") != std::string::npos ||
-                    std::regex_search(before, std::regex("\"_[A-Za-z]+\"\\s*:\\s*$")))
-                    continue;
-                const bool stem =
-                    std::any_of(manifest().entries().begin(), manifest().entries().end(),
-                                [&](const PictureEntry& e) { return e.path.rfind(name, 0) == 0; });
-                EXPECT_TRUE(manifest().find(name) || stem) << file.path() << " names " << name;
-            }
+            for (const char* folder : {"\"Textures/", "\"Buttons/", "\"Worlds/", "\"postals/"})
+                for (const Quoted& quoted : quotedAfter(text, folder, false)) {
+                    // Scene text inside a C++ string has its quotes escaped.
+                    const auto unescaped = [](std::string t) {
+                        t.erase(std::remove(t.begin(), t.end(), '\\'), t.end());
+                        return t;
+                    };
+                    const std::string name = std::string(folder + 1) + unescaped(quoted.value);
+                    const std::size_t lineStart = text.rfind('\n', quoted.position) + 1;
+                    if (notAGuiPicture(unescaped(text.substr(lineStart, quoted.position - lineStart))))
+                        continue;
+                    const bool stem =
+                        std::any_of(manifest().entries().begin(), manifest().entries().end(),
+                                    [&](const PictureEntry& e) { return e.path.rfind(name, 0) == 0; });
+                    EXPECT_TRUE(manifest().find(name) || stem) << file.path() << " names " << name;
+                }
         }
     }
     EXPECT_GT(files, 50);
@@ -259,8 +296,11 @@ TEST(Pictures, ShapeDifferenceIgnoresColourAndSeesShape) {
     // The measure itself, on fixtures: a recoloured icon is the same shape (well under half the
     // threshold the pairs below must pass); a different symbol on the same token is not.
     const fw::Image on = raster("Buttons/sound_on");
-    EXPECT_LT(shapeDifference(on, recoloured(on)), 0.025);
-    EXPECT_LT(shapeDifference(on, recoloured(recoloured(on))), 0.025);
+    for (const fw::Image& variant : {recoloured(on), recoloured(recoloured(on))}) {
+        const double difference = shapeDifference(on, variant);
+        EXPECT_LT(difference, 0.025);
+        std::printf("recoloured sound_on: %.3f\n", difference);
+    }
     EXPECT_LT(shapeDifference(on, on), 1e-9);
     EXPECT_GT(shapeDifference(on, raster("Buttons/sound_off")), 0.05);
 }

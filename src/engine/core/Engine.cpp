@@ -181,7 +181,7 @@ GameObject* Engine::findWithTagFirst(std::string_view tag) const {
 
 // --- the loop ---
 
-std::vector<Component*> Engine::runnableComponents() const {
+const std::vector<Component*>& Engine::runnableComponents() const {
     if (runnableVersion_ == treeVersion_) return runnable_;
     runnable_.clear();
     forEachLiveObject([&](GameObject& o) {
@@ -242,7 +242,7 @@ void Engine::routeTaps() {
     std::vector<Component*> targets;
     for (const auto& c : pressed->components_)
         if (c->enabled_ && c->awoken_) targets.push_back(c.get());
-    callEach(targets, kUnlisted, "onTapReleased", [](Component& c) { c.onTapReleased(); });
+    callEach(targets, "onTapReleased", [](Component& c) { c.onTapReleased(); });
 }
 
 void Engine::stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt) {
@@ -309,7 +309,8 @@ void Engine::frame(double realStep) {
 }
 
 void Engine::setApplicationPaused(bool paused) {
-    callEach(runnableComponents(), treeVersion_, "onApplicationPause",
+    const std::vector<Component*> listed = runnableComponents();
+    callEach(listed, treeVersion_, "onApplicationPause",
              [paused](Component& c) { c.onApplicationPause(paused); });
 }
 

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -145,13 +146,20 @@ private:
     // A new copy of a template, nothing awoken; nullptr (logged) when it cannot be built.
     std::unique_ptr<GameObject> buildCopy(std::string_view templatePath);
     void forEachLiveObject(const std::function<bool(GameObject&)>& visit) const;
-    std::vector<Component*> runnableComponents() const;
+    // The components to call, in order. The list is kept until the next call: copy it where a
+    // callback might make the engine list them again (setApplicationPaused) before it is done.
+    const std::vector<Component*>& runnableComponents() const;
     // Calls each component of a list made when the tree was at version `listedAt` (kUnlisted: a
     // list not made by runnableComponents, whose every entry is checked).
     static constexpr std::uint64_t kUnlisted = ~std::uint64_t{0} - 1;
     template <class Call>
     void callEach(const std::vector<Component*>& components, std::uint64_t listedAt, const char* what,
                   Call&& call);
+    // The same for a list whose every entry is checked.
+    template <class Call>
+    void callEach(const std::vector<Component*>& components, const char* what, Call&& call) {
+        callEach(components, kUnlisted, what, std::forward<Call>(call));
+    }
     void startPending();
     void routeTaps();
     void stepRoutines(const std::vector<Component*>& components, std::uint64_t listedAt);

@@ -5,6 +5,9 @@
 
 #include "engine/platform/Window.hpp"
 
+#include <string>
+#include <utility>
+
 namespace fw {
 
 class HeadlessWindow : public Window {
@@ -20,12 +23,17 @@ public:
     // Fails (like the real window) until a frame has been presented.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 
+    // No device to ask: the language is what the program was told ("Unknown" until then).
+    std::string systemLanguage() const override { return systemLanguage_; }
+    void setSystemLanguage(std::string name) { systemLanguage_ = std::move(name); }
+
     long long begunFrames() const { return begunFrames_; }
     long long presentedFrames() const { return presentedFrames_; }
 
 private:
     int width_, height_;
     long long begunFrames_ = 0, presentedFrames_ = 0;
+    std::string systemLanguage_ = "Unknown";
 };
 
 }  // namespace fw

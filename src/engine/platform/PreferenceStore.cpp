@@ -38,6 +38,7 @@ struct PreferenceStore::Impl {
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, std::optional<Value>, std::less<>> pending;  // nullopt: deleted
     bool clearPending = false;
+    bool startedAfterDamage = false;
     std::string error;  // the last SQLite error, for log lines
 
     Impl(std::filesystem::path f, Log& l) : file(std::move(f)), log(l) {}
@@ -219,6 +220,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log)
         case OpenResult::Ok:
             break;
         case OpenResult::Damaged:
+            impl_->startedAfterDamage = true;
             impl_->moveAside();
             break;
         case OpenResult::Unavailable:
@@ -281,6 +283,10 @@ void PreferenceStore::flush() {
 
 const std::filesystem::path& PreferenceStore::file() const {
     return impl_->file;
+}
+
+bool PreferenceStore::startedAfterDamage() const {
+    return impl_->startedAfterDamage;
 }
 
 }  // namespace fw

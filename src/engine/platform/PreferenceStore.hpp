@@ -35,6 +35,9 @@ public:
     void flush();
 
     const std::filesystem::path& file() const;
+    // The file was damaged when the store was opened: it was moved aside and the store started
+    // without the values it held.
+    bool startedAfterDamage() const;
 
 private:
     struct Impl;

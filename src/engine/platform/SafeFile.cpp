@@ -1,9 +1,11 @@
 #include "engine/platform/SafeFile.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -55,12 +57,23 @@ void SafeFile::writeAtomically(const std::filesystem::path& file, std::string_vi
     }
 }
 
-std::string SafeFile::read(const std::filesystem::path& file) {
+std::string SafeFile::read(const std::filesystem::path& file, std::size_t limit) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw failure(file, "could not open", errno);
+    const auto tooLong = [&] {
+        ::close(fd);
+        return std::runtime_error("could not read " + file.string() + ": it is longer than " +
+                                  std::to_string(limit) + " bytes");
+    };
+    // The size up front for a plain file; while reading for anything else (a pipe, a device).
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) > limit)
+        throw tooLong();
     std::string text;
     char buffer[16384];
     for (;;) {
+        if (text.size() > limit) throw tooLong();
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/platform/PngFile.hpp"
+#include "engine/platform/SystemLanguage.hpp"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -200,6 +201,10 @@ bool SdlWindow::pollEvents(Input& input) {
         }
     }
     return !closeRequested_;
+}
+
+std::string SdlWindow::systemLanguage() const {
+    return querySystemLanguage();
 }
 
 int SdlWindow::width() const {

@@ -45,6 +45,9 @@ public:
     // Saves the copy kept by the last present(), so a frame half drawn since then does not show.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 
+    // SDL's first preferred locale (SystemLanguage.hpp).
+    std::string systemLanguage() const override;
+
     int msaaSamples() const { return samples_; }  // 0 when the driver had no multisampling for us
     // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& glRenderer() const { return glRenderer_; }

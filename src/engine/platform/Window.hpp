@@ -29,6 +29,9 @@ public:
     virtual void present() = 0;
     // Saves the last presented frame as a PNG. Returns false (and says why in `error`) on failure.
     virtual bool saveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // The device's language as the platform names it ("Spanish", "ChineseTraditional"; see
+    // SystemLanguage.hpp). "Unknown" for a window that cannot tell.
+    virtual std::string systemLanguage() const { return "Unknown"; }
 };
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/TextLabel.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
 namespace fw {
@@ -47,6 +48,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("color", &ParticleSystem::color)
         .field("endColor", &ParticleSystem::endColor)
         .field("maxParticles", &ParticleSystem::maxParticles);
+    registry.add<TextLabel>("TextLabel").field("text", &TextLabel::text);
 }
 
 }  // namespace fw

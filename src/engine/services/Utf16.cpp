@@ -14,37 +14,17 @@ void putUnit(Bytes& out, std::uint32_t unit) {
 }  // namespace
 
 Bytes Utf16::fromUtf8(std::string_view text) {
+    std::string repaired;
+    if (invalidUtf8At(text) != std::string_view::npos) text = repaired = repairUtf8(text);
     Bytes out;
     out.reserve(text.size() * 2);
     std::size_t i = 0;
     while (i < text.size()) {
-        auto lead = static_cast<std::uint8_t>(text[i]);
-        std::uint32_t cp;
-        std::size_t length;
-        std::uint32_t smallest;
-        if (lead < 0x80) {
-            cp = lead, length = 1, smallest = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F, length = 2, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F, length = 3, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07, length = 4, smallest = 0x10000;
-        } else {
-            throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i) + ")");
-        }
-        if (i + length > text.size())
-            throw CryptoError("text is not valid UTF-8 (it ends inside a character)");
-        for (std::size_t k = 1; k < length; ++k) {
-            auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i + k) + ")");
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            throw CryptoError("text is not valid UTF-8 (byte " + std::to_string(i) + ")");
-        }
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             putUnit(out, 0xD800 | (cp >> 10));

@@ -11,7 +11,8 @@ namespace fw {
 
 class Utf16 {
 public:
-    // Text that is not valid UTF-8 is a CryptoError: it has no UTF-16 form.
+    // Bytes that are not UTF-8 become U+FFFD (see repairUtf8), as the platform the format comes
+    // from encodes them: a stray byte in one value must not make the whole text unsavable.
     static Bytes fromUtf8(std::string_view text);
     // An odd byte count is a CryptoError. A lone surrogate becomes U+FFFD, as the platform the
     // format comes from decodes it, so such a file still opens.

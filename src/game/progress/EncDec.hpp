@@ -22,7 +22,7 @@ public:
     static KeyAndIV deriveKeyAndIV(const std::string& password);
 
     static fw::Bytes Encrypt(const fw::Bytes& clearText, const fw::Bytes& Key, const fw::Bytes& IV);
-    // Throws fw::CryptoError for text that is not UTF-8.
+    // Bytes of `clearText` that are not UTF-8 are enciphered as U+FFFD.
     static std::string Encrypt(const std::string& clearText, const std::string& Password);
     // An empty input comes back unchanged. Throws fw::CryptoError for a wrong length or padding.
     static fw::Bytes Decrypt(const fw::Bytes& cipherData, const fw::Bytes& Key, const fw::Bytes& IV);

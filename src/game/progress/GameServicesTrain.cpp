@@ -1,8 +1,11 @@
 #include "game/progress/GameServicesTrain.hpp"
 
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Utf8.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/SafeFile.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/services/Crypto.hpp"
@@ -46,38 +49,58 @@ std::string GameServicesTrain::getPersistentDataPath() {
     return folder.string();
 }
 
-void GameServicesTrain::saveAppState() {
+std::string GameServicesTrain::saveFilePath() {
+    return getPersistentDataPath() + "/" + saveFileName;
+}
+
+bool GameServicesTrain::saveAppState() {
     fw::Log& log = PlayerPrefsCustom::log();
     if (PREFS_NAME.empty()) {
         log.error("save file not written: the save pass phrase setting is not loaded");
-        return;
+        return false;
     }
-    std::string file = getPersistentDataPath() + "/" + saveFileName;
+    const std::string file = saveFilePath();
     try {
-        fw::SafeFile::writeAtomically(file, encodeAppState());
+        reportTextThatIsNotUtf8(file);
+        const std::string text = encodeAppState();
+        // The next start would refuse such a file; keep the one there instead.
+        if (text.size() > largestSaveFile)
+            throw std::runtime_error("the table's " + std::to_string(text.size()) + " bytes are more than " +
+                                     std::to_string(largestSaveFile) + " a save file may hold");
+        fw::SafeFile::writeAtomically(file, text);
+        return true;
     } catch (const std::exception& e) {
-        log.error(e.what());
+        log.error("save file " + file + " not written: " + e.what());
+        return false;
     }
 }
 
-void GameServicesTrain::loadAppState() {
+bool GameServicesTrain::loadAppState() {
     fw::Log& log = PlayerPrefsCustom::log();
     if (PREFS_NAME.empty()) {
         log.error("save file not read: the save pass phrase setting is not loaded");
-        return;
+        return false;
     }
-    std::string file = getPersistentDataPath() + "/" + saveFileName;
+    const std::string file = saveFilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    const bool present = std::filesystem::exists(file, ec);
+    if (ec) {
+        log.error("save file " + file + " not read: " + ec.message());
+        return false;
+    }
+    if (!present) return true;
     std::string text;
     try {
-        text = fw::SafeFile::read(file);
+        text = fw::SafeFile::read(file, largestSaveFile);
     } catch (const std::exception& e) {
         log.error(e.what());
-        return;
+        return false;
     }
+    // A text editor may have put a byte-order mark before the text.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     try {
         decodeAppState(text);
+        return true;
     } catch (const fw::CryptoError& e) {
         log.error("save file " + file + " does not decode: " + e.what());
         try {
@@ -86,7 +109,38 @@ void GameServicesTrain::loadAppState() {
         } catch (const std::exception& moveError) {
             log.error(moveError.what());
         }
+        return false;
     }
+}
+
+bool GameServicesTrain::restoreEngineStore() {
+    OrderedMap<std::string> table = std::move(PlayerPrefsCustom::prefs_data);
+    PlayerPrefsCustom::prefs_data.clear();
+    const bool read = loadAppState();
+    fw::PreferenceStore& store = PlayerPrefsCustom::engineStore();
+    PlayerPrefsCustom::prefs_data.forEach(
+        [&](const std::string& key, const std::string& value) { store.setString(key, value); });
+    store.flush();
+    if (read)
+        PlayerPrefsCustom::log().warning(
+            "preference store " + store.file().string() +
+            ": entries restored from the save file: " + std::to_string(PlayerPrefsCustom::prefs_data.size()));
+    PlayerPrefsCustom::prefs_data = std::move(table);
+    return read;
+}
+
+void GameServicesTrain::reportTextThatIsNotUtf8(const std::string& file) {
+    PlayerPrefsCustom::prefs_data.forEach([&](const std::string& key, const std::string& value) {
+        if (fw::invalidUtf8At(key) == std::string::npos && fw::invalidUtf8At(value) == std::string::npos)
+            return;
+        if (!reportedNotUtf8_.insert(key).second) return;
+        PlayerPrefsCustom::log().warning("save file " + file + ": preference " + fw::repairUtf8(key) +
+                                         " holds bytes that are not UTF-8 text; they are saved as U+FFFD");
+    });
+}
+
+void GameServicesTrain::reset() {
+    reportedNotUtf8_.clear();
 }
 
 std::string GameServicesTrain::encodeAppState() {

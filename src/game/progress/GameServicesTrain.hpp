@@ -5,10 +5,13 @@
 //
 // The file is replaced atomically, so a crash or a full disk during a save leaves the previous
 // file whole. A file that does not decode is renamed to "data.fws.damaged" (or "-2", ...) and
-// logged, so the next save does not overwrite what it may still hold.
+// logged, so the next save does not overwrite what it may still hold. A byte-order mark before the
+// text is skipped, as the format's first platform reads text files.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/progress/GameServices.hpp"
@@ -35,8 +38,18 @@ public:
     static std::string getPersistentDataPath();
     // The save folder under a given data folder, without creating anything.
     static std::filesystem::path saveFolderUnder(const std::filesystem::path& dataFolder);
-    static void saveAppState();
-    static void loadAppState();
+    // True when the file was written; a failure is logged as an error naming the file.
+    [[nodiscard]] static bool saveAppState();
+    // True when the file was read into the table, or there is no file yet; a failure is logged as
+    // an error naming the file, and the table keeps what it held.
+    [[nodiscard]] static bool loadAppState();
+    // For a start after the engine's store was found damaged and begun empty: writes every entry
+    // of the save file back into it, as the table had written them through, so that what reads the
+    // engine's store directly (the catalogue's unlock rules) sees the progress the file holds. Keys
+    // kept only in the engine's store (achievements reported, sound and menu settings) have no copy
+    // in the file and stay lost. The table itself is left as it was. True when the file was read or
+    // there is none.
+    static bool restoreEngineStore();
     static std::string encodeAppState();
     static void decodeAppState(const std::string& appstate);
 
@@ -48,4 +61,18 @@ public:
     static std::shared_ptr<fw::Texture> getLoadedImageGame(const std::string& location);
 
     static inline const std::string saveFileName = "data.fws";
+    // Every key the game keeps in the table, for every level scene, dumps to under 20 000
+    // characters, a file of about 52 000 bytes; a file of more than 4 MiB is no save file of this
+    // game and is neither read whole into memory nor written.
+    static constexpr std::size_t largestSaveFile = 4 * 1024 * 1024;
+
+    // Forgets which keys were reported for holding text that is not UTF-8 (tests).
+    static void reset();
+
+private:
+    // The save file's path: the save folder (created when missing) and the file name.
+    static std::string saveFilePath();
+    // Warns, once for each key, that a key or value is not UTF-8 and is saved with U+FFFD.
+    static void reportTextThatIsNotUtf8(const std::string& file);
+    static inline std::set<std::string> reportedNotUtf8_;
 };

@@ -23,6 +23,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
+// Only the three types have a way into the store: a number outside them is refused like text that
+// is no number, rather than registering a key whose value would be silently dropped.
 Keys::Type parseType(const std::string& text) {
     std::optional<int> number = DecimalText::parseInt(text);
     if (!number || *number < 0 || *number > 2)
@@ -111,9 +113,12 @@ void Keys::LoadKeys() {
     fw::PreferenceStore& store = PlayerPrefsCustom::engineStore();
     if (!store.hasKey("Keys List")) return;
     std::vector<std::string> parts = split(store.getString("Keys List"), delimiter[0]);
-    if (parts.size() % 2 != 0) throw std::invalid_argument("the stored key list has an odd number of parts");
+    // Pair by pair: a list that breaks off keeps the pairs before the break.
     for (std::size_t i = 0; i < parts.size(); i += 2) {
         const std::string& key = parts[i];
+        if (i + 1 == parts.size())
+            throw std::invalid_argument("the stored key list has an odd number of parts: \"" + key +
+                                        "\" has no type");
         Type type = parseType(parts[i + 1]);
         if (!keys.contains(key)) keys.set(key, Key{key, "", type});
         switch (type) {

@@ -42,7 +42,8 @@ public:
     static void DeleteAll();
     static void Save();
     static void StoreKeys();
-    // Throws std::invalid_argument for a stored list with an odd number of parts or a bad type.
+    // Throws std::invalid_argument at the first pair without a type or with one that is not 0, 1 or
+    // 2; the pairs before it stay registered.
     static void LoadKeys();
     static void Refresh(const std::string& key, Type type, const std::string& value, Action action);
     static std::string SerializePrefs();

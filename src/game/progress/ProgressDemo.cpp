@@ -20,11 +20,12 @@ void ProgressDemo::start() {
                   " with " + std::to_string(stars) + " stars");
         return;
     }
-    GameServicesTrain::loadAppState();
-    log.info(
-        "progress: entries read from the save file: " + std::to_string(PlayerPrefsCustom::prefs_data.size()) +
-        "; level " + std::to_string(world) + "_" + std::to_string(position) + " stands at " +
-        std::to_string(LevelSelection::isLevelComplete(world, position - 1)));
+    const std::string read =
+        GameServicesTrain::loadAppState()
+            ? "entries read from the save file: " + std::to_string(PlayerPrefsCustom::prefs_data.size())
+            : std::string("the save file was not read");
+    log.info("progress: " + read + "; level " + std::to_string(world) + "_" + std::to_string(position) +
+             " stands at " + std::to_string(LevelSelection::isLevelComplete(world, position - 1)));
     startRoutine(winLater());
 }
 
@@ -36,6 +37,7 @@ fw::Routine ProgressDemo::winLater() {
     const std::string key = "LevelComplete_" + std::to_string(world) + "_" + std::to_string(position);
     const int value = std::max(PlayerPrefsCustom::GetInt(key, 0), stars + 1);
     PlayerPrefsCustom::SetInt(key, value);
-    GameServicesTrain::saveAppState();
-    log.info("progress: " + key + " = " + std::to_string(value) + ", save file written");
+    const bool written = GameServicesTrain::saveAppState();
+    log.info("progress: " + key + " = " + std::to_string(value) +
+             (written ? ", save file written" : ", save file not written"));
 }

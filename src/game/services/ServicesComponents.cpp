@@ -1,6 +1,7 @@
 #include "game/services/ServicesComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/services/LocaleTextReplacer.hpp"
 #include "game/services/MobileSingleton.hpp"
 #include "game/services/MyMusicSingleton.hpp"
 #include "game/services/PlayerSoundManager.hpp"
@@ -27,4 +28,10 @@ void registerServicesComponents(fw::ComponentRegistry& registry) {
         .field("train", &SoundDemo::train)
         .field("trainSpeed", &SoundDemo::trainSpeed)
         .field("nextMusic", &SoundDemo::nextMusic);
+    registry.add<LocaleTextReplacer>("LocaleTextReplacer")
+        .field("format", &LocaleTextReplacer::format)
+        .field("prefix", &LocaleTextReplacer::prefix)
+        .field("sufix", &LocaleTextReplacer::sufix)
+        .field("key", &LocaleTextReplacer::key)
+        .field("value", &LocaleTextReplacer::value);
 }

@@ -126,7 +126,9 @@ void SoundManager::reset() {
 
 void SoundManager::awake() {
     engine().dontDestroyOnLoad(gameObject());
-    if (_instance) {
+    // A piece woken earlier in the same scene may already have found this manager through a
+    // class-wide call: that is not a second copy.
+    if (_instance && _instance.get() != this) {
         gameObject().destroy();
         return;
     }
@@ -204,7 +206,8 @@ void SoundManager::PlaySoundXpWaitForSeconds(float time) {
 fw::Routine SoundManager::playXpRoutine(float time) {
     playXp = false;
     playSound("Collect_XP", fw::Vec3(0), 0);
-    co_await fw::waitSeconds(time);
+    // Real time: the panels that reward the player run while game time is stopped.
+    co_await fw::waitRealSeconds(time);
     playXp = true;
 }
 

@@ -98,7 +98,7 @@ public:
 
     // For screen buttons: plays the effect whose clip has the name of `clip`.
     virtual void PlaySoundButton(const std::shared_ptr<const fw::AudioClip>& clip);
-    // Plays "Collect_XP" unless one was played less than `time` seconds of game time ago.
+    // Plays "Collect_XP" unless one was played less than `time` seconds of real time ago.
     virtual void PlaySoundXpWaitForSeconds(float time);
 
     virtual void saveState();

@@ -147,6 +147,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideWithItsBytesKept) {
         {
             fw::PreferenceStore store(file, log);
             EXPECT_FALSE(store.hasKey("key1"));
+            EXPECT_TRUE(store.startedAfterDamage());
             store.setInt("fresh", 1);
         }
         EXPECT_TRUE(logged(fw::LogLevel::Error, "preference store " + file.string() + " is damaged"));
@@ -155,6 +156,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideWithItsBytesKept) {
         EXPECT_EQ(fw::SafeFile::read(file.string() + ".damaged"), bytes);
         fw::PreferenceStore reopened(file, log);
         EXPECT_EQ(reopened.getInt("fresh"), 1);
+        EXPECT_FALSE(reopened.startedAfterDamage());
     }
 }
 
@@ -166,6 +168,7 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedKeepsValuesInMemory) {
     EXPECT_EQ(store.getInt("a"), 3);
     EXPECT_TRUE(logged(fw::LogLevel::Warning, "kept in memory only"));
     EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(store.startedAfterDamage()) << "unreachable, not damaged: nothing was lost";
 }
 
 }  // namespace

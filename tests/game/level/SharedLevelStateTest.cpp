@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class SharedLevelStateTest : public ::testing::Test {
@@ -25,26 +29,43 @@ TEST_F(SharedLevelStateTest, TheFirstLossReasonWins) {
 }
 
 TEST_F(SharedLevelStateTest, SetUpClearsWhatTheLastLevelLeft) {
-    WorldUpdater::state = 1;
+    // Every shared field as a level may leave it, each away from its set-up value.
+    WorldUpdater::state = 2;
     WorldUpdater::finished = true;
+    WorldUpdater::start_time = 99;
     WorldUpdater::num_clicks = 9;
+    WorldUpdater::num_clicks_final = 9;
     WorldUpdater::num_tnt_restantes = 0;
+    WorldUpdater::time_last_bomb = 41.5f;
     WorldUpdater::gold_earned = 120;
-    WorldUpdater::passengers_earned[2] = 4;
+    WorldUpdater::passengers_earned = {1, 2, 3, 4};
+    WorldUpdater::num_trenes_equibocados = 2;
     WorldUpdater::num_trenes_descarrilados = 1;
     WorldUpdater::setErrorCause("CRASHED_TRAINS");
+    WorldUpdater::is_tutorial = true;
+    WorldUpdater::sizeFactor = 2;
 
     WorldUpdater::resetSharedState(2, false, 7.5f);
+    // The set-up values of the shared level state's table.
     EXPECT_EQ(WorldUpdater::state, 0);
     EXPECT_FALSE(WorldUpdater::finished);
-    EXPECT_EQ(WorldUpdater::num_clicks, 0);
-    EXPECT_EQ(WorldUpdater::num_tnt_restantes, 2);
-    EXPECT_EQ(WorldUpdater::gold_earned, 0);
-    EXPECT_EQ(WorldUpdater::passengers_earned, (std::array<std::int32_t, 4>{}));
-    EXPECT_EQ(WorldUpdater::num_trenes_descarrilados, 0);
-    EXPECT_TRUE(WorldUpdater::error_cause.empty());
-    EXPECT_FALSE(WorldUpdater::is_tutorial);
     EXPECT_EQ(WorldUpdater::start_time, 7.5f);
+    EXPECT_EQ(WorldUpdater::num_clicks, 0);
+    EXPECT_EQ(WorldUpdater::num_clicks_final, 0);
+    EXPECT_EQ(WorldUpdater::num_tnt_restantes, 2);
+    EXPECT_EQ(WorldUpdater::time_last_bomb, 0);
+    EXPECT_EQ(WorldUpdater::gold_earned, 0);
+    EXPECT_EQ(WorldUpdater::passengers_earned, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(WorldUpdater::num_trenes_equibocados, 0);
+    EXPECT_EQ(WorldUpdater::num_trenes_descarrilados, 0);
+    EXPECT_EQ(WorldUpdater::error_cause, "");
+    EXPECT_FALSE(WorldUpdater::is_tutorial);
+    EXPECT_EQ(WorldUpdater::sizeFactor, 1);
+
+    // A level with a tutorial text starts with it still to show.
+    WorldUpdater::resetSharedState(0, true, 0);
+    EXPECT_TRUE(WorldUpdater::is_tutorial);
+    EXPECT_EQ(WorldUpdater::num_tnt_restantes, 0);
 }
 
 TEST_F(SharedLevelStateTest, TheTapGuardWantsARunningStartedLevelAfterATenthOfASecond) {
@@ -71,11 +92,21 @@ TEST_F(SharedLevelStateTest, TheTapGuardWantsARunningStartedLevelAfterATenthOfAS
     }
 }
 
-TEST(ColourIndex, ColoursOneToFourIndexTheArrays) {
-    EXPECT_EQ(WorldUpdater::colorIndex(0), -1);
-    EXPECT_EQ(WorldUpdater::colorIndex(1), 0);
-    EXPECT_EQ(WorldUpdater::colorIndex(4), 3);
-    EXPECT_EQ(WorldUpdater::colorIndex(5), -1);
+TEST(ColourIndex, EachTrainColourHasItsOwnElementAndNoOtherColourHasOne) {
+    // Colours 1 to 4 are the four train colours and take elements 0 to 3 of every per-colour
+    // array, in that order; 0 (no colour) and anything else has no element.
+    const std::vector<std::pair<int, int>> expected = {{1, 0}, {2, 1}, {3, 2}, {4, 3}};
+    std::vector<std::pair<int, int>> found;
+    for (int colour : {std::numeric_limits<int>::min(), -5, -1, 0, 1, 2, 3, 4, 5, 6, 100,
+                       std::numeric_limits<int>::max()}) {
+        const int index = WorldUpdater::colorIndex(colour);
+        if (index == -1) continue;
+        ASSERT_GE(index, 0) << "colour " << colour;
+        ASSERT_LT(static_cast<std::size_t>(index), WorldUpdater::passengers_earned.size())
+            << "colour " << colour;
+        found.emplace_back(colour, index);
+    }
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

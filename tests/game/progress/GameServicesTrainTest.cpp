@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "ProgressFixture.hpp"
 #include "engine/platform/SafeFile.hpp"
@@ -43,18 +44,117 @@ TEST_F(GameServicesTrainTest, TheWriteProbe) {
 TEST_F(GameServicesTrainTest, TheSaveFileIsOneLineOfTheEncipheredDump) {
     PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
     PlayerPrefsCustom::SetString("player", "Jos\xC3\xA9");
-    GameServicesTrain::saveAppState();
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
     std::string text = fw::SafeFile::read(saveFile());
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(EncDec::Decrypt(text, "VelmoraQuistSalt"), "LevelComplete_0_1\t4\nplayer\tJos\xC3\xA9\n");
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(GameServicesTrainTest, TextThatIsNotUtf8IsSavedAsReplacementCharactersAndReportedOnce) {
+    PlayerPrefsCustom::SetString("ok", "1");
+    PlayerPrefsCustom::SetString("player", "Jos\xE9");  // Latin-1, not UTF-8
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
+    EXPECT_EQ(EncDec::Decrypt(fw::SafeFile::read(saveFile()), "VelmoraQuistSalt"),
+              "ok\t1\nplayer\tJos\xEF\xBF\xBD\n");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, fw::LogLevel::Warning);
+    EXPECT_EQ(log.lines()[0].text, "save file " + saveFile().string() +
+                                       ": preference player holds bytes that are not UTF-8 text; they are "
+                                       "saved as U+FFFD");
+
+    // Later saves go on, and do not say it again.
+    PlayerPrefsCustom::SetInt("LevelComplete_0_1", 2);
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(EncDec::Decrypt(fw::SafeFile::read(saveFile()), "VelmoraQuistSalt"),
+              "ok\t1\nplayer\tJos\xEF\xBF\xBD\nLevelComplete_0_1\t2\n");
+}
+
+TEST_F(GameServicesTrainTest, AByteOrderMarkBeforeTheTextIsSkipped) {
+    write(saveFile(), "\xEF\xBB\xBF" + EncDec::Encrypt("a\t1\n", "VelmoraQuistSalt"));
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
+    EXPECT_EQ(PlayerPrefsCustom::dump(), "a\t1\n");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fs::exists(saveFile().string() + ".damaged"));
+}
+
+TEST_F(GameServicesTrainTest, AFileFarLargerThanASaveIsRefusedBeforeItIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a file one byte too long",
+         [&] { write(saveFile(), std::string(GameServicesTrain::largestSaveFile + 1, 'A')); }},
+        // No size to look at up front: the limit holds while reading.
+        {"a device without end", [&] { fs::create_symlink("/dev/zero", saveFile()); }},
+    };
+    fs::create_directories(saveFile().parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(saveFile());
+        log.clear();
+        c.make();
+        PlayerPrefsCustom::parse("kept\t1\n");
+        EXPECT_FALSE(GameServicesTrain::loadAppState());
+        EXPECT_TRUE(logged(fw::LogLevel::Error,
+                           "could not read " + saveFile().string() + ": it is longer than 4194304 bytes"));
+        EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(saveFile()))) << "left where it is";
+    }
+
+    // Nor does the game write a file it would refuse to read: the last good one stays.
+    fs::remove(saveFile());
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
+    const std::string before = fw::SafeFile::read(saveFile());
+    PlayerPrefsCustom::SetString("huge", std::string(GameServicesTrain::largestSaveFile / 2, 'x'));
+    EXPECT_FALSE(GameServicesTrain::saveAppState());
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not written"));
+    EXPECT_EQ(fw::SafeFile::read(saveFile()), before);
+}
+
+TEST_F(GameServicesTrainTest, ASaveFolderThatCannotBeReadIsAnError) {
+    // A folder that loops back on itself cannot be looked into, whoever runs the test.
+    fs::create_directories(folder / "Korvane Games");
+    fs::create_symlink("Ferrowick", folder / "Korvane Games" / "Ferrowick");
+    PlayerPrefsCustom::parse("kept\t1\n");
+    EXPECT_FALSE(GameServicesTrain::loadAppState());
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not read: "));
+    EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
+    EXPECT_FALSE(GameServicesTrain::saveAppState());
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not written"));
+}
+
+TEST_F(GameServicesTrainTest, AStoreBegunAfterDamageGetsTheSaveFilesEntriesBack) {
+    PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
+    PlayerPrefsCustom::SetInt("LevelComplete_0_2", 2);
+    store->setInt("logro_win_all", 1);  // kept in the engine's store only
+    ASSERT_TRUE(GameServicesTrain::saveAppState());
+    attachment = {};
+    store.reset();
+    write(folder / "preferences.sqlite", "this is no database");
+    openStore();
+    ASSERT_TRUE(store->startedAfterDamage());
+    ASSERT_EQ(LevelSelection::isLevelComplete(0, 0), 0);
+
+    PlayerPrefsCustom::parse("in the table\t1\n");
+    EXPECT_TRUE(GameServicesTrain::restoreEngineStore());
+    EXPECT_EQ(PlayerPrefsCustom::dump(), "in the table\t1\n") << "the table is left as it was";
+    EXPECT_TRUE(logged(fw::LogLevel::Warning, "entries restored from the save file: 2"));
+    // The next start reads them from the store's file.
+    openStore();
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 0), 4);
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 1), 2);
+    EXPECT_TRUE(LevelSelection::isLevelUnlocked(0, 2));
+    EXPECT_FALSE(store->hasKey("logro_win_all")) << "no copy of it anywhere";
+}
+
 TEST_F(GameServicesTrainTest, AFileOfAnEarlierInstallationOpens) {
     // Written by another implementation of the format (Python's hashlib and the openssl tool).
     write(saveFile(),
           fw::SafeFile::read(fs::path(FERROWICK_TEST_DIR) / "fixtures" / "earlier_installation.fws"));
-    GameServicesTrain::loadAppState();
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(PlayerPrefsCustom::dump(),
               "LevelComplete_0_1\t4\nNumberSkipsLeft\t2\nintentsLeftLastTime_level_industrial_01\t2024-03-05 "
@@ -64,7 +164,7 @@ TEST_F(GameServicesTrainTest, AFileOfAnEarlierInstallationOpens) {
 
 TEST_F(GameServicesTrainTest, ASaveInterruptedMidWriteLeavesTheOldFileReadable) {
     PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
-    GameServicesTrain::saveAppState();
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
     std::string before = fw::SafeFile::read(saveFile());
 
     // The child saves a much larger table under a file size limit, as a disk that fills up would.
@@ -76,17 +176,19 @@ TEST_F(GameServicesTrainTest, ASaveInterruptedMidWriteLeavesTheOldFileReadable) 
         ::setrlimit(RLIMIT_FSIZE, &limit);
         for (int i = 0; i < 500; ++i) PlayerPrefsCustom::SetString("key" + std::to_string(i), "value");
         log.clear();
-        GameServicesTrain::saveAppState();
-        ::_exit(logged(fw::LogLevel::Error, "could not write") ? 3 : 4);
+        const bool written = GameServicesTrain::saveAppState();
+        ::_exit(!written && logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not written")
+                    ? 3
+                    : 4);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);  // the failure was logged as an error
+    EXPECT_EQ(WEXITSTATUS(status), 3);  // the failure was reported and logged as an error
 
     EXPECT_EQ(fw::SafeFile::read(saveFile()), before);
     PlayerPrefsCustom::reset();
-    GameServicesTrain::loadAppState();
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
     EXPECT_EQ(PlayerPrefsCustom::dump(), "LevelComplete_0_1\t4\n");
 }
 
@@ -98,12 +200,12 @@ TEST_F(GameServicesTrainTest, AFileThatDoesNotDecodeIsKeptAsideAndTheTableKept) 
         log.clear();
         PlayerPrefsCustom::parse("kept\t1\n");
         write(saveFile(), bytes);
-        GameServicesTrain::loadAppState();
+        EXPECT_FALSE(GameServicesTrain::loadAppState());
         EXPECT_TRUE(logged(fw::LogLevel::Error, saveFile().string() + " does not decode"));
         EXPECT_TRUE(logged(fw::LogLevel::Error, saveFile().string() + ".damaged"));
         EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
 
-        GameServicesTrain::saveAppState();
+        EXPECT_TRUE(GameServicesTrain::saveAppState());
         EXPECT_EQ(fw::SafeFile::read(saveFile().string() + ".damaged"), bytes);
         EXPECT_EQ(EncDec::Decrypt(fw::SafeFile::read(saveFile()), "VelmoraQuistSalt"), "kept\t1\n");
     }
@@ -112,9 +214,9 @@ TEST_F(GameServicesTrainTest, AFileThatDoesNotDecodeIsKeptAsideAndTheTableKept) 
 TEST_F(GameServicesTrainTest, ReadAndWriteErrorsAreLoggedAndLoseNothing) {
     fs::create_directories(saveFile());  // a folder where the file should be
     PlayerPrefsCustom::parse("kept\t1\n");
-    GameServicesTrain::loadAppState();
+    EXPECT_FALSE(GameServicesTrain::loadAppState());
     EXPECT_TRUE(logged(fw::LogLevel::Error, "could not read " + saveFile().string()));
-    GameServicesTrain::saveAppState();
+    EXPECT_FALSE(GameServicesTrain::saveAppState());
     EXPECT_TRUE(logged(fw::LogLevel::Error, "could not replace " + saveFile().string()));
     EXPECT_TRUE(fs::is_directory(saveFile()));
     EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
@@ -122,7 +224,7 @@ TEST_F(GameServicesTrainTest, ReadAndWriteErrorsAreLoggedAndLoseNothing) {
 
 TEST_F(GameServicesTrainTest, NoFileIsWrittenWithoutThePassPhraseSetting) {
     GameServicesTrain::PREFS_NAME.clear();
-    GameServicesTrain::saveAppState();
+    EXPECT_FALSE(GameServicesTrain::saveAppState());
     EXPECT_FALSE(fs::exists(saveFile()));
     EXPECT_TRUE(logged(fw::LogLevel::Error, "save pass phrase setting is not loaded"));
     ProgressSettings::apply(settings);

@@ -62,6 +62,23 @@ TEST_F(KeysTest, TheStoredListIsReadOnFirstUse) {
     EXPECT_THROW(Keys::LoadKeys(), std::invalid_argument);
 }
 
+TEST_F(KeysTest, AStoredListThatBreaksOffKeepsThePairsBeforeTheBreak) {
+    // An odd part count, a type that is no type number and one outside the three types: each is an
+    // error at the pair it is in, and the pairs before it are registered with their values.
+    for (const char* list : {"a;0;b;2;c", "a;0;b;2;c;zero", "a;0;b;2;c;3", "a;0;b;2;c;-1"}) {
+        SCOPED_TRACE(list);
+        Keys::reset();
+        store->deleteAll();
+        store->setString("Keys List", list);
+        store->setInt("a", 5);
+        store->setString("b", "x");
+        store->setInt("c", 9);
+        EXPECT_THROW(Keys::LoadKeys(), std::invalid_argument);
+        EXPECT_EQ(Keys::SerializePrefs(), "a|5|0;b|x|2");
+        EXPECT_EQ(store->getString("Keys List"), list) << "reading never rewrites the list";
+    }
+}
+
 TEST_F(KeysTest, TheRegistryCarriesToAnotherStore) {
     Keys::SetInt("hiscore", -12);
     Keys::SetFloat("vol", 0.25f);

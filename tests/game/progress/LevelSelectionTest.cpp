@@ -1,5 +1,7 @@
 #include "game/progress/LevelSelection.hpp"
 
+#include <array>
+#include <cstdio>
 #include <map>
 
 #include "ProgressFixture.hpp"
@@ -99,6 +101,30 @@ TEST_F(LevelSelectionTest, SceneNames) {
     EXPECT_EQ(LevelSelection::introScene(1), "level_farwest_intro");
     EXPECT_EQ(LevelSelection::finalScene(4), "new_level_industrial_final");
     EXPECT_THROW(LevelSelection::sceneName(7, 1), std::out_of_range);
+}
+
+TEST_F(LevelSelectionTest, EveryPositionOfEveryWorldHasTheCataloguesSceneAndStars) {
+    // The catalogue's tables as the game's design lists them, written out here on their own.
+    std::array<std::array<int, 24>, 7> numbers{};
+    for (auto& row : numbers)
+        for (int p = 0; p < 24; ++p) row[static_cast<std::size_t>(p)] = p + 1;  // "1 to 24 in order"
+    numbers[0] = {1, 2, 4, 6, 7, 8, 9, 14, 16, 10, 15, 13, 11, 22, 12, 24, 25, 21, 17, 19, 23, 26, 18, 20};
+    numbers[1] = {1, 2, 4, 5, 3, 14, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    numbers[3] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    const char* paths[7] = {"level_industrial_", "level_farwest_",        "level_modern_",
+                            "future_level_",     "new_level_industrial_", "new_level_farwest_",
+                            "new_level_modern_"};
+    for (std::size_t w = 0; w < 7; ++w) {
+        for (std::size_t p = 0; p < 24; ++p) {
+            SCOPED_TRACE(testing::Message() << "world " << w << ", position " << p + 1);
+            EXPECT_EQ(LevelSelection::LevelNumbers[w][p], numbers[w][p]);
+            char scene[64];
+            std::snprintf(scene, sizeof scene, "%s%02d", paths[w], numbers[w][p]);
+            EXPECT_EQ(LevelSelection::sceneName(static_cast<int>(w), static_cast<int>(p) + 1), scene);
+            const int stars = p == 5 ? 12 : p == 11 ? 28 : p == 17 ? 42 : p == 23 ? 56 : 0;
+            EXPECT_EQ(LevelSelection::LevelStarsNeeded[w][p], stars);
+        }
+    }
 }
 
 TEST_F(LevelSelectionTest, CatalogueTables) {

@@ -59,10 +59,10 @@ TEST_F(PlayerPrefsCustomTest, TheTableComesBeforeTheEngineStore) {
 
     PlayerPrefsCustom::SetString("a", "from file");
     PlayerPrefsCustom::SetString("b", "2");
-    GameServicesTrain::saveAppState();
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
     PlayerPrefsCustom::SetString("a", "newer");  // the engine's store now holds "newer"
     PlayerPrefsCustom::reset();
-    GameServicesTrain::loadAppState();
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
     EXPECT_EQ(store->getString("a"), "newer");
     EXPECT_EQ(PlayerPrefsCustom::GetString("a"), "from file");
     EXPECT_EQ(PlayerPrefsCustom::GetString("only_engine"), "e");

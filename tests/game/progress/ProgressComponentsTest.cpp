@@ -79,8 +79,21 @@ TEST_F(ProgressComponentsTest, TheDemoSceneLoadedTwiceKeepsOneServiceAndGrantsOn
 
     // What the second load read back was the save file's, not the engine store's.
     PlayerPrefsCustom::reset();
-    GameServicesTrain::loadAppState();
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
     EXPECT_EQ(PlayerPrefsCustom::dump(), "LevelComplete_0_1\t4\n");
+}
+
+TEST_F(ProgressComponentsTest, TheDemoSaysSoWhenTheSaveFileIsNeitherReadNorWritten) {
+    std::filesystem::create_directories(saveFile());  // a folder where the file should be
+    ProgressDemo& demo = engine.createObject("demo").addComponent<ProgressDemo>();
+    demo.logro = "win_all";
+    for (int i = 0; i < 40; ++i) engine.frame(1.0 / 30);
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{
+                              "progress: the save file was not read; level 0_1 stands at 0",
+                              "achievement win_all granted",
+                              "progress: LevelComplete_0_1 = 4, save file not written",
+                          }));
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() + " not written"));
 }
 
 TEST_F(ProgressComponentsTest, TheDemoRefusesWhatIsNotInTheCatalogue) {

@@ -51,6 +51,7 @@ protected:
         GameServicesBase::reset();
         Tracker::reset();
         Keys::reset();
+        GameServicesTrain::reset();
     }
 
     // Closes and reopens the store, as a restart of the program would.

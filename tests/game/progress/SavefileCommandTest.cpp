@@ -18,7 +18,7 @@ protected:
         in.str(input);
         out.str("");
         errors.str("");
-        return runSavefileCommand(args, {folder, settings, in, out, errors});
+        return runSavefileCommand(args, {[this] { return folder; }, settings, in, out, errors});
     }
     std::istringstream in;
     std::ostringstream out, errors;
@@ -31,7 +31,7 @@ const std::string dumpUtf16 = std::string("x\0\t\0\xE9\0\xAC\x20\n\0", 10);
 TEST_F(SavefileCommandTest, DecodePrintsTheDumpOfTheSaveFileExactly) {
     PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
     PlayerPrefsCustom::SetString("player", "Jos\xC3\xA9");
-    GameServicesTrain::saveAppState();
+    EXPECT_TRUE(GameServicesTrain::saveAppState());
     EXPECT_EQ(run({"decode"}), 0);
     EXPECT_EQ(out.str(), PlayerPrefsCustom::dump());
     EXPECT_EQ(errors.str(), "");
@@ -55,7 +55,8 @@ TEST_F(SavefileCommandTest, EncodeThenDecodeGivesTheSameDump) {
 }
 
 TEST_F(SavefileCommandTest, TheOpensslToolDecryptsAnEncodedFile) {
-    if (!fs::exists("/usr/bin/openssl")) GTEST_SKIP() << "no openssl tool";
+    // scripts/setup installs the tool: a machine without it is set up wrongly, not a reason to skip.
+    ASSERT_TRUE(fs::exists("/usr/bin/openssl")) << "no openssl tool: run scripts/setup";
     fs::path file = folder / "made.fws";
     fs::path clear = folder / "clear.bin";
     ASSERT_EQ(run({"encode", "--out", file.string()}, dump), 0);
@@ -85,7 +86,7 @@ TEST_F(SavefileCommandTest, ErrorsAreOneLine) {
          1,
          "could not open " + (folder / "missing.fws").string()},
         {{"decode"}, "", 1, "could not open " + saveFile().string()},
-        {{"encode"}, "bad \xFF text", 1, "cannot be encoded"},
+        {{"encode"}, "bad \xFF text", 1, "cannot be encoded: it is not UTF-8 text (byte 4)"},
         {{"encode", "--out", (folder / "no" / "such" / "x.fws").string()}, "a\t1\n", 1, "could not create"},
         {{}, "", 2, "usage: "},
         {{"decode", "a", "b"}, "", 2, "usage: "},

@@ -75,4 +75,27 @@ TEST(ProgressSim, AnAchievementIsGrantedOncePerDataFolder) {
     std::filesystem::remove_all(dataDir);
 }
 
+TEST(ProgressSim, ADamagedPreferenceStoreGetsTheProgressOfTheSaveFileBack) {
+    const std::filesystem::path dataDir =
+        std::filesystem::path(::testing::TempDir()) / ("progress-sim-damaged-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    ASSERT_EQ(sim(dataDir).status, 0);
+    {
+        FILE* f = fopen((dataDir / "preferences.sqlite").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("this is no database", f);
+        fclose(f);
+    }
+
+    const SimRun second = sim(dataDir);
+    ASSERT_EQ(second.status, 0);
+    const std::vector<std::string> log = texts(second.report.at("log"), "text");
+    EXPECT_TRUE(contains(log, "preference store " + (dataDir / "preferences.sqlite").string() +
+                                  ": entries restored from the save file: 1"));
+    // The level's progress reads from the engine's store: it is back.
+    EXPECT_TRUE(contains(log, "progress: entries read from the save file: 1; level 0_1 stands at 4"));
+    EXPECT_TRUE(contains(log, "cl=1")) << "a key of the engine's store alone is not in the file";
+    std::filesystem::remove_all(dataDir);
+}
+
 }  // namespace

@@ -7,6 +7,12 @@ namespace {
 
 using SoundManagerTest = SoundTest;
 
+// A piece that asks for a screen sound as it wakes, as the pieces of a level do.
+class WakesWithASound : public fw::Component {
+public:
+    void awake() override { SoundManager::playSound(engine(), "click"); }
+};
+
 TEST_F(SoundManagerTest, TheMasterVolumeCapsTheMusicAndTheEffectsItDoesNotMultiply) {
     struct Case {
         float music, sound, general, vol;
@@ -147,16 +153,23 @@ TEST_F(SoundManagerTest, SettingsAreStoredAtOnceAndReadByTheNextInstance) {
     EXPECT_FLOAT_EQ(prefs.getFloat("generalVolume", -1), 0);
     EXPECT_FLOAT_EQ(prefs.getFloat("musicVolume", -1), 0.7f);
 
-    // The next run of the game.
+    // The next run of the game: the store is written out as the program ends and read back from
+    // its file.
     SoundManager::reset();
     engine.clear();
+    prefs.flush();
+    fw::PreferenceStore reopened(prefsFile, engine.log());
+    engine.setPreferences(&reopened);
     manager({entry("click", 0.5)});
     EXPECT_FALSE(SoundManager::getSoundEnabled(engine));
     EXPECT_FLOAT_EQ(SoundManager::getSoundVolume(engine), 0.4f);
     EXPECT_FLOAT_EQ(SoundManager::getGeneralVolume(engine), 0);
     EXPECT_FLOAT_EQ(SoundManager::getMusicVolume(engine), 0.7f);
+    EXPECT_TRUE(SoundManager::getMusicEnabled(engine));
     SoundManager::enableSound(engine);
-    EXPECT_EQ(prefs.getInt("soundEnabled-game", -1), 1);
+    EXPECT_EQ(reopened.getInt("soundEnabled-game", -1), 1);
+    engine.clear();
+    engine.setPreferences(&prefs);
 }
 
 TEST_F(SoundManagerTest, ChangingTheEffectsOrMasterVolumeLeavesPlayingSoundsAsTheyAre) {
@@ -186,6 +199,23 @@ TEST_F(SoundManagerTest, TwoXpRequestsWithinTheWindowGiveOneSound) {
 
     run(0.2);  // the window is over
     EXPECT_TRUE(sound.playXp);
+    sound.PlaySoundXpWaitForSeconds(1);
+    run(kFrame);
+    EXPECT_EQ(started("Collect_XP"), 2);
+}
+
+TEST_F(SoundManagerTest, TheXpWindowRunsOnRealTimeWhileGameTimeIsStopped) {
+    // A panel shown with game time stopped (a won level) asks for the XP sound on every reward.
+    SoundManager& sound = manager({entry("Collect_XP", 0.3)});
+    run(kFrame);
+    engine.time().setTimeScale(0);
+    sound.PlaySoundXpWaitForSeconds(1);
+    run(0.9);
+    sound.PlaySoundXpWaitForSeconds(1);
+    run(kFrame);
+    EXPECT_EQ(started("Collect_XP"), 1) << "within the window";
+    run(0.2);
+    EXPECT_TRUE(sound.playXp) << "a second of real time has passed";
     sound.PlaySoundXpWaitForSeconds(1);
     run(kFrame);
     EXPECT_EQ(started("Collect_XP"), 2);
@@ -270,6 +300,31 @@ TEST_F(SoundManagerTest, TheInstanceInTheSceneIsTakenAndASecondCopyDestroysItsel
     // Forgotten (as at a fresh start of the class-wide state), it is found again in the scenes.
     SoundManager::_instance.reset();
     EXPECT_EQ(SoundManager::instance(engine), &first);
+}
+
+TEST_F(SoundManagerTest, AManagerLaterInTheSceneThanAnEarlyCallerKeepsItself) {
+    // The caller wakes first and its call finds the scene's manager before that one has woken.
+    auto scene = std::make_unique<fw::Scene>("level", 1);
+    auto caller = std::make_unique<fw::GameObject>(engine, "caller");
+    caller->addComponent<WakesWithASound>();
+    scene->addRoot(std::move(caller));
+    auto object = std::make_unique<fw::GameObject>(engine, "SoundManager");
+    auto& source = object->addComponent<fw::AudioSourceComponent>();
+    auto& sound = object->addComponent<SoundManager>();
+    sound.soundEffects = {entry("click", 0.5)};
+    sound.audioSource = &source;
+    scene->addRoot(std::move(object));
+    engine.replaceScene(std::move(scene));
+    run(kFrame);
+
+    ASSERT_NE(engine.find("SoundManager"), nullptr) << "the scene's manager is still there";
+    EXPECT_EQ(SoundManager::_instance.get(), &sound);
+    EXPECT_EQ(engine.findObjectsOfType<SoundManager>().size(), 1u);
+    EXPECT_EQ(sound.gameObject().scene(), &engine.persistentScene());
+    EXPECT_EQ(started("click"), 1);
+    SoundManager::playSound(engine, "click");
+    run(kFrame);
+    EXPECT_EQ(started("click"), 2) << "and it goes on playing";
 }
 
 TEST_F(SoundManagerTest, WithoutAnInstanceTheGettersAnswerTheDefaults) {

@@ -1,6 +1,6 @@
-// The switch's look: its centre lines are the branches its bogies are handed, end to end, for every
-// layout and heading, and the rails, sleepers and ballast made from them are there once it has
-// started, without getting in the way of the blade clips.
+// The switch's look: its centre lines are the design's branches and the ones its bogies are handed,
+// end to end, for every layout and heading, and the rails, sleepers and ballast made from them are there once
+// it has started, without getting in the way of the blade clips.
 
 #include "SwitchFixture.hpp"
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,49 @@ float distanceToLine(const TrackMesh::Line& line, fw::Vec2 q) {
 
 fw::Vec2 plan(fw::Vec3 p) {
     return {p.x, p.z};
+}
+
+// A branch as the design's worked example gives it, corner at the origin and heading 0: a straight
+// from `a` to `b`, or an arc of radius 7.85 about `centre` from `a` to `b`.
+struct DesignBranch {
+    bool arc;
+    glm::dvec2 centre, a, b;
+};
+
+// The ends of a curve of kind 2 (k = 0) or 6 (k = a quarter turn) at heading A about `centre`: at
+// the angles pi - A + k and 3 pi / 2 - A + k.
+DesignBranch designArc(glm::dvec2 centre, double A, double k) {
+    const double pi = 3.14159265358979323846, r = 7.85;
+    const auto at = [&](double theta) { return centre + r * glm::dvec2(std::cos(theta), std::sin(theta)); };
+    return {true, centre, at(pi - A + k), at(1.5 * pi - A + k)};
+}
+
+// The two branches of each layout in the order the look draws them (types 1 and 2: the straight,
+// then the curve; type 3: the first curve, then the second).
+std::vector<DesignBranch> designBranches(int tipo) {
+    const double pi = 3.14159265358979323846;
+    const DesignBranch straight{false, {0, -2.5}, {-5, -2.5}, {5, -2.5}};
+    switch (tipo) {
+        case 1:
+            return {straight, {true, {5.4, 5.35}, {-2.45, 5.35}, {5.4, -2.5}}};
+        case 2:
+            return {straight, {true, {-5.4, 5.35}, {-5.4, -2.5}, {2.45, 5.35}}};
+        default:
+            return {designArc({5.1493, 5.6446}, 0, 0), designArc({5.1493, -9.9623}, pi, pi / 2)};
+    }
+}
+
+// A point of the switch's own frame in the world: the heading turns local +x to (cos a, -sin a).
+glm::dvec2 toWorld(glm::dvec2 local, fw::Vec3 corner, double headingDegrees) {
+    const double a = headingDegrees * 3.14159265358979323846 / 180;
+    return {corner.x + local.x * std::cos(a) + local.y * std::sin(a),
+            corner.z - local.x * std::sin(a) + local.y * std::cos(a)};
+}
+
+double distanceToSegment(glm::dvec2 q, glm::dvec2 a, glm::dvec2 b) {
+    const glm::dvec2 ab = b - a;
+    const double t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0, 1.0);
+    return glm::distance(q, a + t * ab);
 }
 
 }  // namespace
@@ -100,6 +144,49 @@ TEST_F(SwitchLookTest, TheCentreLinesAreTheBranchesTheBogiesAreHanded) {
             EXPECT_NEAR(TrackMesh::length(line), start.length, 0.02);
         }
     }
+}
+
+TEST_F(SwitchLookTest, TheCentreLinesAreTheBranchesOfTheDesignsWorkedExample) {
+    // The worked example turned with the switch: the corrections of types 1 and 2 keep the
+    // geometry the same at every quarter turn.
+    for (int tipo = 1; tipo <= 3; ++tipo)
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            SCOPED_TRACE("type " + std::to_string(tipo) + ", heading " + std::to_string(90 * quarter));
+            ViasIndex::clearInstance();
+            const fw::Vec3 corner(2.5f + 60.0f * static_cast<float>(quarter), 0,
+                                  2.5f + 60.0f * static_cast<float>(tipo));
+            const double heading = 90.0 * quarter;
+            Railway_2x2_bifurc& piece = laySwitch(tipo, corner, static_cast<float>(heading));
+            frame();
+            const std::vector<TrackMesh::Line> lines = piece.centreLines();
+            const std::vector<DesignBranch> design = designBranches(tipo);
+            ASSERT_EQ(lines.size(), design.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                SCOPED_TRACE(i == 0 ? "first line" : "second line");
+                const DesignBranch& d = design[i];
+                const glm::dvec2 a = toWorld(d.a, corner, heading), b = toWorld(d.b, corner, heading);
+                const glm::dvec2 centre = toWorld(d.centre, corner, heading);
+                // The design's numbers carry four decimals.
+                constexpr double tolerance = 1e-3;
+                double worst = 0;
+                for (const TrackMesh::Point& p : lines[i].points) {
+                    const glm::dvec2 q(p.position.x, p.position.z);
+                    worst = std::max(worst, d.arc ? std::fabs(glm::distance(q, centre) - 7.85)
+                                                  : distanceToSegment(q, a, b));
+                }
+                EXPECT_LT(worst, tolerance);
+                const glm::dvec2 first(lines[i].points.front().position.x,
+                                       lines[i].points.front().position.z);
+                const glm::dvec2 last(lines[i].points.back().position.x, lines[i].points.back().position.z);
+                EXPECT_LT(std::min(std::max(glm::distance(first, a), glm::distance(last, b)),
+                                   std::max(glm::distance(first, b), glm::distance(last, a))),
+                          tolerance)
+                    << "from one end of the branch to the other";
+                EXPECT_NEAR(TrackMesh::length(lines[i]), d.arc ? 7.85 * 3.14159265358979323846 / 2 : 10.0,
+                            0.02);
+            }
+            engine.clear();
+        }
 }
 
 TEST_F(SwitchLookTest, TheLookIsThereAfterStartAndTheBladeStillSwings) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,56 @@ double turnBetween(double from, double to) {
     return std::fabs(std::remainder(to - from, 360.0));
 }
 
+// How far a bogie may jump in the step it changes piece, from the geometry rather than from what a
+// run measured. Where a branch meets the next straight, the branch's circle passes at some distance
+// o from that straight's centre line. A bogie on the branch changes to the straight once its point
+// is past the block's edge, p >= 0 along the straight from its end and o to the side; the straight
+// measures its entry distance from its end including the sideways part, d = sqrt(p^2 + o^2), and
+// puts the bogie on its centre line at d + step from its end. The jump is
+// sqrt((d + step - p)^2 + o^2), and with d <= p + o it is at most sqrt((o + step)^2 + o^2). A bogie
+// entering a branch from a straight is moved onto the circle, by at most o, and then a step along
+// it: no more than o + step, which is less.
+double jumpBound(double o) {
+    return std::hypot(o + kNominalStep, o);
+}
+
+// The o above for a layout: the largest distance, within a step either side of the block's edge,
+// between a branch's circle and the centre line of the straight joining it there. The circles are
+// the worked example's (corner at the origin, heading 0; at a quarter turn all of it turns
+// together), turned by `turnDegrees` against straights laid square to the grid. The straight
+// branch of types 1 and 2 lies on its neighbours' line and adds nothing.
+double largestEndOffset(int tipo, double turnDegrees) {
+    struct End {
+        glm::dvec2 centre;  // of the branch's circle
+        bool alongX;        // the bogie crosses the edge x = edge towards the line z = line, else z and x
+        double edge, line;
+    };
+    const glm::dvec2 c1(5.1493, 5.6446), c2(5.1493, -9.9623);
+    std::vector<End> ends;
+    if (tipo == 1) ends = {{{5.4, 5.35}, false, 5, -2.5}, {{5.4, 5.35}, true, 5, -2.5}};
+    if (tipo == 2) ends = {{{-5.4, 5.35}, false, 5, 2.5}, {{-5.4, 5.35}, true, -5, -2.5}};
+    if (tipo == 3)
+        ends = {{c1, false, 5, -2.5}, {c1, true, 5, -2.5}, {c2, false, -10, -2.5}, {c2, true, 5, -2.5}};
+    const double a = turnDegrees * kPi / 180, r = 7.85;
+    double largest = 0;
+    for (const End& e : ends) {
+        // The heading turns local +x to (cos a, -sin a).
+        const glm::dvec2 c(e.centre.x * std::cos(a) + e.centre.y * std::sin(a),
+                           -e.centre.x * std::sin(a) + e.centre.y * std::cos(a));
+        const double cu = e.alongX ? c.x : c.y, cv = e.alongX ? c.y : c.x;
+        for (int i = 0; i <= 200; ++i) {
+            const double u = e.edge + kNominalStep * (i / 100.0 - 1);
+            const double h = r * r - (u - cu) * (u - cu);
+            if (h < 0) continue;
+            const double v = std::fabs(cv + std::sqrt(h) - e.line) < std::fabs(cv - std::sqrt(h) - e.line)
+                                 ? cv + std::sqrt(h)
+                                 : cv - std::sqrt(h);
+            largest = std::max(largest, std::fabs(v - e.line));
+        }
+    }
+    return largest;
+}
+
 // One pair heading for a switch, and the track it should end up on.
 struct Ride {
     std::string name;
@@ -40,7 +91,8 @@ struct Ride {
     const Railway* piece = nullptr;  // the switch
     const Railway* exit1 = nullptr;  // the connecting track after the branch it should take
     const Railway* exit2 = nullptr;
-    int kind = 0;  // the geometry it should be handed on the switch
+    int kind = 0;          // the geometry it should be handed on the switch
+    double jumpLimit = 0;  // the largest step at a piece boundary its geometry allows
 
     // What was seen on the way.
     bool derailed = false;
@@ -126,9 +178,9 @@ protected:
         EXPECT_EQ(r.rear->currentVia.get(), r.exit1) << "the rear bogie is on the connecting track";
         EXPECT_EQ(r.kindsOnSwitch, (std::set<int>{r.kind})) << "both bogies followed the live branch";
         EXPECT_LE(r.largestTurn, 20.0);
-        // A step covers 0.2 along the track; where a branch's end meets the next piece the bogie
-        // is moved onto that piece's line, by at most the offset of the branch's end.
-        EXPECT_LE(r.boundaryJump, kNominalStep + 0.45);
+        // Single-precision points about 100 units from the origin: an allowance of a few of their
+        // rounding steps on top of the geometry's bound.
+        EXPECT_LE(r.boundaryJump, r.jumpLimit + 1e-4);
     }
 };
 
@@ -161,6 +213,7 @@ TEST_F(SwitchRideTest, PairsRunThroughEveryLayoutOnBothBranchesAtEveryHeading) {
                 r.exit1 = piece(group + layout.exits[branch] + "_1");
                 r.exit2 = piece(group + layout.exits[branch] + "_2");
                 r.kind = layout.kinds[branch];
+                r.jumpLimit = jumpBound(largestEndOffset(layout.tipo, 0));
                 if (branch == 1) {
                     Railway_2x2_bifurc* sw =
                         engine.find(group + "switch")->getComponentInChildren<Railway_2x2_bifurc>();
@@ -174,8 +227,8 @@ TEST_F(SwitchRideTest, PairsRunThroughEveryLayoutOnBothBranchesAtEveryHeading) {
             for (const Ride& r : rides) {
                 expectRode(r);
                 std::cout << "[ measured ] " << r.name << ": largest step at a piece boundary "
-                          << r.boundaryJump << ", largest heading change " << r.largestTurn
-                          << " deg (at a boundary " << r.boundaryTurn << ")\n";
+                          << r.boundaryJump << " (bound " << r.jumpLimit << "), largest heading change "
+                          << r.largestTurn << " deg (at a boundary " << r.boundaryTurn << ")\n";
                 worstJump = std::max(worstJump, r.boundaryJump);
                 worstTurn = std::max(worstTurn, r.largestTurn);
                 worstBoundaryTurn = std::max(worstBoundaryTurn, r.boundaryTurn);
@@ -244,10 +297,12 @@ TEST_F(SwitchRideTest, PairsComingOffEitherBranchRunThroughToTheSharedEnd) {
                 r.exit1 = in1;
                 r.exit2 = in2;
                 r.kind = b.kind;
+                r.jumpLimit = jumpBound(largestEndOffset(layout.tipo, 0));
                 drive(rides);
                 expectRode(r);
                 std::cout << "[ measured ] " << r.name << ": largest step at a piece boundary "
-                          << r.boundaryJump << ", largest heading change " << r.largestTurn << " deg\n";
+                          << r.boundaryJump << " (bound " << r.jumpLimit << "), largest heading change "
+                          << r.largestTurn << " deg\n";
                 // The pair is left where it stopped, far from the next case's track.
                 pair.setEnabled(false);
             }
@@ -273,6 +328,7 @@ TEST_F(SwitchRideTest, ASecondCurveAtAHeadingThatRoundsTo360StaysOnTheTrack) {
     r.exit1 = exit1;
     r.exit2 = exit2;
     r.kind = 6;
+    r.jumpLimit = jumpBound(largestEndOffset(3, 359.6));
     drive(rides);
     expectRode(r);
 }

@@ -72,4 +72,27 @@ TEST_F(SwitchWithWagonsTest, ATapWhileAnyBogieOfTheTrainIsOnTheSwitchIsRefused) 
     for (const TrainMovement* v : train) EXPECT_EQ(v->descarrilado, 0) << v->gameObject().name();
 }
 
+TEST_F(SwitchWithWagonsTest, ABogieThatIsDestroyedOnTheSwitchNoLongerHoldsIt) {
+    fw::GameObject* root =
+        engine.instantiate("Railway_2x2_bifurc_1", fw::Vec3(2.5f, 0, 2.5f), fw::Quat(1, 0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Railway_2x2_bifurc& sw = *root->findChild("Railway_2x2_bifurc")->getComponent<Railway_2x2_bifurc>();
+    fw::GameObject& a = engine.createObject("a");
+    fw::GameObject& b = engine.createObject("b");
+    for (fw::GameObject* o : {&a, &b}) {
+        o->setTag("trainpoint");
+        o->addComponent<TrainWheelsMove>();
+    }
+    frame();
+    sw.OnTriggerEnterNew(a);
+    sw.OnTriggerEnterNew(b);
+    sw.OnTriggerExitNew(a);
+    EXPECT_TRUE(sw.hay_tren) << "b is still on";
+    b.destroy();
+    frames(2);  // gone at the end of the first, forgotten in the next physics step
+    EXPECT_FALSE(sw.hay_tren);
+    tap(sw.gameObject());
+    EXPECT_EQ(WorldUpdater::num_clicks, 1);
+}
+
 }  // namespace

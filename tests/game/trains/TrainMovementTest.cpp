@@ -4,9 +4,12 @@
 
 #include "TrainFixture.hpp"
 
+#include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/track/NoiseMovement.hpp"
 #include "game/track/WheelMovement.hpp"
 
 #include <glm/geometric.hpp>
@@ -172,6 +175,9 @@ TEST_F(TrainMovementTest, ATrainBlockedByRocksWaitsWhileDynamiteIsLeftOrJustUsed
 
 TEST_F(TrainMovementTest, OffADeadEndItDerailsIsThrownForwardAndComesToRestOnTheGround) {
     ground();
+    fw::GameObject& cameraObject = engine.createObject("Main Camera");
+    cameraObject.setPosition({0, 30, -20});
+    NoiseMovement& shake = cameraObject.addComponent<NoiseMovement>();
     line(0, 2);  // the track ends at x = 12.5
     TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0}, 0, 1);
     runUntil([&] { return train.descarrilado != 0; }, 400);
@@ -186,6 +192,8 @@ TEST_F(TrainMovementTest, OffADeadEndItDerailsIsThrownForwardAndComesToRestOnThe
     EXPECT_NEAR(body.velocity().y, -9.81f * 0.02f, 1e-3);
     EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
     EXPECT_EQ(WorldUpdater::num_trenes_descarrilados, 1);
+    EXPECT_EQ(train.camera_noise.get(), &shake);
+    EXPECT_TRUE(shake.useNoiseInPosition) << "the camera shakes";
     for (const char* child : {"explosion", "fum", "explode_plane", "burned_floor"})
         EXPECT_TRUE(shown(train, child)) << child;
     EXPECT_FALSE(shown(train, "Particle System")) << "the chimney no longer smokes";
@@ -273,6 +281,39 @@ TEST_F(TrainMovementTest, AHeadOnCollisionDerailsBoth) {
     EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
 }
 
+TEST_F(TrainMovementTest, ATrainRunningIntoAnotherTrainsBogieDerailsThatTrain) {
+    line(0, 10);
+    TrainMovement& east = vehicle("locomotive", "east", {2.5f, 0, 0}, 0, 1);
+    TrainMovement& west = vehicle("locomotive_mod", "west", {47.5f, 0, 0}, 180, 2);
+    // A bogie that reaches far ahead of its body: the first thing the other train touches.
+    fw::SphereCollider& reach =
+        west.gameObject().findChild("TrainPointDel")->addComponent<fw::SphereCollider>();
+    reach.radius = 4;
+    runUntil([&] { return east.descarrilado != 0 || west.descarrilado != 0; }, 600);
+    EXPECT_EQ(east.descarrilado, 1);
+    EXPECT_EQ(west.descarrilado, 1);
+    const float gap = west.gameObject().position().x - east.gameObject().position().x;
+    EXPECT_GT(gap, (5.2f + 5.4f) / 2 + 1) << "they met at the bogie, before the bodies could touch";
+}
+
+TEST_F(TrainMovementTest, AContactWithABogieIsTakenForItsVehicleAndOtherTagsAreIgnored) {
+    line(0, 10);
+    line(0, 10, 20);
+    TrainMovement& a = vehicle("locomotive", "a", {2.5f, 0, 0}, 0, 1);
+    TrainMovement& b = vehicle("locomotive", "b", {2.5f, 0, 20}, 0, 2);
+    fw::GameObject& stone = engine.createObject("stone");
+    fw::SphereCollider& rock = stone.addComponent<fw::SphereCollider>();
+    fw::SphereCollider& bogie =
+        b.gameObject().findChild("TrainPointTras")->addComponent<fw::SphereCollider>();
+    frame();
+    // Told to `a` alone, as if only its side had heard the contact.
+    a.onCollisionEnter(fw::Collision{rock, fw::Vec3(0, 0, 0), fw::Vec3(0, 1, 0)});
+    EXPECT_EQ(a.descarrilado, 0) << "an untagged collider is no vehicle";
+    a.onCollisionEnter(fw::Collision{bogie, fw::Vec3(0, 0, 0), fw::Vec3(0, 1, 0)});
+    EXPECT_EQ(b.descarrilado, 1) << "the bogie's vehicle";
+    EXPECT_EQ(a.descarrilado, 1);
+}
+
 // Counts the contacts its vehicle's body hears.
 class ContactCounter : public fw::Component {
 public:
@@ -341,6 +382,29 @@ TEST_F(TrainMovementTest, TheFourthDerailedLocomotiveGrantsTheAchievement) {
     }
 }
 
+TEST_F(TrainMovementTest, TheFourthWrongDestinationGrantsTheAchievement) {
+    // Four lines, each ending in a stop of colour 4 a little further on than the last, so the
+    // trains of colours 1 to 3 and a ghost come to rest one after another.
+    TrainMovement* trains[4];
+    for (int i = 0; i < 4; ++i) {
+        const float z = 20.0f * i;
+        line(0, 3 + i, z);
+        for (int x = 4 + i; x <= 6 + i; ++x) {
+            Railway_1x1& stop = straight({5.0f * x, 0, z});
+            stop.frenando = true;
+            stop.color = 4;
+        }
+        trains[i] = &vehicle("locomotive", "train_" + std::to_string(i), {2.5f, 0, z}, 0, (i + 1) % 4);
+    }
+    for (int i = 0; i < 4; ++i) {
+        runUntil([&] { return trains[i]->finalizado; }, 900);
+        ASSERT_TRUE(trains[i]->finalizado) << i;
+        EXPECT_EQ(WorldUpdater::num_trenes_equibocados, i + 1);
+        EXPECT_EQ(granted(Logros::diferent_stations_4), i == 3) << i + 1 << " wrong";
+    }
+    EXPECT_EQ(WorldUpdater::error_cause, "WRONG_DESTINATION");
+}
+
 TEST_F(TrainMovementTest, ASecondTeleportWithinOneSecondIsIgnored) {
     line(0, 20);
     line(0, 20, 30);
@@ -398,6 +462,20 @@ TEST_F(TrainMovementTest, StartUpHidesTheEndOfRunEffectsAndPicksTheDepartureSoun
     frames(50);  // each departs after a random wait of under 1 s
     for (const auto& c : cases) EXPECT_GE(played(c.clip), 1) << c.clip;
     EXPECT_EQ(played("tren_arranca") + played("tren_arranca_mod") + played("tren_arranca_ave"), 4);
+}
+
+TEST_F(TrainMovementTest, InTheMenuSceneOnlyTheFirstColourSoundsItsDepartureAndNoWreckExplodes) {
+    engine.replaceScene(std::make_unique<fw::Scene>("intro_level", 1));
+    line(0, 2);
+    line(0, 2, 20);
+    TrainMovement& first = vehicle("locomotive", "first", {2.5f, 0, 0}, 0, 1);
+    TrainMovement& second = vehicle("locomotive_mod", "second", {2.5f, 0, 20}, 0, 2);
+    runUntil([&] { return first.descarrilado != 0 && second.descarrilado != 0; }, 600);
+    ASSERT_EQ(second.descarrilado, 1);
+    frames(20);
+    EXPECT_EQ(played("tren_arranca"), 1);
+    EXPECT_EQ(played("tren_arranca_mod"), 0);
+    EXPECT_EQ(played("explosion"), 0);
 }
 
 TEST_F(TrainMovementTest, BrakingThrowsSparksFromBothSidesOfALocomotiveAndNoneFromAWagon) {
@@ -471,6 +549,19 @@ TEST_F(TrainMovementTest, ADerailingTrainThrowsEveryCowAwayAtFiveThousandOverThe
     for (const fw::SoundStart& s : audio.soundsStarted())
         moos += s.clip == "cow" && s.owner.rfind("train/", 0) == 0;
     EXPECT_EQ(moos, 1);
+}
+
+TEST_F(TrainMovementTest, ACowRightWhereTheTrainDerailsIsNotThrownAnywhere) {
+    // No way to point from the train to it: it stays, rather than fly off at an infinite speed.
+    line(0, 4);
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0});
+    frame();
+    fw::GameObject* cow = engine.instantiate("Cow", train.gameObject().position(), fw::Quat(1, 0, 0, 0));
+    ASSERT_NE(cow, nullptr);
+    train.descarrilar();
+    const fw::Vec3 v = cow->getComponent<fw::Rigidbody>()->velocity();
+    EXPECT_EQ(v, fw::Vec3(0, 0, 0));
+    EXPECT_FALSE(granted(Logros::blow_cow));
 }
 
 }  // namespace

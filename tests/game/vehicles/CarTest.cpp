@@ -7,6 +7,7 @@
 #include "VehicleFixture.hpp"
 
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/track/CarMovement.hpp"
 #include "game/track/CarWheelsMove.hpp"
@@ -243,6 +244,40 @@ TEST_F(CarTest, GetTrainNamesTheCarWhoseFrontAxleIsOnThePiece) {
     EXPECT_EQ(road("p3").getTrain(), nullptr);
     EXPECT_EQ(road("p2").getTrain(), &car("lead"));
     EXPECT_EQ(road("p1").getTrain(), &car("follower"));
+}
+
+// A road light as far as the road sees it: it counts the times it is toggled.
+class CountingLight : public SemaforoBase {
+public:
+    int changes = 0;
+    void changeSemaforo() override { ++changes; }
+};
+
+TEST_F(CarTest, ATapOnTheRoadTogglesItsLightAndOnlyThen) {
+    world.installPicker();
+    load("road_line");
+    frame();
+    Road_01& p2 = road("p2");
+    CountingLight& light = engine.createObject("light").addComponent<CountingLight>();
+    const fw::Camera& camera = *object("Main Camera").getComponent<fw::Camera>();
+    // On the asphalt, clear of the cars (they stand at z = 0.3 on p1 and p2).
+    const fw::Vec3 onRoad = p2.gameObject().position() + fw::Vec3(3, 3.75f, 3.5f);
+    const fw::Vec2 at(camera.worldToScreen(onRoad, engine.screenWidth(), engine.screenHeight()));
+    auto tap = [&] {
+        engine.input().pointerPressed(at);
+        frame();
+        engine.input().pointerReleased(at);
+        frame();
+    };
+    engine.time().setTimeScale(0);  // the cars stay where they are
+    tap();
+    EXPECT_EQ(light.changes, 0) << "a road with no light";
+    p2.setSemaforo(&light);
+    EXPECT_TRUE(p2.is_semaforo);
+    tap();
+    EXPECT_EQ(light.changes, 1);
+    tap();
+    EXPECT_EQ(light.changes, 2);
 }
 
 // --- destruction ---
