@@ -47,8 +47,11 @@ float CarWheelsMove::stepTime() const {
 }
 
 float CarWheelsMove::foldStraight(float ang0) {
-    // Roads take their heading as it stands, without snapping it to a quarter turn first.
-    return TrackGrid::foldHalfTurn(ang0);
+    // Roads take their heading as it stands, without snapping it to a quarter turn first, so a half
+    // turn can come back a hair under pi (a piece placed at -180 degrees reads 179.99998): that is
+    // along x too, not along z.
+    const float folded = TrackGrid::foldHalfTurn(ang0);
+    return folded > TrackGrid::PI - 0.2f ? 0.0f : folded;
 }
 
 fw::Vec2 CarWheelsMove::straightLanePoint(float cx, float cz, float ang, int sentido, float s) {
