@@ -4,7 +4,8 @@
 // grey and on the green of the level dioramas, each labelled with its resource name and size:
 // DIR/<folder>-neutral.png and DIR/<folder>-diorama.png. And DIR/text.png, the text sheet: every
 // language in every font. And DIR/prefabs-<era>.png: every template drawn on the ground of each era
-// (GalleryPrefabSheets; this part needs a display).
+// (GalleryPrefabSheets, when the asset folder has templates; this part needs a display, and without
+// one the command fails with status 2 after writing the other sheets).
 //
 // Pictures are looked up like the game's texture store: the generated folder of this build first,
 // then the asset folder.
