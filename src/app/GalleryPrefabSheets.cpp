@@ -149,7 +149,7 @@ void GalleryPrefabSheets::write(const std::filesystem::path& assets, const std::
             lens.nearClip = std::max(0.1f, distance - radius * 3);
             lens.background = EraStyle::palette(era).sky;
 
-            for (int frame = 0; frame < (vehicle ? 3 : 40); ++frame) runtime.frame(1.0 / 60);
+            for (int frame = 0; frame < (vehicle ? 2 : 20); ++frame) runtime.frame(1.0 / 30);
             const std::filesystem::path shot = scratch / "shot.png";
             std::string error;
             fw::Image picture;

@@ -49,7 +49,7 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
             const float g = 0.12f + 0.22f * grain(u, v) + 0.1f * grain(u * 3, v * 3);
             return fw::Color{g * 1.1f, g * 0.95f, g * 0.85f, 1};
         });
-    if (name.rfind("Textures/speedup_", 0) == 0) {
+    if (name.rfind("Materials/speedup_", 0) == 0) {
         const float phase = static_cast<float>(name.back() - '0') / 4.0f;
         // Two chevrons pointing along +u, on the pad's dark ground, moving by a quarter a frame.
         return paint(name, [phase](float u, float v) {
@@ -58,7 +58,7 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
             return lit ? fw::Color{1.0f, 0.78f, 0.1f, 1} : fw::Color{0.16f, 0.16f, 0.18f, 1};
         });
     }
-    const bool red = name == "Textures/semaforo_rojo";
+    const bool red = name == "Materials/semaforo_rojo";
     return paint(name, [red](float u, float v) {
         const float d = std::hypot(u - 0.5f, v - 0.5f);
         const float glow = d < 0.42f ? 1.0f - d : 0.15f;
@@ -71,8 +71,8 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
 
 const std::vector<std::string>& SceneryTextures::names() {
     static const std::vector<std::string> all{
-        "train_df_burn",      "Textures/speedup_0",     "Textures/speedup_1",     "Textures/speedup_2",
-        "Textures/speedup_3", "Textures/semaforo_rojo", "Textures/semaforo_verde"};
+        "train_df_burn",       "Materials/speedup_0",     "Materials/speedup_1",     "Materials/speedup_2",
+        "Materials/speedup_3", "Materials/semaforo_rojo", "Materials/semaforo_verde"};
     return all;
 }
 
