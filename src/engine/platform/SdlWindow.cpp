@@ -78,8 +78,13 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, Antialiasi
     // The driver is known only once a context exists: a software one gets its window again, without
     // multisampling.
     if (antialiasing == Antialiasing::Auto && isSoftwareDriver(glRenderer_) && samples_ > 0) {
+        // SDL unloads the GL driver with its last window; holding it keeps the driver (and what it
+        // allocated) in place for the second window.
+        const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
         close();
-        if (!open(title, width, height, 0)) {
+        const bool reopened = open(title, width, height, 0);
+        if (held) SDL_GL_UnloadLibrary();
+        if (!reopened) {
             const std::string reason = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             throw std::runtime_error("cannot open a window with an OpenGL 3.3 core context: " + reason);

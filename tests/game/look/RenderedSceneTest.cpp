@@ -3,6 +3,7 @@
 // is, and a standing vehicle's shadow darkens the ground in front of it by what the light says.
 // Needs an X server (scripts/xvfb-test starts a virtual one).
 
+#include "KeepLibrariesLoaded.hpp"
 #include "LookFixture.hpp"
 
 #include "engine/platform/PngFile.hpp"
@@ -47,6 +48,7 @@ protected:
     // Draws `frames` frames of a fixture scene in a window and reads back the last one.
     fw::Image shoot(const std::string& scene) {
         fw::SdlWindow window("look test", 960, 540, fw::SdlWindow::Antialiasing::None);
+        keepLibrariesLoaded();
         fw::Engine& engine = runtime->engine();
         engine.setWindow(&window);
         fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
