@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/ContactSheet.hpp"
+#include "app/GalleryPrefabSheets.hpp"
 #include "app/GalleryTextSheet.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/PictureManifest.hpp"
@@ -83,6 +84,9 @@ int runGalleryCommand(const GalleryContext& context) {
         fw::GalleryTextSheet::write(text, textSheet);
         context.out << textSheet.string() << ": " << fw::GalleryTextSheet::samples().size()
                     << " languages in " << fw::GalleryTextSheet::fonts().size() << " fonts\n";
+        // An asset folder of pictures alone (a test's) has no templates to draw.
+        if (std::filesystem::is_directory(context.assets / "prefabs"))
+            GalleryPrefabSheets::write(context.assets, context.outDir, font, context.out);
     } catch (const std::exception& e) {
         errors << "ferrowick gallery: " << e.what() << '\n';
         return 2;

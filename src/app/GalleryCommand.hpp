@@ -3,7 +3,9 @@
 // folder (Buttons, Textures, Worlds, postals) two sheets, every picture of the manifest on a neutral
 // grey and on the green of the level dioramas, each labelled with its resource name and size:
 // DIR/<folder>-neutral.png and DIR/<folder>-diorama.png. And DIR/text.png, the text sheet: every
-// language in every font.
+// language in every font. And DIR/prefabs-<era>.png: every template drawn on the ground of each era
+// (GalleryPrefabSheets, when the asset folder has templates; this part needs a display, and without
+// one the command fails with status 2 after writing the other sheets).
 //
 // Pictures are looked up like the game's texture store: the generated folder of this build first,
 // then the asset folder.

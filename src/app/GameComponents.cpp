@@ -12,6 +12,7 @@
 #include "game/menu/MenuComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/ProgressComponents.hpp"
+#include "game/scenery/SceneryComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/startup/StartupComponents.hpp"
 #include "game/story/StoryComponents.hpp"
@@ -35,6 +36,7 @@ void registerGameComponents(fw::ComponentRegistry& registry) {
     registerMenuComponents(registry);
     registerStartupComponents(registry);
     registerStoryComponents(registry);
+    registerSceneryComponents(registry);
 }
 
 void addGameReportFields(fw::Engine& engine, fw::Json& report) {

@@ -26,10 +26,16 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             return 2;
         }
 
+        // "antialiasing" in the settings file: "auto" (by the driver's cost), "msaa" or "none".
+        fw::SdlWindow::Antialiasing antialiasing = fw::SdlWindow::Antialiasing::Auto;
+        const std::string aa = runtime.settings().text("antialiasing", "auto");
+        if (!fw::SdlWindow::parseAntialiasing(aa, antialiasing))
+            engine.log().warning("settings: antialiasing '" + aa +
+                                 "' is none of auto, msaa, none; using auto");
         fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth,
-                             line.screenHeight);
+                             line.screenHeight, antialiasing);
         engine.setWindow(&window);
-        fw::GlRenderer renderer;
+        fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(

@@ -48,7 +48,25 @@ std::string controllerKeyName(Uint8 button) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height) {
+bool SdlWindow::isSoftwareDriver(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+bool SdlWindow::parseAntialiasing(const std::string& text, Antialiasing& into) {
+    if (text == "auto")
+        into = Antialiasing::Auto;
+    else if (text == "msaa")
+        into = Antialiasing::Msaa;
+    else if (text == "none")
+        into = Antialiasing::None;
+    else
+        return false;
+    return true;
+}
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height, Antialiasing antialiasing) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
@@ -64,7 +82,8 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Multisampling is part of the visual picked with the window, so a driver without it makes the
     // window (or its context) fail; then we open one without.
-    if (!open(title, width, height, 4) && !open(title, width, height, 0)) {
+    const int wanted = antialiasing == Antialiasing::None ? 0 : 4;
+    if (!open(title, width, height, wanted) && (wanted == 0 || !open(title, width, height, 0))) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window with an OpenGL 3.3 core context: " + reason);
@@ -77,7 +96,25 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("OpenGL 3.3 core is needed, the driver gave " + got);
     }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = renderer ? renderer : "";
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
+    // The driver is known only once a context exists: a software one gets its window again, without
+    // multisampling.
+    if (antialiasing == Antialiasing::Auto && isSoftwareDriver(glRenderer_) && samples_ > 0) {
+        // SDL unloads the GL driver with its last window; holding it keeps the driver (and what it
+        // allocated) in place for the second window.
+        const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
+        close();
+        const bool reopened = open(title, width, height, 0);
+        if (held) SDL_GL_UnloadLibrary();
+        if (!reopened) {
+            const std::string reason = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("cannot open a window with an OpenGL 3.3 core context: " + reason);
+        }
+        samples_ = 0;
+    }
     SDL_GL_SetSwapInterval(0);
 }
 
@@ -104,6 +141,13 @@ bool SdlWindow::open(const std::string& title, int width, int height, int sample
         return false;
     }
     return true;
+}
+
+void SdlWindow::close() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
 }
 
 SdlWindow::~SdlWindow() {

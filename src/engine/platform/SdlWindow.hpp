@@ -1,6 +1,9 @@
 #pragma once
-// The game's window on a desktop: SDL2 with an OpenGL 3.3 core context (reached through libepoxy),
-// 4x MSAA when the driver offers it, and no vsync, since the frame loop paces itself.
+// The game's window on a desktop: SDL2 with an OpenGL 3.3 core context (reached through libepoxy)
+// and no vsync, since the frame loop paces itself. Antialiasing is chosen for what it costs: 4x
+// multisampling where a GPU does it (and the driver offers it), none under a software rasteriser
+// (Mesa's llvmpipe or softpipe), where every sample is shaded on the CPU and 4x MSAA doubles the
+// frame time. The settings file's "antialiasing" ("auto", "msaa" or "none") overrides the choice.
 // Pointer positions and width() / height() are in drawable pixels, so they match what GL draws even
 // where the system scales windows. Only the left mouse button and the first finger down drive the
 // pointer; a second finger is ignored until the first is lifted.
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -18,7 +22,14 @@ class SdlWindow : public Window {
 public:
     // Opens the window and makes its GL context current. Throws std::runtime_error with SDL's error
     // text when there is no display, no window or no OpenGL 3.3 core context.
-    explicit SdlWindow(const std::string& title = "Ferrowick", int width = 1280, int height = 720);
+    enum class Antialiasing { Auto, Msaa, None };
+    // "auto", "msaa" or "none"; false for anything else.
+    static bool parseAntialiasing(const std::string& text, Antialiasing& into);
+    // A GL_RENDERER text naming a rasteriser that runs on the CPU.
+    static bool isSoftwareDriver(std::string_view glRenderer);
+
+    explicit SdlWindow(const std::string& title = "Ferrowick", int width = 1280, int height = 720,
+                       Antialiasing antialiasing = Antialiasing::Auto);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -39,14 +50,18 @@ public:
     bool openURL(const std::string& url) override;
 
     int msaaSamples() const { return samples_; }  // 0 when the driver had no multisampling for us
+    // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& glRenderer() const { return glRenderer_; }
 
 private:
     bool open(const std::string& title, int width, int height, int samples);
+    void close();
     void keepFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     int samples_ = 0;
+    std::string glRenderer_;
     bool closeRequested_ = false;
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that drives the pointer

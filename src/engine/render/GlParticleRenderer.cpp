@@ -7,6 +7,10 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace fw {
 
 namespace {
@@ -14,19 +18,25 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 corner;
 uniform mat4 viewProjection;
 out vec4 tint;
+out vec2 across;
 void main() {
     tint = color;
+    across = corner;
     gl_Position = viewProjection * vec4(position, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec4 tint;
+in vec2 across;
 out vec4 fragment;
+// A soft round puff rather than a square: opaque in the middle, fading to nothing at the rim.
 void main() {
-    fragment = tint;
+    float fade = clamp(1.0 - dot(across, across), 0.0, 1.0);
+    fragment = vec4(tint.rgb, tint.a * fade * (2.0 - fade));
 }
 )";
 
@@ -41,10 +51,13 @@ GlParticleRenderer::GlParticleRenderer() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
+                          reinterpret_cast<const void*>(7 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -63,8 +76,11 @@ void GlParticleRenderer::draw(Engine& engine, const Mat4& viewProjection, Vec3 r
             const float half = system->sizeOf(p) * 0.5f;
             const Vec3 a = p.position + (-right - up) * half, b = p.position + (right - up) * half;
             const Vec3 d = p.position + (-right + up) * half, e = p.position + (right + up) * half;
-            for (const Vec3& corner : {a, b, e, a, e, d})
-                for (float f : {corner.x, corner.y, corner.z, c.r, c.g, c.b, c.a}) vertices_.push_back(f);
+            const std::pair<Vec3, Vec2> corners[] = {{a, {-1, -1}}, {b, {1, -1}}, {e, {1, 1}},
+                                                     {a, {-1, -1}}, {e, {1, 1}},  {d, {-1, 1}}};
+            for (const auto& [corner, uv] : corners)
+                for (float f : {corner.x, corner.y, corner.z, c.r, c.g, c.b, c.a, uv.x, uv.y})
+                    vertices_.push_back(f);
         }
     }
     if (vertices_.empty()) return;
@@ -76,7 +92,7 @@ void GlParticleRenderer::draw(Engine& engine, const Mat4& viewProjection, Vec3 r
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 7));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 9));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glUseProgram(0);

@@ -1,5 +1,5 @@
 #pragma once
-// Draws every emitting particle system's live particles as squares facing the camera, unlit, over
+// Draws every emitting particle system's live particles as soft round puffs facing the camera, unlit, over
 // the opaque scene, in one batch per frame. Made and used by GlRenderer with its GL context current.
 
 #include "engine/core/Math.hpp"
@@ -24,7 +24,7 @@ public:
 private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uViewProjection_ = -1;
-    std::vector<float> vertices_;  // x, y, z, r, g, b, a for six corners a particle
+    std::vector<float> vertices_;  // x, y, z, r, g, b, a, u, v for six corners a particle
 };
 
 }  // namespace fw

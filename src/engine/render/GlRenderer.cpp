@@ -1,58 +1,291 @@
 #include "engine/render/GlRenderer.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/platform/SdlWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlProgram.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/TextureStore.hpp"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <stdexcept>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 namespace fw {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// The shader bodies use only what GLSL ES 3.00 has too; a GLES build puts "#version 300 es" and
+// default precisions ("precision highp float; precision highp sampler2DShadow;") in front instead.
+#define FW_GLSL_HEADER "#version 330 core\n"
+
+// Vertex attributes: the mesh's, then one set per instance.
+enum : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kModel = 4,  // 4 to 7: columns of the model matrix
+    kTint = 8,
+    kUvOffset = 9,
+};
+constexpr int kVertexFloats = 12;        // position, normal, uv, colour
+constexpr int kInstanceFloats = 22;      // model 16, colour 4, texture offset 2
+constexpr float kSmallestCaster = 0.6f;  // units: the radius of a renderer's mesh as placed
+constexpr float kBackdropSize = 40.0f;
+
+const char* kLitVertex = FW_GLSL_HEADER R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 model;
+layout(location = 2) in vec2 uv;
+layout(location = 3) in vec4 color;
+layout(location = 4) in vec4 model0;
+layout(location = 5) in vec4 model1;
+layout(location = 6) in vec4 model2;
+layout(location = 7) in vec4 model3;
+layout(location = 8) in vec4 tint;
+layout(location = 9) in vec2 uvOffset;
 uniform mat4 viewProjection;
-out vec3 worldNormal;
+uniform mat4 shadowMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
 void main() {
-    worldNormal = mat3(transpose(inverse(model))) * normal;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
+    mat4 model = mat4(model0, model1, model2, model3);
+    vec4 world = model * vec4(position, 1.0);
+    // Exact for rotations and for scales along the axes of boxes and planes, which is what scenes
+    // use; a vertex is costly on a software rasteriser, so no inverse matrix per instance.
+    vNormal = mat3(model) * normal;
+    vWorld = world.xyz;
+    vUv = uv + uvOffset;
+    vColor = color * tint;
+    vShadow = shadowMatrix * world;
+    gl_Position = viewProjection * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec3 worldNormal;
-uniform vec4 color;
-uniform vec3 light;
+const char* kLitFragment = FW_GLSL_HEADER R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform sampler2D mainTex;
+uniform sampler2DShadow shadowMap;
+uniform int unlit;
+uniform int shadows;
+uniform float shadowTexel;
+uniform float shadowStrength;
+uniform vec3 eye;
+uniform vec3 towardsLight;
+uniform vec3 sunColor;
+uniform vec3 skyColor;
+uniform vec3 groundColor;
 out vec4 fragment;
+
+// Four filtered taps half a texel and more apart: each is already a 2 x 2 comparison, so the edge
+// of a shadow fades over about three texels.
+float sunlight() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = 0.75 * shadowTexel;
+    return 0.25 * (texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
+                   texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+                   texture(shadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
+                   texture(shadowMap, vec3(p.xy + vec2(d, d), p.z)));
+}
+
 void main() {
-    float diffuse = max(dot(normalize(worldNormal), light), 0.0);
-    fragment = vec4(color.rgb * (0.35 + 0.65 * diffuse), color.a);
+    vec4 base = vColor * texture(mainTex, vUv);
+    if (unlit == 1) {
+        fragment = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    // Planes are seen from both sides: light the side that faces the eye.
+    if (dot(n, eye - vWorld) < 0.0) n = -n;
+    float facing = max(dot(n, towardsLight), 0.0);
+    float sun = facing;
+    if (shadows == 1 && facing > 0.0) sun *= mix(1.0 - shadowStrength, 1.0, sunlight());
+    vec3 ambient = mix(groundColor, skyColor, 0.5 + 0.5 * n.y);
+    fragment = vec4(base.rgb * (ambient + sunColor * sun), base.a);
 }
 )";
+
+const char* kDepthVertex = FW_GLSL_HEADER R"(
+layout(location = 0) in vec3 position;
+layout(location = 4) in vec4 model0;
+layout(location = 5) in vec4 model1;
+layout(location = 6) in vec4 model2;
+layout(location = 7) in vec4 model3;
+uniform mat4 viewProjection;
+void main() {
+    gl_Position = viewProjection * mat4(model0, model1, model2, model3) * vec4(position, 1.0);
+}
+)";
+
+const char* kDepthFragment = FW_GLSL_HEADER R"(
+out vec4 fragment;
+void main() {
+    fragment = vec4(1.0);
+}
+)";
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// FNV-1a over a mesh, positions to a thousandth of a unit: pieces that build the same shape in
+// their own space differ only by rounding, and share one copy.
+std::uint64_t contentOf(const Mesh& mesh) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    const auto quantised = [&](float f, float scale) { add(std::llround(static_cast<double>(f) * scale)); };
+    add(static_cast<std::int64_t>(mesh.positions.size()));
+    for (Vec3 p : mesh.positions) {
+        quantised(p.x, 1024), quantised(p.y, 1024), quantised(p.z, 1024);
+    }
+    for (Vec3 n : mesh.normals) {
+        quantised(n.x, 256), quantised(n.y, 256), quantised(n.z, 256);
+    }
+    add(static_cast<std::int64_t>(mesh.uvs.size()));
+    for (Vec2 uv : mesh.uvs) {
+        quantised(uv.x, 1024), quantised(uv.y, 1024);
+    }
+    add(static_cast<std::int64_t>(mesh.colors.size()));
+    for (const Color& c : mesh.colors) {
+        quantised(c.r, 255), quantised(c.g, 255), quantised(c.b, 255), quantised(c.a, 255);
+    }
+    for (std::uint32_t i : mesh.indices) add(i);
+    add(-1);
+    for (std::uint32_t i : mesh.submeshStarts) add(i);
+    return h;
+}
+
+void setMatrix(unsigned program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void setVec3(unsigned program, const char* name, Vec3 v) {
+    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+}
+void setColor(unsigned program, const char* name, const Color& c, float scale = 1) {
+    glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
+}
+
+// The sun's view: an orthographic box round what the camera sees of the ground (the screen's
+// corners cast down to the lowest and a raised level, no further than `reach`), deep enough
+// towards the sun to hold whatever stands there, its corner kept on whole texels so that shadows
+// stay put while the camera shakes.
+Mat4 fitShadow(const Camera& camera, float aspect, Vec3 towardsLight, int mapSize) {
+    const Mat4 inverse = glm::inverse(camera.projection(aspect) * camera.view());
+    const Vec3 eye = camera.gameObject().position();
+    const float reach = std::min(camera.farClip, 260.0f);
+    std::vector<Vec3> points{eye};
+    for (Vec2 ndc : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        Vec4 far = inverse * Vec4(ndc, 1, 1);
+        const Vec3 direction = glm::normalize(Vec3(far) / far.w - eye);
+        for (float level : {0.0f, 16.0f}) {
+            float t = reach;
+            if (direction.y < -1e-4f) t = std::min(reach, (level - eye.y) / direction.y);
+            if (t > 0) points.push_back(eye + direction * t);
+        }
+    }
+    const Vec3 up = std::abs(towardsLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(Vec3(0), -towardsLight, up);
+    Vec3 low(1e30f), high(-1e30f);
+    for (Vec3 p : points) {
+        const Vec3 q = Vec3(view * Vec4(p, 1));
+        low = glm::min(low, q);
+        high = glm::max(high, q);
+    }
+    const float texel = std::max(high.x - low.x, high.y - low.y) / static_cast<float>(mapSize);
+    const float side = texel * static_cast<float>(mapSize);
+    low.x = std::floor(low.x / texel) * texel;
+    low.y = std::floor(low.y / texel) * texel;
+    const Mat4 projection =
+        glm::orthoLH_NO(low.x, low.x + side, low.y, low.y + side, low.z - 120.0f, high.z + 5.0f);
+    return projection * view;
+}
 
 }  // namespace
 
-GlRenderer::GlRenderer() {
-    program_ = linkGlProgram(kVertexShader, kFragmentShader);
-    uModel_ = glGetUniformLocation(program_, "model");
-    uViewProjection_ = glGetUniformLocation(program_, "viewProjection");
-    uColor_ = glGetUniformLocation(program_, "color");
-    uLight_ = glGetUniformLocation(program_, "light");
+GlRenderer::Options GlRenderer::optionsForDriver(std::string_view glRenderer) {
+    Options options;
+    options.shadowMapSize = SdlWindow::isSoftwareDriver(glRenderer) ? 1024 : 2048;
+    return options;
+}
+
+GlRenderer::GlRenderer(Options options) : options_(options) {
+    litProgram_ = linkGlProgram(kLitVertex, kLitFragment);
+    depthProgram_ = linkGlProgram(kDepthVertex, kDepthFragment);
+    glUseProgram(litProgram_);
+    glUniform1i(glGetUniformLocation(litProgram_, "mainTex"), 0);
+    glUniform1i(glGetUniformLocation(litProgram_, "shadowMap"), 1);
+    glUseProgram(0);
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (options_.shadowMapSize > 0) {
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize,
+                     0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &shadowFramebuffer_);
+            glDeleteTextures(1, &shadowTexture_);
+            shadowFramebuffer_ = shadowTexture_ = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     for (const char* name : {"box", "plane", "cylinder", "sphere"}) addMesh(name, Mesh::primitive(name));
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [name, m] : meshes_) release(m);
-    for (auto& [key, m] : owned_) release(m.gpu);
-    glDeleteProgram(program_);
+    for (auto& [key, s] : shared_) release(s.gpu);
+    for (auto& [name, t] : textures_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &whiteTexture_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteProgram(litProgram_);
+    glDeleteProgram(depthProgram_);
 }
 
 void GlRenderer::release(GpuMesh& m) {
@@ -73,11 +306,14 @@ void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
         glGenBuffers(1, &m.ebo);
     }
     std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * 6);
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i)
-        for (float f : {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, mesh.normals[i].x,
-                        mesh.normals[i].y, mesh.normals[i].z})
-            vertices.push_back(f);
+    vertices.reserve(mesh.positions.size() * kVertexFloats);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = mesh.positions[i];
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+        for (float f : {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a}) vertices.push_back(f);
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
@@ -86,13 +322,26 @@ void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    const auto attribute = [](unsigned location, int size, int offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, size, GL_FLOAT, GL_FALSE, kVertexFloats * sizeof(float),
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+    };
+    attribute(kPosition, 3, 0);
+    attribute(kNormal, 3, 3);
+    attribute(kUv, 2, 6);
+    attribute(kColor, 4, 8);
+    for (unsigned location = kModel; location <= kUvOffset; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.indices.size());
+    m.radius = 0;
+    for (Vec3 p : mesh.positions) m.radius = std::max(m.radius, glm::length(p));
+    m.parts.clear();
+    for (int k = 0; k < mesh.submeshCount(); ++k) m.parts.push_back(mesh.submesh(k));
 }
 
 const GlRenderer::GpuMesh* GlRenderer::mesh(std::string_view name) {
@@ -102,64 +351,276 @@ const GlRenderer::GpuMesh* GlRenderer::mesh(std::string_view name) {
 
 const GlRenderer::GpuMesh* GlRenderer::mesh(const std::shared_ptr<const Mesh>& data) {
     auto it = owned_.find(data.get());
-    // A freed mesh's address may come back for a new one: the weak owner tells them apart.
-    if (it != owned_.end() && it->second.owner.lock() != data) {
-        release(it->second.gpu);
+    if (it != owned_.end() && it->second.owner.lock() == data) return &shared_[it->second.content].gpu;
+    // New, or a freed mesh's address come back for another: the weak owner tells them apart.
+    if (it != owned_.end()) {
+        Shared& old = shared_[it->second.content];
+        if (--old.users == 0) {
+            release(old.gpu);
+            shared_.erase(it->second.content);
+        }
         owned_.erase(it);
-        it = owned_.end();
     }
-    if (it == owned_.end()) {
-        it = owned_.emplace(data.get(), OwnedMesh{data, {}}).first;
-        upload(it->second.gpu, *data);
+    const std::uint64_t content = contentOf(*data);
+    Shared& copy = shared_[content];
+    if (copy.users++ == 0) upload(copy.gpu, *data);
+    owned_.emplace(data.get(), OwnedMesh{data, content});
+    return &copy.gpu;
+}
+
+unsigned GlRenderer::texture(Engine& engine, const std::string& name) {
+    if (name.empty() || !engine.textures()) return whiteTexture_;
+    auto it = textures_.find(name);
+    if (it != textures_.end() && it->second.id && !it->second.owner.expired()) return it->second.id;
+    std::shared_ptr<const Texture> picture = engine.textures()->load(name);
+    if (!picture) return whiteTexture_;
+    if (it == textures_.end()) it = textures_.emplace(name, GpuTexture{}).first;
+    GpuTexture& t = it->second;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.owner = picture;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t.id;
+}
+
+void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
+    items_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    casters_.clear();
+    stats_.renderers = 0;
+    std::vector<MeshRenderer*> renderers = engine.findObjectsOfType<MeshRenderer>();
+    items_.reserve(renderers.size() * 2);
+    for (MeshRenderer* r : renderers) {
+        if (!r->isActiveAndEnabled() || !r->visible) continue;
+        const GpuMesh* gpu = r->meshData ? mesh(r->meshData) : mesh(r->mesh);
+        if (!gpu || gpu->count == 0) continue;
+        const Mat4 model = r->gameObject().localToWorld();
+        const Vec3 centre(model[3]);
+        const float depth = glm::dot(centre - eye, forward);
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float size = gpu->radius * scale;
+        // Wheels, rods and badges cast shadows too small to see at a level's distance, and each
+        // costs the shadow pass its vertices all the same.
+        const bool castsSeenShadow = r->castShadows && size >= kSmallestCaster;
+        ++stats_.renderers;
+        const int parts = std::min(r->materialCount(), static_cast<int>(gpu->parts.size()));
+        for (int k = 0; k < parts; ++k) {
+            if (gpu->parts[static_cast<std::size_t>(k)].second == 0) continue;
+            const Material& m = *r->materialAt(k);
+            const bool unlit = m.hasColor("_TintColor");
+            const Color c = unlit ? m.color("_TintColor") : m.color("_Color");
+            if (c.a <= 0) continue;
+            const Vec2 offset = m.textureOffset("_MainTex");
+            Item item{};
+            item.mesh = gpu;
+            item.part = k;
+            item.texture = texture(engine, m.texture("_MainTex"));
+            item.depth = depth;
+            item.unlit = unlit;
+            item.caster = castsSeenShadow && !unlit && c.a >= 1;
+            item.backdrop = size > kBackdropSize;
+            std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
+            const float rest[6] = {c.r, c.g, c.b, c.a, offset.x, offset.y};
+            std::memcpy(item.instance + 16, rest, sizeof rest);
+            items_.push_back(item);
+        }
     }
-    return &it->second.gpu;
+    // Pointers after the last push_back, which may have moved the items.
+    for (Item& item : items_) {
+        (item.instance[19] < 1 ? transparent_ : opaque_).push_back(&item);
+        if (item.caster) casters_.push_back(&item);
+    }
+}
+
+// Draws runs of items that share a mesh part, a texture and a shading: one instanced call a run.
+void GlRenderer::drawItems(std::vector<Item*>& items, int program, bool sortByState) {
+    if (items.empty()) return;
+    if (sortByState) {
+        std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+            if (a->backdrop != b->backdrop) return a->backdrop < b->backdrop;
+            if (a->unlit != b->unlit) return a->unlit < b->unlit;
+            if (a->mesh != b->mesh) return a->mesh < b->mesh;
+            if (a->part != b->part) return a->part < b->part;
+            return a->texture < b->texture;
+        });
+    }
+    instances_.resize(items.size() * kInstanceFloats);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        std::memcpy(&instances_[i * kInstanceFloats], items[i]->instance, kInstanceFloats * sizeof(float));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+    const int unlitLocation =
+        program == static_cast<int>(litProgram_) ? glGetUniformLocation(litProgram_, "unlit") : -1;
+    int unlit = -1;
+    for (std::size_t start = 0; start < items.size();) {
+        const Item& first = *items[start];
+        std::size_t end = start + 1;
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->part == first.part &&
+               items[end]->texture == first.texture && items[end]->unlit == first.unlit &&
+               items[end]->backdrop == first.backdrop)
+            ++end;
+        glBindVertexArray(first.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = start * kInstanceFloats * sizeof(float);
+        const auto attribute = [base](unsigned location, int size, int offset) {
+            glVertexAttribPointer(
+                location, size, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                reinterpret_cast<const void*>(base + static_cast<std::size_t>(offset) * sizeof(float)));
+        };
+        for (unsigned c = 0; c < 4; ++c) attribute(kModel + c, 4, static_cast<int>(4 * c));
+        attribute(kTint, 4, 16);
+        attribute(kUvOffset, 2, 20);
+        if (unlitLocation >= 0) {
+            if (unlit != static_cast<int>(first.unlit)) {
+                unlit = first.unlit;
+                glUniform1i(unlitLocation, unlit);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+        }
+        const auto [firstIndex, count] = first.mesh->parts[static_cast<std::size_t>(first.part)];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 4),
+                                static_cast<GLsizei>(end - start));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(count / 3 * (end - start));
+        start = end;
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderer::draw(Engine& engine, int width, int height) {
+    stats_ = {};
     Camera* camera = nullptr;
     if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
     if (!camera) camera = engine.findObjectOfType<Camera>();
     if (!camera || width <= 0 || height <= 0) return;
+    const Light* light = nullptr;
+    for (const Light* l : engine.findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+    const Light fallback;
+    const Vec3 towardsLight = light ? light->towardsLight() : Light::fallbackTowardsLight();
+    const Light& sun = light ? *light : fallback;
 
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Vec3 eye = camera->gameObject().position();
+    collect(engine, eye, camera->gameObject().forward());
+
+    auto started = Clock::now();
+    const auto lap = [&](double& into) {
+        if (finishPasses) glFinish();
+        into = millisecondsSince(started);
+        started = Clock::now();
+    };
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const bool shadows = shadowFramebuffer_ && sun.shadows && sun.shadowStrength > 0;
+    Mat4 lightViewProjection(1);
+    if (shadows) {
+        lightViewProjection = fitShadow(*camera, aspect, towardsLight, options_.shadowMapSize);
+        shadowPass(lightViewProjection);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
+    lap(stats_.shadowMs);
+
+    glViewport(0, 0, width, height);
     const Color sky = camera->background;
     glClearColor(sky.r, sky.g, sky.b, sky.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // planes are seen from both sides
+    glDisable(GL_BLEND);
+
+    const Mat4 viewProjection = camera->projection(aspect) * camera->view();
+    const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    glUseProgram(litProgram_);
+    setMatrix(litProgram_, "viewProjection", viewProjection);
+    setMatrix(litProgram_, "shadowMatrix", bias * lightViewProjection);
+    setVec3(litProgram_, "eye", eye);
+    setVec3(litProgram_, "towardsLight", towardsLight);
+    setColor(litProgram_, "sunColor", sun.color, sun.intensity);
+    setColor(litProgram_, "skyColor", sun.skyColor);
+    setColor(litProgram_, "groundColor", sun.groundColor);
+    glUniform1i(glGetUniformLocation(litProgram_, "shadows"), shadows ? 1 : 0);
+    glUniform1f(glGetUniformLocation(litProgram_, "shadowStrength"), sun.shadowStrength);
+    glUniform1f(glGetUniformLocation(litProgram_, "shadowTexel"),
+                options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    drawItems(opaque_, static_cast<int>(litProgram_), true);
+    lap(stats_.opaqueMs);
+
+    // See-through surfaces over the opaque ones, the farthest first.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    glUseProgram(program_);
-    const Mat4 viewProjection = camera->projection(static_cast<float>(width) / height) * camera->view();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uLight_, 1, glm::value_ptr(lightDirection));
-
-    // Opaque first, then the see-through ones (feedback planes) over them.
-    std::vector<MeshRenderer*> renderers = engine.findObjectsOfType<MeshRenderer>();
-    const auto colorOf = [](const MeshRenderer* r) {
-        return r->material.hasColor("_TintColor") ? r->material.color("_TintColor") : r->material.color();
-    };
-    std::stable_partition(renderers.begin(), renderers.end(),
-                          [&](const MeshRenderer* r) { return colorOf(r).a >= 1; });
-    for (MeshRenderer* r : renderers) {
-        if (!r->enabled() || !r->visible) continue;
-        const GpuMesh* m = r->meshData ? mesh(r->meshData) : mesh(r->mesh);
-        if (!m) continue;
-        const Color c = colorOf(r);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(r->gameObject().localToWorld()));
-        glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
+    glDepthMask(GL_FALSE);
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    drawItems(transparent_, static_cast<int>(litProgram_), false);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
-    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
+    lap(stats_.transparentMs);
 
-    // Meshes whose owners are gone.
+    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
+    lap(stats_.particlesMs);
+    forgetUnused();
+}
+
+void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Pushes the stored depth back a little, more on slopes, so lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProgram_);
+    setMatrix(depthProgram_, "viewProjection", lightViewProjection);
+    const int before = stats_.drawCalls;
+    drawItems(casters_, static_cast<int>(depthProgram_), true);
+    stats_.shadowDrawCalls = stats_.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(0);
+}
+
+void GlRenderer::forgetUnused() {
     for (auto it = owned_.begin(); it != owned_.end();) {
         if (it->second.owner.expired()) {
-            release(it->second.gpu);
+            Shared& copy = shared_[it->second.content];
+            if (--copy.users == 0) {
+                release(copy.gpu);
+                shared_.erase(it->second.content);
+            }
             it = owned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.id) glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
         } else {
             ++it;
         }

@@ -1,26 +1,53 @@
 #pragma once
-// Draws the scene through OpenGL 3.3 core (the subset GLES 3.0 shares): every visible MeshRenderer
-// seen from the main camera, lit by one directional light. Needs the window's GL context current
-// when it is made and when it draws; the headless twin of the game simply has no renderer.
+// Draws the scene through OpenGL 3.3 core, in shaders kept to what GLES 3.0 shares with it (so that
+// a phone build compiles the same sources under "#version 300 es"):
+//
+// 1. shadow pass: every visible shadow-casting renderer into a depth map seen from the sun (the
+//    scene's Light), fitted to the part of the ground the camera sees;
+// 2. opaque pass: lit by the sun (with soft shadows: four filtered taps of the depth map) and a
+//    hemisphere of ambient light, in colour = material "_Color" x vertex colour x "_MainTex" (its
+//    texture offset scrolls it);
+// 3. see-through pass, back to front, depth tested but not written: materials with a "_TintColor"
+//    (feedback planes, flares: unlit, in that tint) or an alpha below 1;
+// 4. particles.
+// Each material of a renderer draws the mesh part of its index. Renderers that share a mesh and a
+// texture are drawn together, one instanced call for all of them; meshes that components make
+// with the same content share one GPU copy, so a level's straights are one call a part.
+//
+// Needs the window's GL context current when it is made and when it draws; the headless twin of
+// the game simply has no renderer.
 
 #include "engine/render/GlParticleRenderer.hpp"
 #include "engine/render/Mesh.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 
 class Engine;
+class MeshRenderer;
+class Texture;
+struct Material;
 
 class GlRenderer {
 public:
-    GlRenderer();
+    struct Options {
+        int shadowMapSize = 2048;  // texels a side; 0 turns shadows off
+    };
+    GlRenderer() : GlRenderer(Options{}) {}
+    explicit GlRenderer(Options options);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The shadow map size a driver affords: software rasterisers (Mesa's llvmpipe, softpipe) pay
+    // for every texel on the CPU, so they get a smaller one.
+    static Options optionsForDriver(std::string_view glRenderer);
 
     // Makes a mesh drawable under `name` (replacing one of that name).
     void addMesh(const std::string& name, const Mesh& mesh);
@@ -29,29 +56,71 @@ public:
     // Draws the active and the persistent scene on a `width` x `height` drawable.
     void draw(Engine& engine, int width, int height);
 
-    // From the ground towards the light; unit length.
-    Vec3 lightDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
+    // What the last draw did, and (with `finishPasses`) how long each pass took on the GPU as well:
+    // for benchmarks, which want the time put where it is spent.
+    struct Stats {
+        int renderers = 0;  // drawn in the opaque and see-through passes
+        int drawCalls = 0;  // all passes
+        int shadowDrawCalls = 0;
+        int triangles = 0;  // all passes
+        double shadowMs = 0, opaqueMs = 0, transparentMs = 0, particlesMs = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    bool finishPasses = false;
 
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // first index, count
+        float radius = 0;  // of the sphere about the origin that holds every vertex
     };
+    struct Shared {  // one GPU copy of meshes with the same content
+        GpuMesh gpu;
+        int users = 0;
+    };
+    struct OwnedMesh {  // a mesh made by a component, kept while its owner keeps the mesh
+        std::weak_ptr<const Mesh> owner;
+        std::uint64_t content = 0;
+    };
+    struct Item {  // one material of one renderer, this frame
+        const GpuMesh* mesh;
+        int part;
+        unsigned texture;
+        float instance[22];  // model, colour, texture offset
+        float depth;         // along the camera's view, for sorting see-through items
+        bool unlit;
+        bool caster;
+        bool backdrop;  // ground and boards, drawn after the rest so that little of them is shaded
+    };
+
     const GpuMesh* mesh(std::string_view name);
     const GpuMesh* mesh(const std::shared_ptr<const Mesh>& data);
-    static void upload(GpuMesh& gpu, const Mesh& mesh);
+    void upload(GpuMesh& gpu, const Mesh& mesh);
     static void release(GpuMesh& gpu);
+    unsigned texture(Engine& engine, const std::string& name);
+    void collect(Engine& engine, Vec3 eye, Vec3 forward);
+    void drawItems(std::vector<Item*>& items, int program, bool sortByState);
+    void shadowPass(const Mat4& lightViewProjection);
+    void forgetUnused();
 
-    unsigned program_ = 0;
-    int uModel_ = -1, uViewProjection_ = -1, uColor_ = -1, uLight_ = -1;
+    Options options_;
+    unsigned litProgram_ = 0, depthProgram_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
     std::map<std::string, GpuMesh, std::less<>> meshes_;
-    // Meshes made by components, kept while their owner keeps the mesh.
-    struct OwnedMesh {
-        std::weak_ptr<const Mesh> owner;
-        GpuMesh gpu;
-    };
     std::map<const Mesh*, OwnedMesh> owned_;
+    std::map<std::uint64_t, Shared> shared_;
+    struct GpuTexture {
+        std::weak_ptr<const Texture> owner;
+        unsigned id = 0;
+    };
+    std::map<std::string, GpuTexture, std::less<>> textures_;
+    std::vector<Item> items_;
+    std::vector<Item*> opaque_, transparent_, casters_;
+    std::vector<float> instances_;
     GlParticleRenderer particles_;
+    Stats stats_;
 };
 
 }  // namespace fw

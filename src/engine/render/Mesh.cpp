@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
@@ -7,12 +8,17 @@ namespace fw {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     for (Vec3 p : {a, b, c, d}) {
         m.positions.push_back(p);
         m.normals.push_back(normal);
     }
+    for (Vec2 uv : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) m.uvs.push_back(uv);
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 }  // namespace
@@ -48,6 +54,8 @@ Mesh Mesh::cylinder(int sides) {
             m.positions.push_back(p);
             m.normals.push_back(glm::normalize(Vec3(p.x, 0, p.z)));
         }
+        const float u0 = static_cast<float>(i) / sides, u1 = static_cast<float>(i + 1) / sides;
+        for (Vec2 uv : {Vec2(u0, 0), Vec2(u0, 1), Vec2(u1, 1), Vec2(u1, 0)}) m.uvs.push_back(uv);
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         // caps
         for (float y : {0.5f, -0.5f}) {
@@ -56,6 +64,7 @@ Mesh Mesh::cylinder(int sides) {
             for (Vec3 p : {Vec3(0, y, 0), Vec3(p0.x, y, p0.z), Vec3(p1.x, y, p1.z)}) {
                 m.positions.push_back(p);
                 m.normals.push_back(n);
+                m.uvs.push_back(Vec2(p.x + 0.5f, p.z + 0.5f));
             }
             // Wound the same way as the sides and the box, seen from outside.
             if (y > 0)
@@ -76,6 +85,7 @@ Mesh Mesh::sphere(int rings, int segments) {
             const Vec3 n(std::sin(v) * std::sin(u), std::cos(v), std::sin(v) * std::cos(u));
             m.positions.push_back(n * 0.5f);
             m.normals.push_back(n);
+            m.uvs.push_back(Vec2(static_cast<float>(s) / segments, static_cast<float>(r) / rings));
         }
     }
     const auto row = static_cast<std::uint32_t>(segments + 1);
@@ -97,14 +107,32 @@ Mesh Mesh::primitive(std::string_view name) {
     return {};
 }
 
-void Mesh::append(const Mesh& other, const Mat4& transform) {
+void Mesh::append(const Mesh& other, const Mat4& transform, Color color) {
     const auto base = static_cast<std::uint32_t>(positions.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    // Texture coordinates and colours are kept for every position once either mesh has them.
+    const bool white = color == Color{1, 1, 1, 1};
+    if ((!other.uvs.empty() || !uvs.empty()) && uvs.size() < base) uvs.resize(base, Vec2(0, 0));
+    if ((!other.colors.empty() || !colors.empty() || !white) && colors.size() < base)
+        colors.resize(base, Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vec3(transform * Vec4(other.positions[i], 1)));
         normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
+        if (!uvs.empty() || !other.uvs.empty())
+            uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0, 0));
+        if (!colors.empty() || !other.colors.empty() || !white)
+            colors.push_back(times(i < other.colors.size() ? other.colors[i] : Color{1, 1, 1, 1}, color));
     }
     for (std::uint32_t index : other.indices) indices.push_back(base + index);
+}
+
+std::pair<std::uint32_t, std::uint32_t> Mesh::submesh(int k) const {
+    const auto total = static_cast<std::uint32_t>(indices.size());
+    if (k < 0 || k >= submeshCount()) return {total, 0};
+    const std::uint32_t first = k == 0 ? 0 : std::min(submeshStarts[static_cast<std::size_t>(k - 1)], total);
+    const std::uint32_t end =
+        k + 1 < submeshCount() ? std::min(submeshStarts[static_cast<std::size_t>(k)], total) : total;
+    return {first, end > first ? end - first : 0};
 }
 
 }  // namespace fw

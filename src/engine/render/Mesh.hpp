@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -14,20 +15,31 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;           // one a position
     std::vector<std::uint32_t> indices;  // three a triangle, counter-clockwise seen from outside
+    // Optional, one a position when present: texture coordinates, and colours that multiply the
+    // material's (a model painted in several colours is still one mesh, drawn at once).
+    std::vector<Vec2> uvs;
+    std::vector<Color> colors;
+    // Where each part after the first starts in `indices`: material k of a renderer draws part k.
+    std::vector<std::uint32_t> submeshStarts;
 
     // A unit box centred on the origin.
     static Mesh box();
     // A 1 x 1 square in x and z at y = 0, facing up.
     static Mesh plane();
     // A cylinder of radius 0.5 and height 1 about the y axis, centred on the origin.
-    static Mesh cylinder(int sides = 24);
+    static Mesh cylinder(int sides = 16);
     // A sphere of radius 0.5.
-    static Mesh sphere(int rings = 12, int segments = 24);
+    static Mesh sphere(int rings = 8, int segments = 16);
     // One of the above by name ("box", "plane", "cylinder", "sphere"); an empty mesh otherwise.
     static Mesh primitive(std::string_view name);
 
-    // Appends `other` moved by `transform`.
-    void append(const Mesh& other, const Mat4& transform);
+    // Appends `other` moved by `transform`, its colours multiplied by `color`.
+    void append(const Mesh& other, const Mat4& transform, Color color = Color{1, 1, 1, 1});
+    // What follows goes into a new part, drawn by the renderer's next material.
+    void beginSubmesh() { submeshStarts.push_back(static_cast<std::uint32_t>(indices.size())); }
+    int submeshCount() const { return 1 + static_cast<int>(submeshStarts.size()); }
+    // First index and index count of part `k` (0 .. submeshCount() - 1).
+    std::pair<std::uint32_t, std::uint32_t> submesh(int k) const;
 };
 
 }  // namespace fw

@@ -2,8 +2,8 @@
 // A particle effect: sparks, smoke, fireworks. Particles are emitted and moved on the CPU once a
 // frame on game time (so they stand still while the game is paused), every random draw from the
 // engine's one seeded source, so a sim run is the same every time. Each particle is drawn by the
-// renderer as a square facing the camera; headless, the live particles are there to be counted and
-// read all the same.
+// renderer as a soft round puff facing the camera; headless, the live particles are there to be
+// counted and read all the same.
 //
 // Emission runs for `duration` seconds after `play` (over and over when `loop` is set): `burst`
 // particles at once, then `rate` a second. Particles start at the object's position, moving along

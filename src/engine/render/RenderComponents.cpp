@@ -2,6 +2,7 @@
 
 #include "engine/render/Animation.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextLabel.hpp"
@@ -18,6 +19,13 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("background", &Camera::background);
+    registry.add<Light>("Light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("skyColor", &Light::skyColor)
+        .field("groundColor", &Light::groundColor)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength);
     registry.add<MeshRenderer>("MeshRenderer")
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)

@@ -40,6 +40,11 @@ public:
     std::shared_ptr<const Texture> load(std::string_view name);
     // A picture made in memory (a blank one, a download), found by `load` under its name from now on.
     void add(std::shared_ptr<const Texture> texture);
+    // Whether a picture of this name is held already (loaded or added).
+    bool holds(std::string_view name) const {
+        auto it = textures_.find(name);
+        return it != textures_.end() && it->second;
+    }
     // The file that `load` would read, or an empty path.
     std::filesystem::path find(std::string_view name) const;
 

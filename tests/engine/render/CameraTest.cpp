@@ -39,4 +39,41 @@ TEST(Camera, WorldToScreenAndScreenRaysAgree) {
     }
 }
 
+// Both ways round, for cameras as levels place them (turned, tilted, wide and narrow, on several
+// screen shapes): a pixel's ray meets the ground at a point that projects back onto that pixel, and
+// the ray through the screen's centre is the camera's own forward axis.
+TEST(Camera, ScreenRaysAndProjectionRoundTripForManyCameras) {
+    const struct {
+        Vec3 position, euler;
+        float fov;
+        int width, height;
+    } cameras[] = {
+        {{17.5f, 38, -17}, {50, 0, 0}, 45, 1280, 720}, {{0, 60, 0}, {89, 0, 0}, 60, 800, 600},
+        {{-20, 25, -30}, {35, 30, 0}, 30, 720, 1280},  {{40, 15, 40}, {20, 225, 0}, 70, 1920, 1080},
+        {{5, 80, -60}, {55, 350, 5}, 40, 640, 360},
+    };
+    for (const auto& c : cameras) {
+        fw::Engine engine;
+        fw::GameObject& object = engine.createObject("Main Camera");
+        object.setPosition(c.position);
+        object.setEulerAngles(c.euler);
+        fw::Camera& camera = object.addComponent<fw::Camera>();
+        camera.fieldOfView = c.fov;
+        const fw::Ray centre = camera.screenRay(Vec2(c.width / 2.0f, c.height / 2.0f), c.width, c.height);
+        EXPECT_LT(glm::length(centre.direction - object.forward()), 1e-4f);
+        for (Vec2 pixel :
+             {Vec2(0.5f, 0.5f) * Vec2(c.width, c.height), Vec2(0.1f, 0.9f) * Vec2(c.width, c.height),
+              Vec2(0.9f, 0.7f) * Vec2(c.width, c.height), Vec2(0.3f, 0.55f) * Vec2(c.width, c.height)}) {
+            const fw::Ray ray = camera.screenRay(pixel, c.width, c.height);
+            if (ray.direction.y >= -1e-3f) continue;  // above the horizon: no ground there
+            const float t = (3.7f - ray.origin.y) / ray.direction.y;
+            const Vec3 ground = ray.origin + ray.direction * t;
+            const Vec3 back = camera.worldToScreen(ground, c.width, c.height);
+            EXPECT_NEAR(back.x, pixel.x, 0.05f) << c.position.x << " " << pixel.x << "," << pixel.y;
+            EXPECT_NEAR(back.y, pixel.y, 0.05f) << c.position.x << " " << pixel.x << "," << pixel.y;
+            EXPECT_NEAR(back.z, glm::dot(ground - c.position, object.forward()), 1e-2f);
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/platform/SdlWindow.hpp"
 
+#include "KeepLibrariesLoaded.hpp"
 #include "PngImage.hpp"
 #include "engine/input/Input.hpp"
 
@@ -21,21 +22,6 @@
 #include <vector>
 
 namespace {
-
-// LeakSanitizer names a leak by the library it happened in, which it cannot do for a library that was
-// unloaded before the process ends, and SDL unloads the GL driver when its video closes. Keeping every
-// library loaded lets lsan.supp name the driver's leaks (and only those).
-void keepLibrariesLoaded() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* list) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(list)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class SdlWindowTest : public testing::Test {
 protected:

@@ -1,0 +1,84 @@
+#include "game/scenery/SceneryTextures.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/TextureStore.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int kSize = 64;
+
+std::uint8_t byte(float f) {
+    return static_cast<std::uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255));
+}
+
+template <class F>
+std::shared_ptr<const fw::Texture> paint(const std::string& name, F colourAt) {
+    fw::Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const fw::Color c = colourAt(static_cast<float>(x) / kSize, static_cast<float>(y) / kSize);
+            std::uint8_t* px = image.pixel(x, y);
+            px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b), px[3] = byte(c.a);
+        }
+    return std::make_shared<const fw::Texture>(name, std::move(image));
+}
+
+// A cheap repeatable grain: hashed lattice values, smoothly blended.
+float grain(float u, float v) {
+    const auto hash = [](int x, int y) {
+        std::uint32_t h =
+            static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>(h & 0xffff) / 65535.0f;
+    };
+    const float x = u * 8, y = v * 8;
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const float fx = x - ix, fy = y - iy;
+    const auto at = [&](int dx, int dy) { return hash((ix + dx) % 8, (iy + dy) % 8); };
+    const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * fx, bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+std::shared_ptr<const fw::Texture> make(const std::string& name) {
+    if (name == "train_df_burn")
+        return paint(name, [](float u, float v) {
+            const float g = 0.12f + 0.22f * grain(u, v) + 0.1f * grain(u * 3, v * 3);
+            return fw::Color{g * 1.1f, g * 0.95f, g * 0.85f, 1};
+        });
+    if (name.rfind("Materials/speedup_", 0) == 0) {
+        const float phase = static_cast<float>(name.back() - '0') / 4.0f;
+        // Two chevrons pointing along +u, on the pad's dark ground, moving by a quarter a frame.
+        return paint(name, [phase](float u, float v) {
+            const float w = std::fmod((1 - u) * 2 - std::fabs(v - 0.5f) * 1.2f - phase + 4.0f, 1.0f);
+            const bool lit = w > 0.55f && w < 0.85f && v > 0.12f && v < 0.88f;
+            return lit ? fw::Color{1.0f, 0.78f, 0.1f, 1} : fw::Color{0.16f, 0.16f, 0.18f, 1};
+        });
+    }
+    const bool red = name == "Materials/semaforo_rojo";
+    return paint(name, [red](float u, float v) {
+        const float d = std::hypot(u - 0.5f, v - 0.5f);
+        const float glow = d < 0.42f ? 1.0f - d : 0.15f;
+        return red ? fw::Color{glow, 0.1f * glow, 0.08f * glow, 1}
+                   : fw::Color{0.1f * glow, glow, 0.3f * glow, 1};
+    });
+}
+
+}  // namespace
+
+const std::vector<std::string>& SceneryTextures::names() {
+    static const std::vector<std::string> all{
+        "train_df_burn",       "Materials/speedup_0",     "Materials/speedup_1",     "Materials/speedup_2",
+        "Materials/speedup_3", "Materials/semaforo_rojo", "Materials/semaforo_verde"};
+    return all;
+}
+
+void SceneryTextures::ensure(fw::Engine& engine) {
+    fw::TextureStore* store = engine.textures();
+    if (!store) return;
+    for (const std::string& name : names())
+        if (!store->holds(name) && store->find(name).empty()) store->add(make(name));
+}

@@ -1,0 +1,123 @@
+// What the window shows of a scene, judged by pixel statistics in boxes computed from the camera
+// and the sun (no golden pictures): the picture is not blank, the track is where the camera says it
+// is, and a standing vehicle's shadow darkens the ground in front of it by what the light says.
+// Needs an X server (scripts/xvfb-test starts a virtual one).
+
+#include "KeepLibrariesLoaded.hpp"
+#include "LookFixture.hpp"
+
+#include "engine/platform/PngFile.hpp"
+#include "engine/platform/SdlWindow.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/GlRenderer.hpp"
+#include "engine/render/Light.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct Mean {
+    float r = 0, g = 0, b = 0;
+    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+    float distance(const Mean& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+// The mean colour (0..255) of the pixels within `half` of `centre`.
+Mean meanAround(const fw::Image& image, fw::Vec2 centre, int half) {
+    Mean m;
+    int n = 0;
+    for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
+        for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            const std::uint8_t* p = image.pixel(x, y);
+            m.r += p[0], m.g += p[1], m.b += p[2];
+            ++n;
+        }
+    if (n) m.r /= n, m.g /= n, m.b /= n;
+    return m;
+}
+
+class RenderedScene : public LookTest {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
+    }
+    // Draws `frames` frames of a fixture scene in a window and reads back the last one.
+    fw::Image shoot(const std::string& scene) {
+        fw::SdlWindow window("look test", 960, 540, fw::SdlWindow::Antialiasing::None);
+        keepLibrariesLoaded();
+        fw::Engine& engine = runtime->engine();
+        engine.setWindow(&window);
+        fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
+        engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
+        load(scene, 3);
+        width = window.width(), height = window.height();
+        const std::filesystem::path file = folders.root / "shot.png";
+        std::string error;
+        EXPECT_TRUE(window.saveScreenshot(file, error)) << error;
+        engine.setRenderHook(nullptr);
+        engine.setWindow(nullptr);
+        // FERROWICK_KEEP_SHOT=FILE keeps the picture, to look at when the test fails.
+        if (const char* keep = std::getenv("FERROWICK_KEEP_SHOT"))
+            std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+        return fw::PngFile::read(file);
+    }
+    fw::Vec2 screenOf(fw::Vec3 world) {
+        const fw::Camera* camera = object("Main Camera").getComponent<fw::Camera>();
+        return fw::Vec2(camera->worldToScreen(world, width, height));
+    }
+    int width = 0, height = 0;
+};
+
+TEST_F(RenderedScene, TheTrackIsWhereTheCameraSaysAndAShadowFallsBesideTheTrain) {
+    const fw::Image image = shoot("shadow");
+    ASSERT_EQ(image.width, width);
+
+    // Not blank: the sky where no ground reaches, and a picture with something in it.
+    const Mean sky = meanAround(image, {width / 2.0f, 3}, 2);
+    EXPECT_NEAR(sky.r, 0.5f * 255, 2);
+    EXPECT_NEAR(sky.b, 0.9f * 255, 2);
+    double sum = 0, squares = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        const double l = image.rgba[i + 1];
+        sum += l, squares += l * l;
+    }
+    const double n = static_cast<double>(image.rgba.size() / 4);
+    EXPECT_GT(std::sqrt(squares / n - (sum / n) * (sum / n)), 15) << "the picture is almost one colour";
+
+    // Lit ground, far from the track and from the box, is the ground's colour as the light makes it:
+    // a face turned up gets the sky's ambient light and the sun at its height.
+    const fw::Light* sun = object("sun").getComponent<fw::Light>();
+    const fw::Vec3 towards = sun->towardsLight();
+    ASSERT_GT(towards.y, 0.3f);
+    const float ambient = sun->skyColor.g, direct = sun->intensity * towards.y;
+    const Mean lit = meanAround(image, screenOf({-14, 3.7f, 6}), 4);
+    EXPECT_NEAR(lit.g, 255 * 0.7f * (ambient + direct), 8);
+
+    // The track: along x at z = 0, rails at 4.4 on sleepers and ballast, none of them ground colour.
+    for (float x : {-8.0f, 0.0f, 7.0f}) {
+        const Mean track = meanAround(image, screenOf({x, 4.3f, 0}), 3);
+        EXPECT_GT(track.distance(lit), 60) << "no track drawn at x = " << x;
+    }
+    const Mean beside = meanAround(image, screenOf({0, 3.7f, -3.5f}), 3);
+    EXPECT_LT(beside.distance(lit), 12) << "something other than ground 3.5 units off the track";
+
+    // The box stands on the ground at z 11..13, x -2..2, 3 high. Its top edge's shadow reaches
+    // 3 / towards.y along the light's way back, so a point a quarter of the way out from its front
+    // face is shaded; the ground there is lit by the sky alone and a fifth of the sun.
+    const float reach = 3 / towards.y;
+    const fw::Vec3 shaded = fw::Vec3(0, 3.7f, 11) - fw::Vec3(towards.x, 0, towards.z) * (0.25f * reach * 2);
+    ASSERT_LT(shaded.z, 11) << "the sun must shine towards the camera for the shadow to show";
+    const Mean shadow = meanAround(image, screenOf(shaded), 2);
+    const float expected = (ambient + direct * (1 - sun->shadowStrength)) / (ambient + direct);
+    EXPECT_NEAR(shadow.luminance() / lit.luminance(), expected, 0.08f)
+        << "shadow " << shadow.luminance() << ", lit " << lit.luminance();
+    // And on the far side of the box, where the sun shines unhindered, the ground is lit again.
+    const Mean behind = meanAround(image, screenOf({0, 3.7f, 20}), 3);
+    EXPECT_LT(behind.distance(lit), 12);
+}
+
+}  // namespace
