@@ -131,7 +131,10 @@ void GalleryPrefabSheets::write(const std::filesystem::path& assets, const std::
             // Pieces make their looks at their first frame: then fit the camera to what the template
             // draws, and the board to that.
             engine.time().setTimeScale(vehicle ? 0 : 1);
+            // A template may take itself away at its first frame (a second copy of a service does).
+            const fw::Ref<fw::GameObject> placed = instance;
             runtime.frame(1.0 / 60);
+            instance = placed.get();
             fw::Vec3 low(1e9f), high(-1e9f);
             if (instance) bounds(*instance, low, high);
             if (low.x > high.x) low = high = at.position;
@@ -154,7 +157,7 @@ void GalleryPrefabSheets::write(const std::filesystem::path& assets, const std::
             const std::filesystem::path shot = scratch / "shot.png";
             std::string error;
             fw::Image picture;
-            if (instance && window.saveScreenshot(shot, error)) picture = fw::PngFile::read(shot);
+            if (placed && window.saveScreenshot(shot, error)) picture = fw::PngFile::read(shot);
             sheet.add(name, picture);
         }
         const std::filesystem::path file = outDir / ("prefabs-" + style + ".png");
