@@ -6,8 +6,12 @@
 #include "app/CommandLine.hpp"
 #include "app/GalleryCommand.hpp"
 #include "engine/platform/PngFile.hpp"
+#include "engine/platform/SdlWindow.hpp"
+
+#include "KeepLibrariesLoaded.hpp"
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +137,12 @@ TEST_F(GalleryFixture, ABadManifestStopsWithItsLineNamed) {
 }
 
 TEST_F(GalleryFixture, TheGamesPicturesAreAllFound) {
+    // The template sheets draw in a window: load the GL driver once and keep it, so that the leak
+    // checker can tell its leaks (suppressed, as in the window tests) from ours.
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        fw::SdlWindow probe("gallery test", 64, 64, fw::SdlWindow::Antialiasing::None);
+        keepLibrariesLoaded();
+    }
     const GalleryRun run = gallery({"gallery", "--out", (dir_ / "out").string()});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
