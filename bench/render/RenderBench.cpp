@@ -39,10 +39,10 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The window, with its swap timed (the copy kept for screenshots is part of it).
+// The window, with its swap timed.
 class TimedWindow : public fw::SdlWindow {
 public:
-    TimedWindow() : fw::SdlWindow("bench_render", 1280, 720) {}
+    TimedWindow() : fw::SdlWindow("bench_render", 1280, 720) { keepFrames = false; }  // as the game plays
     bool finish = true;
     double presentMs = 0;
     void present() override {
