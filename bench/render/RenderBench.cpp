@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
             renderMs = millisecondsSince(start);
         });
         std::vector<double> total, render, present, other, shadow, opaque, transparent, particles;
+        int redraws = 0;
         for (int i = 0; i < warmup + frames; ++i) {
             const auto start = Clock::now();
             diorama.runtime().frame(1.0 / 60);
@@ -234,6 +235,7 @@ int main(int argc, char** argv) {
             opaque.push_back(stats.opaqueMs);
             transparent.push_back(stats.transparentMs);
             particles.push_back(stats.particlesMs);
+            redraws += stats.shadowRedraws;
         }
         int derailed = 0;
         for (const TrainMovement* t : engine.findObjectsOfType<TrainMovement>()) derailed += t->descarrilado;
@@ -245,6 +247,8 @@ int main(int argc, char** argv) {
         const fw::GlRenderer::Stats& stats = renderer.stats();
         std::printf("renderers %d, draw calls %d (shadow pass %d), triangles %d\n", stats.renderers,
                     stats.drawCalls, stats.shadowDrawCalls, stats.triangles);
+        std::printf("shadow casters that move %d; the still ones' map drawn again in %d of %d frames\n",
+                    stats.movingCasters, redraws, frames);
         std::printf("frames %d%s\n", frames,
                     finish ? " (each phase finished before the next)" : " (no waits)");
         std::printf("%-28s %9s %9s\n", "", "median ms", "p95 ms");

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace fw {
 
@@ -314,6 +315,24 @@ GlRenderer::GlRenderer(Options options) : options_(options) {
             glDeleteTextures(1, &shadowTexture_);
             shadowFramebuffer_ = shadowTexture_ = 0;
         }
+        if (shadowFramebuffer_) {
+            // The still casters' map: a depth buffer only ever copied from.
+            glGenRenderbuffers(1, &stillDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
+                                  options_.shadowMapSize);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &stillFramebuffer_);
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &stillFramebuffer_);
+                glDeleteRenderbuffers(1, &stillDepth_);
+                stillFramebuffer_ = stillDepth_ = 0;
+            }
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -328,6 +347,8 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
+    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
     glDeleteBuffers(1, &instanceBuffer_);
     for (unsigned program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
@@ -672,10 +693,26 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     forgetUnused();
 }
 
+// What a caster puts into the depth map: its mesh part where it stands.
+std::uint64_t GlRenderer::casterKey(const Item& item) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(&item.mesh, sizeof item.mesh);
+    add(&item.part, sizeof item.part);
+    add(item.instance, 16 * sizeof(float));
+    return h;
+}
+
+// Most of a level stands still, and the sun and the camera with it: what stood still last frame is
+// kept in a depth map of its own, drawn again only when that set or the sun's view changes, and
+// copied in before the casters that move are drawn over it.
 void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -684,9 +721,58 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram_);
     setMatrix(depthProgram_, "viewProjection", lightViewProjection);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     const int before = stats_.drawCalls;
-    drawItems(casters_, false, true);
+
+    // A caster stands still once it has been where it is for a few frames: one that moves only in
+    // the frames that run a physics step would otherwise go in and out of the still map.
+    constexpr int kStillFrames = 4;
+    steady_.clear();
+    moving_.clear();
+    std::unordered_map<std::uint64_t, int> seen;
+    seen.reserve(casters_.size());
+    std::uint64_t steadyKey = 0;
+    for (Item* item : casters_) {
+        const std::uint64_t key = casterKey(*item);
+        const auto last = lastCasters_.find(key);
+        const int frames = last == lastCasters_.end() ? 1 : std::min(last->second + 1, kStillFrames);
+        seen[key] = frames;
+        const bool still = frames >= kStillFrames;
+        (still ? steady_ : moving_).push_back(item);
+        if (still) steadyKey += key * 0x9e3779b97f4a7c15ull + 1;  // the same whatever the order
+    }
+    lastCasters_ = std::move(seen);
+    const Mat4& m = lightViewProjection;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float f = m[c][r];
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            steadyKey = steadyKey * 1099511628211ull + bits;
+        }
+
+    if (stillFramebuffer_) {
+        if (!stillValid_ || steadyKey != stillKey_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawItems(steady_, false, true);
+            stillKey_ = steadyKey;
+            stillValid_ = true;
+            ++stats_.shadowRedraws;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        const int size = options_.shadowMapSize;
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        drawItems(moving_, false, true);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawItems(casters_, false, true);
+    }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
+    stats_.movingCasters = static_cast<int>(moving_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(0);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -67,7 +68,9 @@ public:
         int renderers = 0;  // drawn in the opaque and see-through passes
         int drawCalls = 0;  // all passes
         int shadowDrawCalls = 0;
-        int triangles = 0;  // all passes
+        int triangles = 0;      // all passes
+        int shadowRedraws = 0;  // times the still casters' depth map was drawn again (0 or 1)
+        int movingCasters = 0;  // casters drawn over the still ones
         double shadowMs = 0, opaqueMs = 0, transparentMs = 0, particlesMs = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -110,6 +113,7 @@ private:
     void collect(Engine& engine, Vec3 eye, Vec3 forward);
     void drawItems(std::vector<Item*>& items, bool lit, bool grouped);
     void shadowPass(const Mat4& lightViewProjection);
+    static std::uint64_t casterKey(const Item& item);
     void forgetUnused();
 
     Options options_;
@@ -117,6 +121,13 @@ private:
     unsigned depthProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
+    // The depth map of the casters that stood still: its key, and last frame's casters with the
+    // frames each has stood where it is.
+    unsigned stillFramebuffer_ = 0, stillDepth_ = 0;
+    std::uint64_t stillKey_ = 0;
+    bool stillValid_ = false;
+    std::unordered_map<std::uint64_t, int> lastCasters_;
+    std::vector<Item*> steady_, moving_;
     std::map<std::string, GpuMesh, std::less<>> meshes_;
     std::map<const Mesh*, OwnedMesh> owned_;
     std::map<std::uint64_t, Shared> shared_;
