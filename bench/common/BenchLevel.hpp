@@ -34,7 +34,8 @@ public:
     // along `direction` (degrees from +x towards +z).
     void layTrain(const std::string& family, fw::Vec3 at, float direction, int wagons, int color);
     // A loop of four straight roads and four curves, 35 units a side, from `origin`, with four
-    // cars on it: two following each other east, one west, one north.
+    // cars on it: two following each other east, one west, one north. `origin` must be a corner of
+    // the grid's cells (a multiple of 5 units), or the cars find no road under them.
     void layRoadLoop(fw::Vec3 origin);
 
 private:

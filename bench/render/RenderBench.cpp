@@ -14,6 +14,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/track/CarMovement.hpp"
 #include "game/track/TrainMovement.hpp"
 #include "game/track/ViasIndex.hpp"
 
@@ -67,7 +68,7 @@ public:
         ground.getComponent<fw::MeshRenderer>()->material.setColor("_Color", {0.42f, 0.6f, 0.29f, 1});
         level_.layLoop(0, 0, 20, 12);
         level_.layLoop(55, 10, 7, 8);
-        level_.layRoadLoop({8, 0, 8});
+        level_.layRoadLoop({10, 0, 10});  // on the grid of 5-unit cells, as pieces are laid
         // All anticlockwise at the same rates, so they never close up.
         level_.layTrain("locomotive", {45, 4.4f, 0}, 0, 3, 1);
         level_.layTrain("locomotive_mod", {40, 4.4f, 55}, 180, 3, 2);
@@ -160,11 +161,16 @@ int main(int argc, char** argv) {
         }
         int derailed = 0;
         for (const TrainMovement* t : engine.findObjectsOfType<TrainMovement>()) derailed += t->descarrilado;
-        std::printf("bench_render: %d x %d, %d pieces, %zu vehicles (%d derailed), MSAA %d, GL %s, %s\n",
-                    window.width(), window.height(), diorama.pieces(),
-                    engine.findObjectsOfType<TrainMovement>().size(), derailed, window.msaaSamples(),
-                    reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        int wrecked = 0;
+        for (const CarMovement* c : engine.findObjectsOfType<CarMovement>()) wrecked += c->descarrilado;
+        std::printf(
+            "bench_render: %d x %d, %d pieces, %zu vehicles (%d derailed), %zu cars (%d off the road), "
+            "MSAA %d, GL %s, %s\n",
+            window.width(), window.height(), diorama.pieces(),
+            engine.findObjectsOfType<TrainMovement>().size(), derailed,
+            engine.findObjectsOfType<CarMovement>().size(), wrecked, window.msaaSamples(),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         const fw::GlRenderer::Stats& stats = renderer.stats();
         std::printf("renderers %d, draw calls %d (shadow pass %d), triangles %d\n", stats.renderers,
                     stats.drawCalls, stats.shadowDrawCalls, stats.triangles);
