@@ -16,18 +16,13 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/track/CarMovement.hpp"
 #include "game/track/TrainMovement.hpp"
-#include "game/track/ViasIndex.hpp"
 
 #include <epoxy/gl.h>
-#include <unistd.h>
-#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,9 +8,7 @@
 #include "game/track/TrainMovement.hpp"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
