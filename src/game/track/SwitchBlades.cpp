@@ -251,8 +251,11 @@ void SwitchBlades::writeClip(fw::Animation& animation, const std::string& name, 
         animation.clips.push_back(fw::AnimationClip{name, 0.5f, false, {}});
         clip = animation.clips.end() - 1;
     }
-    const std::string prefix = pieceName + "/agulla/";
-    std::erase_if(clip->tracks, [&](const fw::AnimationTrack& t) { return t.path.rfind(prefix, 0) == 0; });
+    // What the clip turned of the blades before (a template's own keys) gives way to these.
+    const std::string agulla = pieceName + "/agulla", prefix = agulla + "/";
+    std::erase_if(clip->tracks, [&](const fw::AnimationTrack& t) {
+        return t.path == agulla || t.path.rfind(prefix, 0) == 0;
+    });
     const std::array<float, 2> start = yaws(layout, from), end = yaws(layout, to);
     for (int k = 0; k < 2; ++k) {
         fw::AnimationTrack track;
