@@ -331,6 +331,15 @@ void leverHandle(ModelKit& k, const Context& x) {
         .cylinder({0, 1.62f, 0}, {0.17f, 0.36f, 0.17f}, grip, {90, 0, 0}, 8);
 }
 
+// The arrow a switch shows on the branch it is set to, pointing along its local +x: flat, in the
+// era's marking paint, made to lie between the rails over the click-feedback plane.
+void routeArrow(ModelKit& k, const Context& x) {
+    const Color paint = x.p.marking;
+    k.box({-0.35f, 0, 0}, {1.5f, 0.06f, 0.3f}, paint)
+        .box({0.43f, 0, 0.27f}, {0.9f, 0.06f, 0.28f}, paint, {0, 40, 0})
+        .box({0.43f, 0, -0.27f}, {0.9f, 0.06f, 0.28f}, paint, {0, -40, 0});
+}
+
 const std::map<std::string, std::function<void(ModelKit&, const Context&)>>& builders() {
     static const std::map<std::string, std::function<void(ModelKit&, const Context&)>> table{
         {"station", station},
@@ -354,7 +363,8 @@ const std::map<std::string, std::function<void(ModelKit&, const Context&)>>& bui
         {"rock", rock},
         {"pond", pond},
         {"lever_frame", leverFrame},
-        {"lever_handle", leverHandle}};
+        {"lever_handle", leverHandle},
+        {"route_arrow", routeArrow}};
     return table;
 }
 
