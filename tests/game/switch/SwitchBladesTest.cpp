@@ -4,14 +4,13 @@
 // handle is thrown over. Taps are made through the picker, as the player makes them; the rails are
 // worked out here from the design's worked example and the track gauge.
 
+#include "../pieces/PiecesFixture.hpp"
 #include "SwitchDesign.hpp"
-#include "SwitchFixture.hpp"
 
-#include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/render/Animation.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/level/Agulles.hpp"
+#include "game/track/Railway_2x2_bifurc.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -49,44 +48,24 @@ Rail railOf(const DesignBranch& branch, const DesignBranch& other, bool stock) {
 
 }  // namespace
 
-class SwitchBladesTest : public SwitchTest {
+class SwitchBladesTest : public PiecesTest {
 protected:
-    SwitchBladesTest() {
-        engine.setPhysics(&physics);
-        engine.addFixedStepHook(physics.stepHook());
-        physics.installPicker();
-        fw::GameObject& object = engine.createObject("Main Camera");
-        object.setTag("MainCamera");
-        object.setEulerAngles({90, 0, 0});
-        camera = &object;
-        object.addComponent<fw::Camera>();
+    // A switch of layout `tipo` from its template at `corner`, with a camera straight above it.
+    Railway_2x2_bifurc& laySwitch(int tipo, fw::Vec3 corner, float headingDegrees = 0) {
+        camera({corner.x, 0, corner.z}, 60);
+        fw::GameObject& root =
+            piece("Railway_2x2_bifurc_" + std::to_string(tipo), "switch", corner, headingDegrees);
+        return *root.findChild("Railway_2x2_bifurc")->getComponent<Railway_2x2_bifurc>();
     }
-
-    // Everything laid so far goes (the sound service and the camera stay), for the next case.
-    void restartLevel() {
-        for (const auto& root : engine.activeScene().roots())
-            if (root.get() != camera && root->name() != "SoundManager") root->destroy();
-        frame();
-        ViasIndex::clearInstance();
-        WorldUpdater::resetSharedState(0, false, 0);
-        WorldUpdater::state = 1;
+    // The lever template beside `piece`, its `bifurcacion` the switch, as a level links them.
+    fw::GameObject& layLever(Railway_2x2_bifurc& piece) {
+        fw::GameObject& lever =
+            this->piece("Agulles", "lever", piece.gameObject().position() + fw::Vec3(0, 0, -10));
+        lever.getComponent<Agulles>()->bifurcacion = piece.gameObject().parent();
+        return lever;
     }
-
-    // Taps `target` where its tap collider shows, seen from straight above it, through the picker.
-    bool tap(fw::GameObject& target) {
-        const fw::Collider* collider = target.getComponentInChildren<fw::Collider>();
-        if (!collider) return false;
-        const fw::Vec3 centre(collider->gameObject().localToWorld() * fw::Vec4(collider->shape().center, 1));
-        camera->setPosition(centre + fw::Vec3(0, 40, 0));
-        const fw::Camera* cam = physics.tapCamera();
-        const fw::Vec3 s = cam->worldToScreen(centre, engine.screenWidth(), engine.screenHeight());
-        const fw::Vec2 at(s.x, s.y);
-        if (engine.pick(at) != &collider->gameObject()) return false;
-        engine.input().pointerPressed(at);
-        frame();
-        engine.input().pointerReleased(at);
-        frame();
-        return true;
+    static fw::Animation& blades(Railway_2x2_bifurc& piece) {
+        return *piece.gameObject().parent()->getComponent<fw::Animation>();
     }
 
     // The drawn points of an object's mesh, in the world.
@@ -133,16 +112,13 @@ protected:
         for (const glm::dvec2& q : points) worst = std::max(worst, rail.distance(q));
         return worst;
     }
-
-    fw::PhysicsWorld physics{engine};
-    fw::GameObject* camera = nullptr;
 };
 
 TEST_F(SwitchBladesTest, TheLiveBranchsBladeLiesAgainstItsStockRailAndTheOtherStandsOpenAfterEachTap) {
     for (int tipo = 1; tipo <= 3; ++tipo)
         for (int quarter = 0; quarter < 4; ++quarter) {
             SCOPED_TRACE("type " + std::to_string(tipo) + ", heading " + std::to_string(90 * quarter));
-            restartLevel();
+            restart();
             const float level = static_cast<float>(quarter % 2);
             const fw::Vec3 corner(2.5f, 11.0f * level, 2.5f);
             const double heading = 90.0 * quarter;
@@ -244,8 +220,7 @@ TEST_F(SwitchBladesTest, TheLeverIsThrownOverByATapAndRestsWhereItsNextThrowBegi
     };
 
     Railway_2x2_bifurc& straightFirst = laySwitch(1, {2.5f, 0, 2.5f});
-    fw::GameObject& lever = layLever(straightFirst).gameObject();
-    lever.getComponent<Agulles>()->bifurcacion = straightFirst.gameObject().parent();
+    fw::GameObject& lever = layLever(straightFirst);
     frame();
     const float rest = gripSide(lever);
     EXPECT_GT(std::fabs(rest), 0.5f) << "leaning to one side";
@@ -262,10 +237,9 @@ TEST_F(SwitchBladesTest, TheLeverIsThrownOverByATapAndRestsWhereItsNextThrowBegi
     EXPECT_NEAR(gripSide(lever), rest, 1e-3);
 
     // A type 3 starts on its first curve: its lever rests thrown, where its first clip begins.
-    restartLevel();
+    restart();
     Railway_2x2_bifurc& curveFirst = laySwitch(3, {2.5f, 0, 2.5f});
-    fw::GameObject& second = layLever(curveFirst).gameObject();
-    second.getComponent<Agulles>()->bifurcacion = curveFirst.gameObject().parent();
+    fw::GameObject& second = layLever(curveFirst);
     frame();
     EXPECT_NEAR(gripSide(second), thrown, 1e-3);
     ASSERT_TRUE(tap(second));
