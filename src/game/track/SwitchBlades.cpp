@@ -135,6 +135,8 @@ std::string bladeName(int k) {
     return "blade_" + std::to_string(k + 1);
 }
 
+static_assert(SwitchBlades::OPENING > SwitchBlades::FLANGEWAY, "an open blade leaves a flange room to pass");
+
 }  // namespace
 
 SwitchBlades::Layout SwitchBlades::layout(const std::vector<TrackMesh::Line>& lines) {
@@ -215,7 +217,7 @@ std::array<float, 2> SwitchBlades::yaws(const Layout& layout, int live) {
 void SwitchBlades::addLook(fw::GameObject& piece, const std::vector<TrackMesh::Line>& lines,
                            const Layout& layout, fw::Color bladeColor, int live) {
     fw::GameObject& look = TrackMesh::addLook(piece, lines);
-    if (fw::GameObject* rails = look.findChild("rails"))
+    if (fw::GameObject* rails = layout.rails.indices.empty() ? nullptr : look.findChild("rails"))
         if (auto* renderer = rails->getComponent<fw::MeshRenderer>())
             renderer->meshData = std::make_shared<const fw::Mesh>(moved(layout.rails, piece.worldToLocal()));
 
@@ -248,9 +250,10 @@ void SwitchBlades::writeClip(fw::Animation& animation, const std::string& name, 
     auto clip = std::find_if(animation.clips.begin(), animation.clips.end(),
                              [&](const fw::AnimationClip& c) { return c.name == name; });
     if (clip == animation.clips.end()) {
-        animation.clips.push_back(fw::AnimationClip{name, 0.5f, false, {}});
+        animation.clips.push_back(fw::AnimationClip{name, 0, false, {}});
         clip = animation.clips.end() - 1;
     }
+    if (clip->length <= 0) clip->length = 0.5f;
     // What the clip turned of the blades before (a template's own keys) gives way to these.
     const std::string agulla = pieceName + "/agulla", prefix = agulla + "/";
     std::erase_if(clip->tracks, [&](const fw::AnimationTrack& t) {

@@ -59,7 +59,7 @@ public:
     static void pose(fw::GameObject& piece, std::array<float, 2> yaw);
     // Makes `clip` of `animation` (played on the piece's parent) swing the blades of the piece named
     // `pieceName` from the pose of line `from` to that of line `to` over the clip's length, which the
-    // template sets (half a second when the clip is not there yet).
+    // template sets (half a second for a clip that is not there or has no length).
     static void writeClip(fw::Animation& animation, const std::string& clip, const std::string& pieceName,
                           const Layout& layout, int from, int to);
 
