@@ -69,10 +69,11 @@ fw::Mesh fan(const std::vector<fw::Vec2>& outline) {
     return m;
 }
 
-// One triangle with its own normal, wound so that it faces along `facing`.
+// One triangle with its own normals, wound as the engine's primitives are to face along `facing`
+// (counter-clockwise seen from there in the engine's left-handed sense).
 void triangle(fw::Mesh& m, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 na, fw::Vec3 nb, fw::Vec3 nc,
               fw::Vec3 facing) {
-    if (glm::dot(glm::cross(b - a, c - a), facing) < 0) {
+    if (glm::dot(glm::cross(b - a, c - a), facing) > 0) {
         std::swap(b, c);
         std::swap(nb, nc);
     }
@@ -115,7 +116,8 @@ ModelKit& ModelKit::ring(const fw::Mat4& at, fw::Color color, int sides, float i
 void ModelKit::mirrorX(fw::Mesh& mesh) {
     for (fw::Vec3& p : mesh.positions) p.x = -p.x;
     for (fw::Vec3& n : mesh.normals) n.x = -n.x;
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
 }
 
 fw::Mat4 ModelKit::placement(fw::Vec3 centre, fw::Vec3 size, fw::Vec3 degrees) {

@@ -26,13 +26,16 @@ void body(ModelKit& k, Era era) {
                 .box({0, 0.85f, -0.55f}, {1.56f, 0.86f, 1.9f}, kWhite);
             break;
         case Era::FarWest:
-            k.box({0, 0.2f, 1.35f}, {1.1f, 0.5f, 1.1f}, kWhite).box({0, 0.65f, 0.2f}, {1.7f, 1.3f, 1.2f}, kWhite);
+            k.box({0, 0.2f, 1.35f}, {1.1f, 0.5f, 1.1f}, kWhite)
+                .box({0, 0.65f, 0.2f}, {1.7f, 1.3f, 1.2f}, kWhite);
             break;
         case Era::Modern:
-            k.box({0, 0.08f, 0}, {1.9f, 0.56f, 4.0f}, kWhite).box({0, 0.98f, -0.35f}, {1.66f, 0.08f, 1.9f}, kWhite);
+            k.box({0, 0.08f, 0}, {1.9f, 0.56f, 4.0f}, kWhite)
+                .box({0, 0.98f, -0.35f}, {1.66f, 0.08f, 1.9f}, kWhite);
             break;
         case Era::Future:
-            k.box({0, 0.1f, 0}, {1.9f, 0.5f, 3.8f}, kWhite).box({0, 0.85f, -1.5f}, {0.08f, 0.5f, 0.6f}, kWhite);
+            k.box({0, 0.1f, 0}, {1.9f, 0.5f, 3.8f}, kWhite)
+                .box({0, 0.85f, -1.5f}, {0.08f, 0.5f, 0.6f}, kWhite);
             break;
     }
 }
@@ -81,9 +84,11 @@ void trim(ModelKit& k, Era era) {
 void axle(ModelKit& k, Era era) {
     const Palette& p = EraStyle::palette(era);
     const Color tyre{0.13f, 0.13f, 0.14f, 1};
-    const Color cap = era == Era::Future ? p.light : era == Era::Modern ? p.metal : Color{0.86f, 0.7f, 0.32f, 1};
+    const Color cap = era == Era::Future   ? p.light
+                      : era == Era::Modern ? p.metal
+                                           : Color{0.86f, 0.7f, 0.32f, 1};
     ModelKit one;
-    const Vec3 alongX{0, 0, -90};
+    const Vec3 alongX{18, 0, -90};  // the axle along x, a corner of the ten-sided tyre on the road
     const float d = 2 * kWheelRadius;
     one.tube(ModelKit::placement({0, 0, 0}, {d, kTyre, d}, alongX), tyre, 10);
     one.ring(ModelKit::placement({kTyre / 2, 0, 0}, {d, 1, d}, alongX), tyre, 10);

@@ -20,8 +20,9 @@ constexpr float kSwingLength = 1.0f;
 // Out from the pin: the coupling rod next to the wheel, the swinging rod outside it.
 constexpr float kCouplingOut = 0.03f, kSwingOut = 0.09f;
 
-// Shapes turned so that their own y (a tube's axis, a ring's face) lies along +x: an axle.
-const Vec3 kAlongX{0, 0, -90};
+// Shapes turned so that their own y (a tube's axis, a ring's face) lies along +x: an axle; turned
+// on about it by half a tenth of a turn, so that a ten-sided tyre stands on a corner, on the rail.
+const Vec3 kAlongX{18, 0, -90};
 
 struct GearColors {
     Color centre, tyre, hub, rod;
@@ -163,8 +164,8 @@ void RunningGearLook::awake() {
         mirrored_ = true;
     }
     const std::pair<fw::GameObject*, const char*> pieces[] = {
-        {side->wheel_fr.get(), "wheel"},          {side->wheel_br.get(), "wheel"},
-        {side->biela_br.get(), "coupling_rod"},   {side->biela_br_rot.get(), "swing_rod"},
+        {side->wheel_fr.get(), "wheel"},        {side->wheel_br.get(), "wheel"},
+        {side->biela_br.get(), "coupling_rod"}, {side->biela_br_rot.get(), "swing_rod"},
         {side->piston.get(), "piston"},
     };
     for (const auto& [object, name] : pieces) {
