@@ -27,7 +27,9 @@ void body(ModelKit& k, Era era) {
             break;
         case Era::FarWest:
             k.box({0, 0.2f, 1.35f}, {1.1f, 0.5f, 1.1f}, kWhite)
-                .box({0, 0.65f, 0.2f}, {1.7f, 1.3f, 1.2f}, kWhite);
+                .box({0, 0.65f, 0.2f}, {1.7f, 1.3f, 1.2f}, kWhite)
+                .box({0, 1.34f, 0.2f}, {1.8f, 0.08f, 1.3f},
+                     kWhite);  // the cab's roof: painted, seen from above
             break;
         case Era::Modern:
             k.box({0, 0.08f, 0}, {1.9f, 0.56f, 4.0f}, kWhite)
@@ -57,7 +59,6 @@ void trim(ModelKit& k, Era era) {
             k.box({0, -0.05f, 0}, {1.7f, 0.3f, 3.9f}, black);
             k.box({0, 0.35f, -1.15f}, {1.8f, 0.5f, 1.7f}, p.wood);
             k.box({0, 0.68f, -1.15f}, {1.4f, 0.3f, 1.3f}, {0.86f, 0.74f, 0.4f, 1});  // a bale of hay
-            k.box({0, 1.34f, 0.2f}, {1.8f, 0.08f, 1.3f}, black);
             k.box({0, 0.95f, 0.25f}, {1.72f, 0.45f, 1.0f}, p.glass);
             k.box({0, 0.25f, 1.92f}, {0.9f, 0.6f, 0.08f}, brass);
             for (float x : {-0.6f, 0.6f}) k.box({x, 0.5f, 1.8f}, {0.22f, 0.22f, 0.18f}, lamp);

@@ -221,12 +221,15 @@ TEST_F(EveryEra, EveryPartBuildsWoundOutwardsAndTheErasDiffer) {
         for (const std::string& part : CowLook::parts())
             expectWoundOutwards(CowLook::build(part, era), "cow " + part + " " + EraStyle::name(era));
     }
-    // Each era has a car of its own.
-    std::set<std::size_t> cars;
-    for (Era era : kEras)
-        cars.insert(CarLook::build("body", era).positions.size() * 1000 +
-                    CarLook::build("trim", era).positions.size());
-    EXPECT_EQ(cars.size(), 4u);
+    // Each era has a car and a steam wheel of its own shape.
+    for (Era a : kEras)
+        for (Era b : kEras) {
+            if (a >= b) continue;
+            SCOPED_TRACE(EraStyle::name(a) + " and " + EraStyle::name(b));
+            EXPECT_NE(CarLook::build("body", a).positions, CarLook::build("body", b).positions);
+            EXPECT_NE(RunningGearLook::build("wheel", "steam", a).colors,
+                      RunningGearLook::build("wheel", "steam", b).colors);
+        }
 }
 
 // The templates as a scene places them, each model built in `era`: made under a sleeping holder so
