@@ -19,3 +19,10 @@ fw::MeshRenderer& ModelLook::show(fw::GameObject& object, fw::Mesh mesh) {
     renderer->meshData = std::make_shared<const fw::Mesh>(std::move(mesh));
     return *renderer;
 }
+
+void ModelLook::showOn(const std::string& path, fw::Mesh mesh) {
+    if (fw::GameObject* child = gameObject().findChild(path))
+        show(*child, std::move(mesh));
+    else
+        engine().log().warning("no child '" + path + "' for the model of " + gameObject().name());
+}

@@ -22,4 +22,6 @@ protected:
     Era style();
     // `mesh` on `object`'s renderer (made if it has none, its material kept if it has one).
     static fw::MeshRenderer& show(fw::GameObject& object, fw::Mesh mesh);
+    // The same on the child at `path`; a missing child is logged and skipped.
+    void showOn(const std::string& path, fw::Mesh mesh);
 };

@@ -1,11 +1,8 @@
 #include "game/track/CarLook.hpp"
 
-#include "engine/core/Engine.hpp"
 #include "game/look/ModelKit.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <memory>
 
 namespace {
 
@@ -122,15 +119,7 @@ fw::Mesh CarLook::build(const std::string& part, Era era) {
 
 void CarLook::awake() {
     const Era chosen = style();
-    fw::GameObject& car = gameObject();
-    const std::pair<const char*, const char*> places[] = {
-        {"body", "body"}, {"trim", "trim"}, {"TrainPointDel", "axle"}, {"TrainPointTras", "axle"}};
-    for (const auto& [child, part] : places) {
-        fw::GameObject* object = car.findChild(child);
-        if (!object) {
-            engine().log().warning(std::string("CarLook: no child '") + child + "' on " + car.name());
-            continue;
-        }
-        show(*object, build(part, chosen));
-    }
+    showOn("body", build("body", chosen));
+    showOn("trim", build("trim", chosen));
+    for (const char* axle : {"TrainPointDel", "TrainPointTras"}) showOn(axle, build("axle", chosen));
 }

@@ -1,6 +1,5 @@
 #include "game/track/CowLook.hpp"
 
-#include "engine/core/Engine.hpp"
 #include "game/look/ModelKit.hpp"
 
 namespace {
@@ -76,12 +75,5 @@ fw::Mesh CowLook::build(const std::string& part, Era era) {
 
 void CowLook::awake() {
     const Era chosen = style();
-    for (const std::string& part : parts()) {
-        fw::GameObject* object = gameObject().findChild(part);
-        if (!object) {
-            engine().log().warning("CowLook: no child '" + part + "' on " + gameObject().name());
-            continue;
-        }
-        show(*object, build(part, chosen));
-    }
+    for (const std::string& part : parts()) showOn(part, build(part, chosen));
 }

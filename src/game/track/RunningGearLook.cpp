@@ -107,10 +107,12 @@ fw::Mesh rodAlongY(float length, float out, Color c) {
     return std::move(k.mesh);
 }
 
-fw::Mesh part(const std::string& name, const std::string& gear, Era era) {
-    if (name == "wheel") return gear == "steam" ? steamWheel(era) : unitWheel(gear, era);
-    if (gear != "steam") return {};
-    const GearColors c = colorsOf(gear, era);
+}  // namespace
+
+fw::Mesh RunningGearLook::build(const std::string& name, const std::string& kind, Era era) {
+    if (name == "wheel") return kind == "steam" ? steamWheel(era) : unitWheel(kind, era);
+    if (kind != "steam") return {};
+    const GearColors c = colorsOf(kind, era);
     if (name == "coupling_rod") return rodAlongY(kWheelBase, kCouplingOut, c.rod);
     if (name == "swing_rod") {
         // Along the rod's own -z, towards its end: a quarter turn back about x takes y there.
@@ -127,8 +129,6 @@ fw::Mesh part(const std::string& name, const std::string& gear, Era era) {
     return {};
 }
 
-}  // namespace
-
 const std::vector<std::string>& RunningGearLook::gears() {
     static const std::vector<std::string> names{"steam", "unit", "wagon"};
     return names;
@@ -139,10 +139,6 @@ const std::vector<std::string>& RunningGearLook::parts() {
     return names;
 }
 
-fw::Mesh RunningGearLook::build(const std::string& name, const std::string& gearName, Era era) {
-    return part(name, gearName, era);
-}
-
 void RunningGearLook::awake() {
     WheelMovement* side = getComponent<WheelMovement>();
     if (!side) {
@@ -151,7 +147,8 @@ void RunningGearLook::awake() {
     }
     const Era chosen = style();
     if (left && !mirrored_) {
-        // Every place under the side reflected across its middle: the rods go outside the wheels.
+        // Every place under the side reflected across its middle, so that the rods go outside the
+        // wheels (the parts turn only about x, which such a reflection leaves as it was).
         std::function<void(fw::GameObject&)> reflect = [&](fw::GameObject& o) {
             for (const auto& child : o.children()) {
                 fw::Vec3 at = child->localPosition();

@@ -25,9 +25,9 @@ public:
 
     void awake() override;
 
-    // The model of a part ("wheel", "coupling_rod", "swing_rod", "piston") of a gear in an era, for
-    // the right side; empty for a part the gear does not have.
-    static fw::Mesh build(const std::string& part, const std::string& gear, Era era);
+    // The model of a part ("wheel", "coupling_rod", "swing_rod", "piston") of a kind of gear in an
+    // era, for the right side; empty for a part that kind does not have.
+    static fw::Mesh build(const std::string& part, const std::string& kind, Era era);
     static const std::vector<std::string>& gears();
     static const std::vector<std::string>& parts();
 
