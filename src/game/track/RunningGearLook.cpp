@@ -4,8 +4,6 @@
 #include "game/look/ModelKit.hpp"
 #include "game/track/WheelMovement.hpp"
 
-#include <functional>
-
 namespace {
 
 using fw::Color;
@@ -147,17 +145,23 @@ void RunningGearLook::awake() {
     }
     const Era chosen = style();
     if (left && !mirrored_) {
-        // Every place under the side reflected across its middle, so that the rods go outside the
-        // wheels (the parts turn only about x, which such a reflection leaves as it was).
-        std::function<void(fw::GameObject&)> reflect = [&](fw::GameObject& o) {
-            for (const auto& child : o.children()) {
-                fw::Vec3 at = child->localPosition();
-                at.x = -at.x;
-                child->setLocalPosition(at);
-                reflect(*child);
-            }
-        };
-        reflect(gameObject());
+        // The left side is the right one turned half round about the vehicle's length, so that the
+        // rods run outside its wheels too: the parts' places are reflected across the side's
+        // middle and the wheels, the coupling rod and the crosshead turned half round, keeping the
+        // right side's models (and so drawn in the same runs); the wheels' own axles then point
+        // inwards, so they turn the other way to roll with the vehicle, and the side's crank pins
+        // run half a turn from the right side's. The swinging rod, whose turn the wheel animation
+        // sets, gets a reflected model instead.
+        for (const auto& child : gameObject().children()) {
+            fw::Vec3 at = child->localPosition();
+            at.x = -at.x;
+            child->setLocalPosition(at);
+        }
+        const fw::Quat halfRound = fw::quatFromEuler({0, 180, 0});
+        for (fw::GameObject* part :
+             {side->wheel_fr.get(), side->wheel_br.get(), side->biela_br.get(), side->piston.get()})
+            if (part) part->setLocalRotation(halfRound * part->localRotation());
+        side->inverse_movement = !side->inverse_movement;
         mirrored_ = true;
     }
     const std::pair<fw::GameObject*, const char*> pieces[] = {
@@ -169,7 +173,7 @@ void RunningGearLook::awake() {
         if (!object) continue;
         fw::Mesh mesh = build(name, gear, chosen);
         if (mesh.positions.empty()) continue;
-        if (left) ModelKit::mirrorX(mesh);
+        if (left && object == side->biela_br_rot.get()) ModelKit::mirrorX(mesh);
         show(*object, std::move(mesh));
     }
 }

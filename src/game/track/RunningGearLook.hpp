@@ -10,8 +10,8 @@
 // +z): each wheel's axle along x, its outer face towards +x; the steam crank pin 0.294 from the
 // axle, 0.112 outboard; the coupling rod from its origin (the front pin) 1.8 back to the rear
 // pin; the swinging rod from its origin along its own -z to its "end". A left side sets `left`:
-// the parts' places and models are mirrored at its first wake, so the rods run outside the wheels
-// on both sides.
+// at its first wake it is made the right one turned half round about the vehicle's length (see
+// awake), so the rods run outside the wheels on both sides and both sides roll the same way.
 
 #include "game/look/ModelLook.hpp"
 

@@ -61,31 +61,41 @@ TEST_F(RunningGear, TheRodsEndsStayOnTheCrankPinsAsTheWheelsTurn) {
     struct Side {
         WheelMovement* gear;
         float outward;  // +1 on the right (+x of the vehicle), -1 on the left
+        fw::Quat rest;  // the wheels' turn at rest in the side's frame
         float turned = 0, last = 0;
     };
-    Side sides[] = {{train.wheelsRight.get(), 1}, {train.wheelsLeft.get(), -1}};
+    // The left side is the right one turned half round about the vehicle's length (its y).
+    Side sides[] = {{train.wheelsRight.get(), 1, fw::Quat(1, 0, 0, 0)},
+                    {train.wheelsLeft.get(), -1, glm::angleAxis(3.14159265f, fw::Vec3(0, 1, 0))}};
     // The side's layout: driving wheels 0.42 in radius with their axles 0.9 ahead of and behind the
-    // side's middle; each crank pin 0.294 from its axle, straight above it at rest, 0.112 outboard.
+    // side's middle; each crank pin 0.294 from its axle, straight above it at rest on the right (so
+    // below it on the left), 0.112 outboard.
     const float pinRadius = 0.294f, pinOut = 0.112f, wheelFace = 0.85f + 0.08f;
     const fw::Vec3 frontAxle(0, -0.9f, 0.42f), rearAxle(0, 0.9f, 0.42f);
 
-    const auto turnOf = [](const fw::GameObject& wheel) {
-        const fw::Quat q = wheel.localRotation();
+    // How far a wheel has turned from rest about its own axle.
+    const auto turnOf = [](const fw::GameObject& wheel, const Side& s) {
+        const fw::Quat q = glm::inverse(s.rest) * wheel.localRotation();
         EXPECT_LT(std::abs(q.y) + std::abs(q.z), 1e-4f) << "a wheel turns about its own axle only";
         return 2 * std::atan2(q.x, q.w);
     };
     for (int frame = 0; frame < 180; ++frame) {
         runtime->frame(1.0 / 60);
+        // Both sides roll the same way: the left wheels' own axles point the other way.
+        EXPECT_NEAR(std::remainder(turnOf(*sides[0].gear->wheel_fr, sides[0]) +
+                                       turnOf(*sides[1].gear->wheel_fr, sides[1]),
+                                   2 * 3.14159265f),
+                    0, 1e-3f);
         for (Side& s : sides) {
             SCOPED_TRACE((s.outward > 0 ? "right, frame " : "left, frame ") + std::to_string(frame));
             const WheelMovement& gear = *s.gear;
             const fw::GameObject& side = gear.gameObject();
             const auto pinAt = [&](const fw::GameObject& wheel, fw::Vec3 axle) {
-                const fw::Quat turn = glm::angleAxis(turnOf(wheel), fw::Vec3(1, 0, 0));
-                return side.transformPoint(axle + turn * fw::Vec3(s.outward * pinOut, 0, pinRadius));
+                const fw::Quat turn = glm::angleAxis(turnOf(wheel, s), fw::Vec3(1, 0, 0));
+                return side.transformPoint(axle + s.rest * (turn * fw::Vec3(pinOut, 0, pinRadius)));
             };
             const fw::Vec3 front = pinAt(*gear.wheel_fr, frontAxle), rear = pinAt(*gear.wheel_br, rearAxle);
-            const float angle = turnOf(*gear.wheel_fr);
+            const float angle = turnOf(*gear.wheel_fr, s);
             s.turned += std::abs(std::remainder(angle - s.last, 2 * 3.14159265f));
             s.last = angle;
 
