@@ -141,14 +141,15 @@ TEST_F(RenderedScene, AShadowMovesWithItsCasterAndStaysWhileItStandsStill) {
         towards = sun->towardsLight();
         ratio = (sun->skyColor.g + sun->intensity * towards.y * (1 - sun->shadowStrength)) /
                 (sun->skyColor.g + sun->intensity * towards.y);
-        for (int i = 0; i < 8; ++i) {
+        // A second's frames to be taken for still, then two more.
+        for (int i = 0; i < 64; ++i) {
             runtime->frame(1.0 / 60);
-            if (i >= 6) reusedFrames += renderer.stats().shadowRedraws == 0;
+            if (i >= 62) reusedFrames += renderer.stats().shadowRedraws == 0;
         }
     });
     EXPECT_EQ(reusedFrames, 2) << "the still casters' map was drawn again while nothing moved";
     moved = shoot("shadow", [&](const fw::GlRenderer&) {
-        for (int i = 0; i < 8; ++i) runtime->frame(1.0 / 60);
+        for (int i = 0; i < 64; ++i) runtime->frame(1.0 / 60);
         object("train").setPosition({-9, 5.2f, 12});
         runtime->frame(1.0 / 60);
     });
