@@ -244,6 +244,25 @@ Mat4 fitShadow(const Camera& camera, float aspect, Vec3 towardsLight, int mapSiz
     return projection * view;
 }
 
+// Whether a mesh's box (`low` to `high` in its own space, placed by `model`) reaches into what a
+// view and projection shows (GL's clip space, -w..w on every axis): for each of the six planes the
+// matrix's rows make, the box's nearest corner against it.
+bool reaches(const Mat4& viewProjection, const Mat4& model, Vec3 low, Vec3 high) {
+    const Mat4 m = viewProjection * model;
+    const auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vec4 centre((low + high) * 0.5f, 1);
+    const Vec3 half = (high - low) * 0.5f;
+    const Vec4 w = row(3);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            const Vec4 plane = w + side * row(axis);
+            const float reach =
+                std::abs(plane.x) * half.x + std::abs(plane.y) * half.y + std::abs(plane.z) * half.z;
+            if (glm::dot(plane, centre) < -reach) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 GlRenderer::Options GlRenderer::optionsForDriver(std::string_view glRenderer) {
@@ -406,7 +425,13 @@ void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     m.count = static_cast<int>(mesh.indices.size());
     m.doubleSided = mesh.doubleSided;
     m.radius = 0;
-    for (Vec3 p : mesh.positions) m.radius = std::max(m.radius, glm::length(p));
+    m.low = Vec3(mesh.positions.empty() ? 0.0f : 1e30f);
+    m.high = -m.low;
+    for (Vec3 p : mesh.positions) {
+        m.radius = std::max(m.radius, glm::length(p));
+        m.low = glm::min(m.low, p);
+        m.high = glm::max(m.high, p);
+    }
     m.parts.clear();
     for (int k = 0; k < mesh.submeshCount(); ++k) m.parts.push_back(mesh.submesh(k));
 }
@@ -457,7 +482,8 @@ unsigned GlRenderer::texture(Engine& engine, const std::string& name) {
     return t.id;
 }
 
-void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
+void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward, const Mat4& viewProjection,
+                         const Mat4* lightViewProjection) {
     items_.clear();
     opaque_.clear();
     transparent_.clear();
@@ -475,11 +501,18 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         const float size = gpu->radius * scale;
+        // What the camera does not see is not drawn, but may still cast a shadow into the view.
+        const bool seen = reaches(viewProjection, model, gpu->low, gpu->high);
         // Wheels, rods and badges cast shadows too small to see at a level's distance, and each
         // costs the shadow pass its vertices all the same.
-        const bool castsSeenShadow = r->castShadows && size >= kSmallestCaster;
+        const bool castsSeenShadow = r->castShadows && size >= kSmallestCaster && lightViewProjection &&
+                                     reaches(*lightViewProjection, model, gpu->low, gpu->high);
+        if (!seen && !castsSeenShadow) {
+            ++stats_.culled;
+            continue;
+        }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        ++stats_.renderers;
+        if (seen) ++stats_.renderers;
         const int parts = std::min(r->materialCount(), static_cast<int>(gpu->parts.size()));
         for (int k = 0; k < parts; ++k) {
             if (gpu->parts[static_cast<std::size_t>(k)].second == 0) continue;
@@ -495,6 +528,7 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
             item.textured = item.texture != whiteTexture_;
             item.mirrored = mirrored;
             item.depth = depth;
+            item.seen = seen;
             item.unlit = unlit;
             item.caster = castsSeenShadow && !unlit && c.a >= 1;
             item.backdrop = size > kBackdropSize;
@@ -506,7 +540,7 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
     }
     // Pointers after the last push_back, which may have moved the items.
     for (Item& item : items_) {
-        (item.instance[19] < 1 ? transparent_ : opaque_).push_back(&item);
+        if (item.seen) (item.instance[19] < 1 ? transparent_ : opaque_).push_back(&item);
         if (item.caster) casters_.push_back(&item);
     }
 }
@@ -623,7 +657,12 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Vec3 eye = camera->gameObject().position();
-    collect(engine, eye, camera->gameObject().forward());
+    const Mat4 viewProjection = camera->projection(aspect) * camera->view();
+    const bool shadows = shadowFramebuffer_ && sun.shadows && sun.shadowStrength > 0;
+    Mat4 lightViewProjection(1);
+    if (shadows) lightViewProjection = fitShadow(*camera, aspect, towardsLight, options_.shadowMapSize);
+    collect(engine, eye, camera->gameObject().forward(), viewProjection,
+            shadows ? &lightViewProjection : nullptr);
 
     auto started = Clock::now();
     const auto lap = [&](double& into) {
@@ -633,10 +672,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     };
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    const bool shadows = shadowFramebuffer_ && sun.shadows && sun.shadowStrength > 0;
-    Mat4 lightViewProjection(1);
     if (shadows) {
-        lightViewProjection = fitShadow(*camera, aspect, towardsLight, options_.shadowMapSize);
         shadowPass(lightViewProjection);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     }
@@ -651,7 +687,6 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glDisable(GL_CULL_FACE);  // planes are seen from both sides
     glDisable(GL_BLEND);
 
-    const Mat4 viewProjection = camera->projection(aspect) * camera->view();
     const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     for (unsigned program : litPrograms_) {
         glUseProgram(program);

@@ -66,6 +66,7 @@ public:
     // for benchmarks, which want the time put where it is spent.
     struct Stats {
         int renderers = 0;  // drawn in the opaque and see-through passes
+        int culled = 0;     // neither in view nor casting a shadow into it
         int drawCalls = 0;  // all passes
         int shadowDrawCalls = 0;
         int triangles = 0;      // all passes
@@ -81,7 +82,8 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // first index, count
-        float radius = 0;  // of the sphere about the origin that holds every vertex
+        float radius = 0;      // of the sphere about the origin that holds every vertex
+        Vec3 low{0}, high{0};  // the box that holds every vertex
         bool doubleSided = false;
     };
     struct Shared {  // one GPU copy of meshes with the same content
@@ -98,6 +100,7 @@ private:
         unsigned texture;
         float instance[22];  // model, colour, texture offset
         float depth;         // along the camera's view, for sorting see-through items
+        bool seen;           // in the camera's view (else only a shadow caster)
         bool unlit;
         bool textured;  // else the white texture: the untextured shader, which samples nothing
         bool mirrored;  // placed by a transform that mirrors, which turns the winding
@@ -110,7 +113,10 @@ private:
     void upload(GpuMesh& gpu, const Mesh& mesh);
     static void release(GpuMesh& gpu);
     unsigned texture(Engine& engine, const std::string& name);
-    void collect(Engine& engine, Vec3 eye, Vec3 forward);
+    // The items of the renderers the camera sees, and of those whose shadow may fall in its view
+    // (none without `lightViewProjection`).
+    void collect(Engine& engine, Vec3 eye, Vec3 forward, const Mat4& viewProjection,
+                 const Mat4* lightViewProjection);
     void drawItems(std::vector<Item*>& items, bool lit, bool grouped);
     void shadowPass(const Mat4& lightViewProjection);
     static std::uint64_t casterKey(const Item& item);

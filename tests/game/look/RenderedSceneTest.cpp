@@ -162,6 +162,64 @@ TEST_F(RenderedScene, AShadowMovesWithItsCasterAndStaysWhileItStandsStill) {
     EXPECT_NEAR(shaded(moved, 0), 1, 0.05f) << "the moved box's shadow stayed where it was";
 }
 
+// What the camera cannot see is left out of the picture, but still casts its shadow into it; what
+// neither the camera nor the sun's view of the ground reaches is left out altogether.
+TEST_F(RenderedScene, APillarOutOfViewIsNotDrawnButItsShadowFallsInView) {
+    fw::Vec3 shadowAt(0);
+    float ratio = 0;
+    int drawnInView = 0, drawnOutOfView = 0, culledNear = 0, culledFar = 0;
+    const fw::Image image = shoot("shadow", [&](const fw::GlRenderer& renderer) {
+        // The sun turned to shine along +x, so that a shadow cast from the left runs across the picture.
+        object("sun").setRotation(fw::quatFromEuler({55, 90, 0}));
+        const fw::Light* sun = object("sun").getComponent<fw::Light>();
+        const fw::Vec3 towards = sun->towardsLight();
+        ASSERT_LT(towards.x, -0.5f);
+        runtime->frame(1.0 / 60);
+        ratio = (sun->skyColor.g + sun->intensity * towards.y * (1 - sun->shadowStrength)) /
+                (sun->skyColor.g + sun->intensity * towards.y);
+        drawnInView = renderer.stats().renderers;
+        // A pillar 1 wide and 30 high, moved left along z = 12 until all of it is left of the picture.
+        fw::GameObject& pillar = object("train");
+        pillar.setLocalScale({1, 30, 1});
+        width = 960, height = 540;
+        const auto leftOfPicture = [&](float at) {
+            for (int i = 0; i < 8; ++i) {
+                const fw::Vec3 corner(at + (i & 1 ? 0.5f : -0.5f), i & 2 ? 33.7f : 3.7f,
+                                      12 + (i & 4 ? 0.5f : -0.5f));
+                if (screenOf(corner).x >= 0) return false;
+            }
+            return true;
+        };
+        float x = -10;
+        while (!leftOfPicture(x)) x -= 0.5f;
+        pillar.setPosition({x, 18.7f, 12});
+        // Where the sun's rays through it land: the lowest point of its shadow well inside the picture.
+        const fw::Vec3 away = -fw::Vec3(towards.x, 0, towards.z) / towards.y;
+        for (float h = 0; h <= 28 && shadowAt == fw::Vec3(0); h += 0.5f) {
+            const fw::Vec2 p = screenOf(fw::Vec3(x, 3.7f, 12) + away * h);
+            if (p.x > 20 && p.x < width - 20 && p.y > 20 && p.y < height - 20)
+                shadowAt = fw::Vec3(x, 3.7f, 12) + away * (h + 1);
+        }
+        runtime->frame(1.0 / 60);
+        drawnOutOfView = renderer.stats().renderers;
+        culledNear = renderer.stats().culled;
+        pillar.setPosition({-900, 18.7f, 12});
+        runtime->frame(1.0 / 60);
+        culledFar = renderer.stats().culled;
+        pillar.setPosition({x, 18.7f, 12});
+        runtime->frame(1.0 / 60);
+    });
+    EXPECT_EQ(drawnOutOfView, drawnInView - 1) << "the pillar out of view was drawn";
+    EXPECT_EQ(culledFar, culledNear + 1) << "the pillar far away was not left out";
+    ASSERT_NE(shadowAt, fw::Vec3(0)) << "the pillar's shadow does not reach the picture";
+    const fw::Vec2 at = screenOf(shadowAt);
+    ASSERT_TRUE(at.x > 4 && at.x < width - 4 && at.y > 4 && at.y < height - 4)
+        << "the shadow falls out of view";
+    const Mean lit = meanAround(image, screenOf({-14, 3.7f, 6}), 4);
+    EXPECT_NEAR(meanAround(image, at, 2).luminance() / lit.luminance(), ratio, 0.08f)
+        << "no shadow of the pillar out of view";
+}
+
 // Seen from straight above, each car's bonnet is drawn in the paint its controller gave it: of the
 // car's six paints, the one nearest to the drawn colour in hue (the colour divided by its sum, so
 // that light and shade drop out) is its own.
