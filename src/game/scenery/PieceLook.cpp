@@ -397,6 +397,8 @@ void PieceLook::awake() {
     }
     fw::MeshRenderer* renderer = getComponent<fw::MeshRenderer>();
     if (!renderer) renderer = &gameObject().addComponent<fw::MeshRenderer>();
+    // A model in several parts (a signal's face and housing) needs a material for each.
+    while (renderer->materialCount() < mesh.submeshCount()) renderer->materials.emplace_back();
     renderer->meshData = std::make_shared<const fw::Mesh>(std::move(mesh));
     renderer->castShadows = castShadows;
     Vec3 position, degrees;

@@ -13,7 +13,7 @@
 // paints them and puts the colour's shape mark on them; -1 takes it from the piece it dresses: a
 // Bank's `trainColor`, else a Railway_1x1 on the object or its parent.
 // The signal's mesh is drawn in two parts: its face first, painted by the renderer's first material
-// (the light's face texture), then the housing by the next.
+// (the light's face texture), then the housing by the next (a plain one is added if it has none).
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
