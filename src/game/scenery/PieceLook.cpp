@@ -367,10 +367,10 @@ bool PieceLook::markPlace(const std::string& kind, Vec3& position, Vec3& degrees
         position = {0, G + 3.2f, -2.5f};
         degrees = {-25, 180, 0};
         diameter = 1.7f;
-    } else if (kind == "bank") {  // over the door
-        position = {0, G + 3.6f, 4.0f};
-        degrees = {0, 180, 0};
-        diameter = 1.3f;
+    } else if (kind == "bank") {  // on the roof's ridge over the track, tipped up to the camera
+        position = {0, G + 6.75f, 1.8f};
+        degrees = {-50, 180, 0};
+        diameter = 1.6f;
     } else {
         return false;
     }

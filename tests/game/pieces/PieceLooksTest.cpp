@@ -161,12 +161,7 @@ TEST_F(PiecesTest, ATappedCrossingsArmsComeDownAcrossBothLanesOfItsRoadAndStandU
 }
 
 TEST_F(PiecesTest, APayingBanksCoinTurnsAboutTheUpright) {
-    camera({0, 0, 0});
-    running(5);
-    line(-12, -2);
-    line(2, 6);
-    fw::GameObject& object = piece("Bank", "bank", {0, 0, 0});
-    Bank& bank = *object.getComponent<Bank>();
+    Bank& bank = *onALine("Bank", "bank").getComponent<Bank>();
     frame();
     TrainMovement& train = vehicle("locomotive", "train", {-40, 0, 0}, 0, bank.trainColor);
     runUntil([&] { return bank.train && train.vel_act == 0; }, 1000);
