@@ -41,9 +41,11 @@ void station(ModelKit& k, const Context& x) {
     const Color deck = x.era == Era::FarWest ? p.wood : p.stone;
     k.box({0, G + 0.35f, 3.4f}, {15, 0.7f, 4.4f}, deck);
     k.box({0, G + 0.72f, 1.45f}, {15, 0.05f, 0.3f}, x.era == Era::Future ? p.light : p.accent);
-    for (float px : {-6.0f, 0.0f, 6.0f}) k.cylinder({px, G + 2.3f, 4.9f}, {0.22f, 3.2f, 0.22f}, p.metal);
-    k.box({0, G + 3.95f, 3.6f}, {14.4f, 0.18f, 3.8f}, p.roof, {-8, 0, 0});
-    if (x.era == Era::Future) k.box({0, G + 3.78f, 2.0f}, {14.4f, 0.08f, 0.2f}, p.light);
+    // The canopy keeps to the back of the platform: the level camera looks down on the queues in
+    // front of it (places 1 to 4 from the track).
+    for (float px : {-6.0f, 0.0f, 6.0f}) k.cylinder({px, G + 2.3f, 4.7f}, {0.22f, 3.2f, 0.22f}, p.metal);
+    k.box({0, G + 3.95f, 5.3f}, {14.4f, 0.18f, 1.8f}, p.roof, {-8, 0, 0});
+    if (x.era == Era::Future) k.box({0, G + 3.82f, 4.45f}, {14.4f, 0.08f, 0.2f}, p.light);
     // The station house behind the platform.
     k.box({-2.5f, G + 1.9f, 7.4f}, {8, 3.8f, 3}, p.wall);
     k.box({-2.5f, G + 0.3f, 7.4f}, {8.1f, 0.6f, 3.1f}, p.wallTrim);
