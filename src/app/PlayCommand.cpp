@@ -34,8 +34,15 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
                                  "' is none of auto, msaa, none; using auto");
         fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth,
                              line.screenHeight, antialiasing);
+        window.keepFrames = !line.screenshot.empty();
         engine.setWindow(&window);
-        fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
+        // "shadows": "auto" (by the driver's cost), "soft", "hard" or "none".
+        fw::GlRenderer::Options look;
+        const std::string shadows = runtime.settings().text("shadows", "auto");
+        if (!fw::GlRenderer::parseShadows(shadows, window.glRenderer(), look))
+            engine.log().warning("settings: shadows '" + shadows +
+                                 "' is none of auto, soft, hard, none; using auto");
+        fw::GlRenderer renderer(look);
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(

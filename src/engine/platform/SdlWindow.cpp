@@ -289,7 +289,7 @@ void SdlWindow::beginFrame() {
 }
 
 void SdlWindow::present() {
-    keepFrame();
+    if (keepFrames) keepFrame();
     SDL_GL_SwapWindow(window_);
 }
 

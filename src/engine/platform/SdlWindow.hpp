@@ -40,8 +40,11 @@ public:
     // Sets the viewport to the whole drawable area and clears colour, depth and stencil to the
     // background (scissor test off, all write masks on, so the clear reaches every pixel).
     void beginFrame() override;
-    // Keeps a copy of the frame for saveScreenshot, then swaps.
+    // Keeps a copy of the frame for saveScreenshot (while `keepFrames`), then swaps.
     void present() override;
+    // The copy is a blit of the whole frame, which a software rasteriser pays for: a game that
+    // takes no screenshot until its last frame turns it off until then.
+    bool keepFrames = true;
     // Saves the copy kept by the last present(), so a frame half drawn since then does not show.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 

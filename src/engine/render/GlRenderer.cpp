@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 namespace fw {
 
@@ -24,7 +26,9 @@ namespace {
 
 // The shader bodies use only what GLSL ES 3.00 has too; a GLES build puts "#version 300 es" and
 // default precisions ("precision highp float; precision highp sampler2DShadow;") in front instead.
-#define FW_GLSL_HEADER "#version 330 core\n"
+std::string shaderSource(const std::string& defines, const char* body) {
+    return "#version 330 core\n" + defines + body;
+}
 
 // Vertex attributes: the mesh's, then one set per instance.
 enum : unsigned {
@@ -41,7 +45,12 @@ constexpr int kInstanceFloats = 22;      // model 16, colour 4, texture offset 2
 constexpr float kSmallestCaster = 0.6f;  // units: the radius of a renderer's mesh as placed
 constexpr float kBackdropSize = 40.0f;
 
-const char* kLitVertex = FW_GLSL_HEADER R"(
+// Lit surfaces. The light is worked out at the vertices: the sun is a directional light and the
+// ambient a hemisphere, both functions of the normal alone, so on the flat faces of these models
+// the result is the same as per pixel and on rounded ones the difference cannot be seen, while a
+// pixel costs a software rasteriser several times a vertex. The pixel keeps the shadow lookup and,
+// in the textured variant, the texture; "TAPS" filtered lookups soften the shadow's edge.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -54,74 +63,85 @@ layout(location = 8) in vec4 tint;
 layout(location = 9) in vec2 uvOffset;
 uniform mat4 viewProjection;
 uniform mat4 shadowMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadow;
-void main() {
-    mat4 model = mat4(model0, model1, model2, model3);
-    vec4 world = model * vec4(position, 1.0);
-    // Exact for rotations and for scales along the axes of boxes and planes, which is what scenes
-    // use; a vertex is costly on a software rasteriser, so no inverse matrix per instance.
-    vNormal = mat3(model) * normal;
-    vWorld = world.xyz;
-    vUv = uv + uvOffset;
-    vColor = color * tint;
-    vShadow = shadowMatrix * world;
-    gl_Position = viewProjection * world;
-}
-)";
-
-const char* kLitFragment = FW_GLSL_HEADER R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
-uniform sampler2D mainTex;
-uniform sampler2DShadow shadowMap;
 uniform int unlit;
-uniform int shadows;
-uniform float shadowTexel;
-uniform float shadowStrength;
 uniform vec3 eye;
 uniform vec3 towardsLight;
 uniform vec3 sunColor;
 uniform vec3 skyColor;
 uniform vec3 groundColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+out vec3 vAmbient;
+out vec3 vSun;
+void main() {
+    mat4 model = mat4(model0, model1, model2, model3);
+    vec4 world = model * vec4(position, 1.0);
+    vUv = uv + uvOffset;
+    vColor = color * tint;
+    vShadow = shadowMatrix * world;
+    gl_Position = viewProjection * world;
+    if (unlit == 1) {
+        vAmbient = vec3(1.0);
+        vSun = vec3(0.0);
+        return;
+    }
+    // Exact for rotations and for scales along the axes of boxes and planes, which is what scenes
+    // use; no inverse matrix per instance.
+    vec3 n = normalize(mat3(model) * normal);
+    // Sheets are seen from both sides: light the side that faces the eye (closed shapes show
+    // only their outer faces, where this changes nothing).
+    if (dot(n, eye - world.xyz) < 0.0) n = -n;
+    vSun = sunColor * max(dot(n, towardsLight), 0.0);
+    vAmbient = mix(groundColor, skyColor, 0.5 + 0.5 * n.y);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+in vec3 vAmbient;
+in vec3 vSun;
+#ifdef TEXTURED
+uniform sampler2D mainTex;
+#endif
+uniform sampler2DShadow shadowMap;
+uniform int shadows;
+uniform float shadowTexel;
+uniform float shadowStrength;
 out vec4 fragment;
 
-// Four filtered taps half a texel and more apart: each is already a 2 x 2 comparison, so the edge
-// of a shadow fades over about three texels.
+// Each filtered lookup is already a 2 x 2 comparison; four of them half a texel and more apart
+// fade the edge of a shadow over about three texels.
 float sunlight() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if TAPS == 4
     float d = 0.75 * shadowTexel;
     return 0.25 * (texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
                    texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
                    texture(shadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
                    texture(shadowMap, vec3(p.xy + vec2(d, d), p.z)));
+#else
+    return texture(shadowMap, p);
+#endif
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * texture(mainTex, vUv);
-    if (unlit == 1) {
-        fragment = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    // Planes are seen from both sides: light the side that faces the eye.
-    if (dot(n, eye - vWorld) < 0.0) n = -n;
-    float facing = max(dot(n, towardsLight), 0.0);
-    float sun = facing;
-    if (shadows == 1 && facing > 0.0) sun *= mix(1.0 - shadowStrength, 1.0, sunlight());
-    vec3 ambient = mix(groundColor, skyColor, 0.5 + 0.5 * n.y);
-    fragment = vec4(base.rgb * (ambient + sunColor * sun), base.a);
+#else
+    vec4 base = vColor;
+#endif
+    vec3 light = vAmbient;
+    if (shadows == 1) light += vSun * mix(1.0 - shadowStrength, 1.0, sunlight());
+    else light += vSun;
+    fragment = vec4(base.rgb * light, base.a);
 }
 )";
 
-const char* kDepthVertex = FW_GLSL_HEADER R"(
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 4) in vec4 model0;
 layout(location = 5) in vec4 model1;
@@ -133,7 +153,7 @@ void main() {
 }
 )";
 
-const char* kDepthFragment = FW_GLSL_HEADER R"(
+const char* kDepthFragment = R"(
 out vec4 fragment;
 void main() {
     fragment = vec4(1.0);
@@ -175,6 +195,7 @@ std::uint64_t contentOf(const Mesh& mesh) {
     for (std::uint32_t i : mesh.indices) add(i);
     add(-1);
     for (std::uint32_t i : mesh.submeshStarts) add(i);
+    add(mesh.doubleSided ? 1 : 0);
     return h;
 }
 
@@ -227,17 +248,40 @@ Mat4 fitShadow(const Camera& camera, float aspect, Vec3 towardsLight, int mapSiz
 
 GlRenderer::Options GlRenderer::optionsForDriver(std::string_view glRenderer) {
     Options options;
-    options.shadowMapSize = SdlWindow::isSoftwareDriver(glRenderer) ? 1024 : 2048;
+    const bool software = SdlWindow::isSoftwareDriver(glRenderer);
+    options.shadowMapSize = software ? 1024 : 2048;
+    options.softShadows = !software;
     return options;
 }
 
+bool GlRenderer::parseShadows(std::string_view text, std::string_view glRenderer, Options& options) {
+    options = optionsForDriver(glRenderer);
+    if (text == "auto") return true;
+    if (text == "soft" || text == "hard") {
+        options.softShadows = text == "soft";
+        return true;
+    }
+    if (text == "none") {
+        options.shadowMapSize = 0;
+        return true;
+    }
+    return false;
+}
+
 GlRenderer::GlRenderer(Options options) : options_(options) {
-    litProgram_ = linkGlProgram(kLitVertex, kLitFragment);
-    depthProgram_ = linkGlProgram(kDepthVertex, kDepthFragment);
-    glUseProgram(litProgram_);
-    glUniform1i(glGetUniformLocation(litProgram_, "mainTex"), 0);
-    glUniform1i(glGetUniformLocation(litProgram_, "shadowMap"), 1);
+    const std::string taps = options_.softShadows ? "#define TAPS 4\n" : "#define TAPS 1\n";
+    for (int textured = 0; textured < 2; ++textured) {
+        const std::string defines = taps + (textured ? "#define TEXTURED\n" : "");
+        const unsigned program = linkGlProgram(shaderSource(defines, kLitVertex).c_str(),
+                                               shaderSource(defines, kLitFragment).c_str());
+        litPrograms_[textured] = program;
+        glUseProgram(program);
+        if (textured) glUniform1i(glGetUniformLocation(program, "mainTex"), 0);
+        glUniform1i(glGetUniformLocation(program, "shadowMap"), 1);
+    }
     glUseProgram(0);
+    depthProgram_ =
+        linkGlProgram(shaderSource("", kDepthVertex).c_str(), shaderSource("", kDepthFragment).c_str());
     glGenBuffers(1, &instanceBuffer_);
 
     glGenTextures(1, &whiteTexture_);
@@ -252,8 +296,10 @@ GlRenderer::GlRenderer(Options options) : options_(options) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize,
                      0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Filtered, each lookup compares four texels: a software rasteriser pays for every one.
+        const GLint filter = options_.softShadows ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -269,6 +315,24 @@ GlRenderer::GlRenderer(Options options) : options_(options) {
             glDeleteTextures(1, &shadowTexture_);
             shadowFramebuffer_ = shadowTexture_ = 0;
         }
+        if (shadowFramebuffer_) {
+            // The still casters' map: a depth buffer only ever copied from.
+            glGenRenderbuffers(1, &stillDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
+                                  options_.shadowMapSize);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &stillFramebuffer_);
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &stillFramebuffer_);
+                glDeleteRenderbuffers(1, &stillDepth_);
+                stillFramebuffer_ = stillDepth_ = 0;
+            }
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -283,8 +347,10 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
+    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteProgram(litProgram_);
+    for (unsigned program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
 }
 
@@ -338,6 +404,7 @@ void GlRenderer::upload(GpuMesh& m, const Mesh& mesh) {
     }
     glBindVertexArray(0);
     m.count = static_cast<int>(mesh.indices.size());
+    m.doubleSided = mesh.doubleSided;
     m.radius = 0;
     for (Vec3 p : mesh.positions) m.radius = std::max(m.radius, glm::length(p));
     m.parts.clear();
@@ -411,6 +478,7 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
         // Wheels, rods and badges cast shadows too small to see at a level's distance, and each
         // costs the shadow pass its vertices all the same.
         const bool castsSeenShadow = r->castShadows && size >= kSmallestCaster;
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         ++stats_.renderers;
         const int parts = std::min(r->materialCount(), static_cast<int>(gpu->parts.size()));
         for (int k = 0; k < parts; ++k) {
@@ -424,6 +492,8 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
             item.mesh = gpu;
             item.part = k;
             item.texture = texture(engine, m.texture("_MainTex"));
+            item.textured = item.texture != whiteTexture_;
+            item.mirrored = mirrored;
             item.depth = depth;
             item.unlit = unlit;
             item.caster = castsSeenShadow && !unlit && c.a >= 1;
@@ -442,36 +512,78 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward) {
 }
 
 // Draws runs of items that share a mesh part, a texture and a shading: one instanced call a run.
-void GlRenderer::drawItems(std::vector<Item*>& items, int program, bool sortByState) {
+// Grouped, the runs go nearest first and so do the instances in each (backdrops last): a pixel
+// that something nearer already covers fails the depth test before it is shaded. Otherwise the
+// items are drawn in the order given, a run wherever neighbours share their state.
+void GlRenderer::drawItems(std::vector<Item*>& items, bool lit, bool grouped) {
     if (items.empty()) return;
-    if (sortByState) {
-        std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
-            if (a->backdrop != b->backdrop) return a->backdrop < b->backdrop;
-            if (a->unlit != b->unlit) return a->unlit < b->unlit;
-            if (a->mesh != b->mesh) return a->mesh < b->mesh;
-            if (a->part != b->part) return a->part < b->part;
-            return a->texture < b->texture;
+    // What a run of instances shares: items that differ in any of it are drawn apart.
+    const auto stateOf = [](const Item& item) {
+        return std::make_tuple(item.backdrop, item.unlit, item.textured, item.mesh->doubleSided,
+                               item.mirrored, item.mesh, item.part, item.texture);
+    };
+    if (grouped) {
+        std::sort(items.begin(), items.end(), [&stateOf](const Item* a, const Item* b) {
+            const auto sa = stateOf(*a), sb = stateOf(*b);
+            return sa != sb ? sa < sb : a->depth < b->depth;
+        });
+    }
+    runs_.clear();
+    for (std::size_t start = 0; start < items.size();) {
+        std::size_t end = start + 1;
+        while (end < items.size() && stateOf(*items[end]) == stateOf(*items[start])) ++end;
+        runs_.push_back({start, end});
+        start = end;
+    }
+    if (grouped) {
+        std::stable_sort(runs_.begin(), runs_.end(), [&items](const Run& a, const Run& b) {
+            const Item &x = *items[a.first], &y = *items[b.first];
+            return x.backdrop != y.backdrop ? x.backdrop < y.backdrop : x.depth < y.depth;
         });
     }
     instances_.resize(items.size() * kInstanceFloats);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        std::memcpy(&instances_[i * kInstanceFloats], items[i]->instance, kInstanceFloats * sizeof(float));
+    std::size_t at = 0;
+    for (const Run& run : runs_)
+        for (std::size_t i = run.first; i < run.second; ++i, ++at)
+            std::memcpy(&instances_[at * kInstanceFloats], items[i]->instance,
+                        kInstanceFloats * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
-    const int unlitLocation =
-        program == static_cast<int>(litProgram_) ? glGetUniformLocation(litProgram_, "unlit") : -1;
-    int unlit = -1;
-    for (std::size_t start = 0; start < items.size();) {
-        const Item& first = *items[start];
-        std::size_t end = start + 1;
-        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->part == first.part &&
-               items[end]->texture == first.texture && items[end]->unlit == first.unlit &&
-               items[end]->backdrop == first.backdrop)
-            ++end;
+    unsigned program = 0;
+    int unlit[2] = {-1, -1};
+    int culling = -1;
+    at = 0;
+    for (const Run& run : runs_) {
+        const Item& first = *items[run.first];
+        const auto count = static_cast<GLsizei>(run.second - run.first);
+        const int cull = first.mesh->doubleSided ? 0 : 1;
+        if (cull != culling) {
+            culling = cull;
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        // A mirroring transform turns the winding of what it places.
+        glFrontFace(first.mirrored ? GL_CW : GL_CCW);
+        if (lit) {
+            if (program != litPrograms_[first.textured]) {
+                program = litPrograms_[first.textured];
+                glUseProgram(program);
+            }
+            if (unlit[first.textured] != static_cast<int>(first.unlit)) {
+                unlit[first.textured] = first.unlit;
+                glUniform1i(glGetUniformLocation(program, "unlit"), first.unlit);
+            }
+            if (first.textured) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, first.texture);
+            }
+        }
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = start * kInstanceFloats * sizeof(float);
+        const std::size_t base = at * kInstanceFloats * sizeof(float);
         const auto attribute = [base](unsigned location, int size, int offset) {
             glVertexAttribPointer(
                 location, size, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
@@ -480,23 +592,17 @@ void GlRenderer::drawItems(std::vector<Item*>& items, int program, bool sortBySt
         for (unsigned c = 0; c < 4; ++c) attribute(kModel + c, 4, static_cast<int>(4 * c));
         attribute(kTint, 4, 16);
         attribute(kUvOffset, 2, 20);
-        if (unlitLocation >= 0) {
-            if (unlit != static_cast<int>(first.unlit)) {
-                unlit = first.unlit;
-                glUniform1i(unlitLocation, unlit);
-            }
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, first.texture);
-        }
-        const auto [firstIndex, count] = first.mesh->parts[static_cast<std::size_t>(first.part)];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+        const auto [firstIndex, indexCount] = first.mesh->parts[static_cast<std::size_t>(first.part)];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 4),
-                                static_cast<GLsizei>(end - start));
+                                count);
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(count / 3 * (end - start));
-        start = end;
+        stats_.triangles += static_cast<int>(indexCount / 3) * count;
+        at += static_cast<std::size_t>(count);
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void GlRenderer::draw(Engine& engine, int width, int height) {
@@ -547,22 +653,24 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
 
     const Mat4 viewProjection = camera->projection(aspect) * camera->view();
     const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    glUseProgram(litProgram_);
-    setMatrix(litProgram_, "viewProjection", viewProjection);
-    setMatrix(litProgram_, "shadowMatrix", bias * lightViewProjection);
-    setVec3(litProgram_, "eye", eye);
-    setVec3(litProgram_, "towardsLight", towardsLight);
-    setColor(litProgram_, "sunColor", sun.color, sun.intensity);
-    setColor(litProgram_, "skyColor", sun.skyColor);
-    setColor(litProgram_, "groundColor", sun.groundColor);
-    glUniform1i(glGetUniformLocation(litProgram_, "shadows"), shadows ? 1 : 0);
-    glUniform1f(glGetUniformLocation(litProgram_, "shadowStrength"), sun.shadowStrength);
-    glUniform1f(glGetUniformLocation(litProgram_, "shadowTexel"),
-                options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
+    for (unsigned program : litPrograms_) {
+        glUseProgram(program);
+        setMatrix(program, "viewProjection", viewProjection);
+        setMatrix(program, "shadowMatrix", bias * lightViewProjection);
+        setVec3(program, "eye", eye);
+        setVec3(program, "towardsLight", towardsLight);
+        setColor(program, "sunColor", sun.color, sun.intensity);
+        setColor(program, "skyColor", sun.skyColor);
+        setColor(program, "groundColor", sun.groundColor);
+        glUniform1i(glGetUniformLocation(program, "shadows"), shadows ? 1 : 0);
+        glUniform1f(glGetUniformLocation(program, "shadowStrength"), sun.shadowStrength);
+        glUniform1f(glGetUniformLocation(program, "shadowTexel"),
+                    options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    drawItems(opaque_, static_cast<int>(litProgram_), true);
+    drawItems(opaque_, true, true);
     lap(stats_.opaqueMs);
 
     // See-through surfaces over the opaque ones, the farthest first.
@@ -571,7 +679,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    drawItems(transparent_, static_cast<int>(litProgram_), false);
+    drawItems(transparent_, true, false);
     glDepthMask(GL_TRUE);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -585,10 +693,26 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     forgetUnused();
 }
 
+// What a caster puts into the depth map: its mesh part where it stands.
+std::uint64_t GlRenderer::casterKey(const Item& item) {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(&item.mesh, sizeof item.mesh);
+    add(&item.part, sizeof item.part);
+    add(item.instance, 16 * sizeof(float));
+    return h;
+}
+
+// Most of a level stands still, and the sun and the camera with it: what stood still last frame is
+// kept in a depth map of its own, drawn again only when that set or the sun's view changes, and
+// copied in before the casters that move are drawn over it.
 void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -597,9 +721,58 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram_);
     setMatrix(depthProgram_, "viewProjection", lightViewProjection);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     const int before = stats_.drawCalls;
-    drawItems(casters_, static_cast<int>(depthProgram_), true);
+
+    // A caster stands still once it has been where it is for a few frames: one that moves only in
+    // the frames that run a physics step would otherwise go in and out of the still map.
+    constexpr int kStillFrames = 4;
+    steady_.clear();
+    moving_.clear();
+    std::unordered_map<std::uint64_t, int> seen;
+    seen.reserve(casters_.size());
+    std::uint64_t steadyKey = 0;
+    for (Item* item : casters_) {
+        const std::uint64_t key = casterKey(*item);
+        const auto last = lastCasters_.find(key);
+        const int frames = last == lastCasters_.end() ? 1 : std::min(last->second + 1, kStillFrames);
+        seen[key] = frames;
+        const bool still = frames >= kStillFrames;
+        (still ? steady_ : moving_).push_back(item);
+        if (still) steadyKey += key * 0x9e3779b97f4a7c15ull + 1;  // the same whatever the order
+    }
+    lastCasters_ = std::move(seen);
+    const Mat4& m = lightViewProjection;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float f = m[c][r];
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            steadyKey = steadyKey * 1099511628211ull + bits;
+        }
+
+    if (stillFramebuffer_) {
+        if (!stillValid_ || steadyKey != stillKey_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawItems(steady_, false, true);
+            stillKey_ = steadyKey;
+            stillValid_ = true;
+            ++stats_.shadowRedraws;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        const int size = options_.shadowMapSize;
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        drawItems(moving_, false, true);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawItems(casters_, false, true);
+    }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
+    stats_.movingCasters = static_cast<int>(moving_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(0);
 }

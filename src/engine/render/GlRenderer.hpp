@@ -4,9 +4,10 @@
 //
 // 1. shadow pass: every visible shadow-casting renderer into a depth map seen from the sun (the
 //    scene's Light), fitted to the part of the ground the camera sees;
-// 2. opaque pass: lit by the sun (with soft shadows: four filtered taps of the depth map) and a
-//    hemisphere of ambient light, in colour = material "_Color" x vertex colour x "_MainTex" (its
-//    texture offset scrolls it);
+// 2. opaque pass, nearest first, back faces of closed meshes left out: lit by the sun (with soft
+//    shadows, four filtered taps of the depth map, or hard ones on a software rasteriser) and a
+//    hemisphere of ambient light worked out at the vertices, in colour = material "_Color" x
+//    vertex colour x "_MainTex" (its texture offset scrolls it);
 // 3. see-through pass, back to front, depth tested but not written: materials with a "_TintColor"
 //    (feedback planes, flares: unlit, in that tint) or an alpha below 1;
 // 4. particles.
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -38,6 +40,7 @@ class GlRenderer {
 public:
     struct Options {
         int shadowMapSize = 2048;  // texels a side; 0 turns shadows off
+        bool softShadows = true;   // four filtered lookups a pixel; else one, unfiltered (hard edges)
     };
     GlRenderer() : GlRenderer(Options{}) {}
     explicit GlRenderer(Options options);
@@ -45,9 +48,12 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // The shadow map size a driver affords: software rasterisers (Mesa's llvmpipe, softpipe) pay
-    // for every texel on the CPU, so they get a smaller one.
+    // The shadows a driver affords: software rasterisers (Mesa's llvmpipe, softpipe) pay for every
+    // texel and every lookup on the CPU, so they get a smaller map and one lookup a pixel.
     static Options optionsForDriver(std::string_view glRenderer);
+    // The options of the settings' "shadows": "auto" (the driver's), "soft", "hard" or "none" (the
+    // map size the driver's); false, with the driver's options, for any other text.
+    static bool parseShadows(std::string_view text, std::string_view glRenderer, Options& options);
 
     // Makes a mesh drawable under `name` (replacing one of that name).
     void addMesh(const std::string& name, const Mesh& mesh);
@@ -62,7 +68,9 @@ public:
         int renderers = 0;  // drawn in the opaque and see-through passes
         int drawCalls = 0;  // all passes
         int shadowDrawCalls = 0;
-        int triangles = 0;  // all passes
+        int triangles = 0;      // all passes
+        int shadowRedraws = 0;  // times the still casters' depth map was drawn again (0 or 1)
+        int movingCasters = 0;  // casters drawn over the still ones
         double shadowMs = 0, opaqueMs = 0, transparentMs = 0, particlesMs = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -74,6 +82,7 @@ private:
         int count = 0;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> parts;  // first index, count
         float radius = 0;  // of the sphere about the origin that holds every vertex
+        bool doubleSided = false;
     };
     struct Shared {  // one GPU copy of meshes with the same content
         GpuMesh gpu;
@@ -90,6 +99,8 @@ private:
         float instance[22];  // model, colour, texture offset
         float depth;         // along the camera's view, for sorting see-through items
         bool unlit;
+        bool textured;  // else the white texture: the untextured shader, which samples nothing
+        bool mirrored;  // placed by a transform that mirrors, which turns the winding
         bool caster;
         bool backdrop;  // ground and boards, drawn after the rest so that little of them is shaded
     };
@@ -100,14 +111,23 @@ private:
     static void release(GpuMesh& gpu);
     unsigned texture(Engine& engine, const std::string& name);
     void collect(Engine& engine, Vec3 eye, Vec3 forward);
-    void drawItems(std::vector<Item*>& items, int program, bool sortByState);
+    void drawItems(std::vector<Item*>& items, bool lit, bool grouped);
     void shadowPass(const Mat4& lightViewProjection);
+    static std::uint64_t casterKey(const Item& item);
     void forgetUnused();
 
     Options options_;
-    unsigned litProgram_ = 0, depthProgram_ = 0;
+    unsigned litPrograms_[2] = {0, 0};  // untextured, textured
+    unsigned depthProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
+    // The depth map of the casters that stood still: its key, and last frame's casters with the
+    // frames each has stood where it is.
+    unsigned stillFramebuffer_ = 0, stillDepth_ = 0;
+    std::uint64_t stillKey_ = 0;
+    bool stillValid_ = false;
+    std::unordered_map<std::uint64_t, int> lastCasters_;
+    std::vector<Item*> steady_, moving_;
     std::map<std::string, GpuMesh, std::less<>> meshes_;
     std::map<const Mesh*, OwnedMesh> owned_;
     std::map<std::uint64_t, Shared> shared_;
@@ -119,6 +139,10 @@ private:
     std::vector<Item> items_;
     std::vector<Item*> opaque_, transparent_, casters_;
     std::vector<float> instances_;
+    struct Run {
+        std::size_t first, second;  // items [first, second)
+    };
+    std::vector<Run> runs_;
     GlParticleRenderer particles_;
     Stats stats_;
 };

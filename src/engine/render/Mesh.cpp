@@ -39,6 +39,7 @@ Mesh Mesh::box() {
 Mesh Mesh::plane() {
     Mesh m;
     quad(m, {-0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {0, 1, 0});
+    m.doubleSided = true;
     return m;
 }
 
@@ -108,6 +109,13 @@ Mesh Mesh::primitive(std::string_view name) {
 }
 
 void Mesh::append(const Mesh& other, const Mat4& transform, Color color) {
+    appendSide(other, transform, color, false);
+    // A sheet joins a closed model as two back-to-back sheets, so the model as a whole stays
+    // one-sided and its back faces can still be left out.
+    if (other.doubleSided && !doubleSided) appendSide(other, transform, color, true);
+}
+
+void Mesh::appendSide(const Mesh& other, const Mat4& transform, Color color, bool back) {
     const auto base = static_cast<std::uint32_t>(positions.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // Texture coordinates and colours are kept for every position once either mesh has them.
@@ -117,13 +125,19 @@ void Mesh::append(const Mesh& other, const Mat4& transform, Color color) {
         colors.resize(base, Color{1, 1, 1, 1});
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vec3(transform * Vec4(other.positions[i], 1)));
-        normals.push_back(glm::normalize(normalMatrix * other.normals[i]));
+        const Vec3 n = glm::normalize(normalMatrix * other.normals[i]);
+        normals.push_back(back ? -n : n);
         if (!uvs.empty() || !other.uvs.empty())
             uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0, 0));
         if (!colors.empty() || !other.colors.empty() || !white)
             colors.push_back(times(i < other.colors.size() ? other.colors[i] : Color{1, 1, 1, 1}, color));
     }
-    for (std::uint32_t index : other.indices) indices.push_back(base + index);
+    const bool reversed = (glm::determinant(glm::mat3(transform)) < 0) != back;
+    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        indices.push_back(base + other.indices[i]);
+        indices.push_back(base + other.indices[reversed ? i + 2 : i + 1]);
+        indices.push_back(base + other.indices[reversed ? i + 1 : i + 2]);
+    }
 }
 
 std::pair<std::uint32_t, std::uint32_t> Mesh::submesh(int k) const {

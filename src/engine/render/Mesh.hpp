@@ -21,25 +21,32 @@ struct Mesh {
     std::vector<Color> colors;
     // Where each part after the first starts in `indices`: material k of a renderer draws part k.
     std::vector<std::uint32_t> submeshStarts;
+    // Seen from behind as well (a sheet, a sign): the renderer leaves such meshes' back faces in.
+    // Closed shapes are not, so a software rasteriser spends nothing on the faces turned away.
+    bool doubleSided = false;
 
     // A unit box centred on the origin.
     static Mesh box();
-    // A 1 x 1 square in x and z at y = 0, facing up.
+    // A 1 x 1 square in x and z at y = 0, facing up, seen from both sides.
     static Mesh plane();
     // A cylinder of radius 0.5 and height 1 about the y axis, centred on the origin.
-    static Mesh cylinder(int sides = 16);
+    static Mesh cylinder(int sides = 12);
     // A sphere of radius 0.5.
-    static Mesh sphere(int rings = 8, int segments = 16);
+    static Mesh sphere(int rings = 6, int segments = 10);
     // One of the above by name ("box", "plane", "cylinder", "sphere"); an empty mesh otherwise.
     static Mesh primitive(std::string_view name);
 
-    // Appends `other` moved by `transform`, its colours multiplied by `color`.
+    // Appends `other` moved by `transform`, its colours multiplied by `color`; a mirroring transform
+    // has its triangles wound back, so they still face outwards.
     void append(const Mesh& other, const Mat4& transform, Color color = Color{1, 1, 1, 1});
     // What follows goes into a new part, drawn by the renderer's next material.
     void beginSubmesh() { submeshStarts.push_back(static_cast<std::uint32_t>(indices.size())); }
     int submeshCount() const { return 1 + static_cast<int>(submeshStarts.size()); }
     // First index and index count of part `k` (0 .. submeshCount() - 1).
     std::pair<std::uint32_t, std::uint32_t> submesh(int k) const;
+
+private:
+    void appendSide(const Mesh& other, const Mat4& transform, Color color, bool back);
 };
 
 }  // namespace fw

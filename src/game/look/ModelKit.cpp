@@ -41,8 +41,10 @@ fw::Mesh makeWedge() {
             m.positions.push_back(p);
             m.normals.push_back(glm::normalize(normal));
         }
+        // The corners go round the other way from what the engine winds (counter-clockwise seen from
+        // outside in its left-handed world), so each fan is taken in reverse.
         for (std::uint32_t i = 1; i + 1 < corners.size(); ++i)
-            m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
+            m.indices.insert(m.indices.end(), {base, base + i + 1, base + i});
     };
     const float h = 0.5f;
     // Ridge along x at the top, eaves at z = -0.5 and +0.5 at the bottom.
@@ -64,7 +66,9 @@ fw::Mesh fan(const std::vector<fw::Vec2>& outline) {
         m.normals.push_back({0, 0, 1});
     }
     const auto n = static_cast<std::uint32_t>(outline.size());
-    for (std::uint32_t i = 0; i < n; ++i) m.indices.insert(m.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    // The outline runs anticlockwise in x and y, which faces -z in this left-handed world: taken
+    // the other way round it faces +z.
+    for (std::uint32_t i = 0; i < n; ++i) m.indices.insert(m.indices.end(), {0, 1 + (i + 1) % n, 1 + i});
     return m;
 }
 

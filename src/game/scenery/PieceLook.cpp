@@ -316,6 +316,43 @@ void leverStick(ModelKit& k, const Context& x) {
         .sphere({0, 0.85f, 0}, {0.35f, 0.35f, 0.35f}, {0.84f, 0.19f, 0.12f, 1});
 }
 
+// A switch's ground frame, about the pivot of its handle (lever_handle) at G + 0.75: a plinth, two
+// cheeks the handle throws between and the pin it turns on, in the era's materials.
+void leverFrame(ModelKit& k, const Context& x) {
+    const Palette& p = x.p;
+    const Color plinth = x.era == Era::FarWest ? p.wood : x.era == Era::Future ? p.metal : p.stone;
+    const Color cheek = x.era == Era::FarWest  ? ModelKit::shade(p.wood, -0.2f)
+                        : x.era == Era::Modern ? p.accent
+                                               : p.dark;
+    k.box({0, G + 0.08f, 0}, {1.8f, 0.16f, 1.1f}, plinth)
+        .box({0, G + 0.2f, 0}, {1.3f, 0.08f, 0.7f}, ModelKit::shade(plinth, -0.12f));
+    for (const float z : {-0.2f, 0.2f}) k.box({0, G + 0.5f, z}, {1.0f, 0.6f, 0.08f}, cheek);
+    k.cylinder({0, G + 0.75f, 0}, {0.18f, 0.56f, 0.18f}, p.metal, {90, 0, 0}, 8);
+    if (x.era == Era::Future) k.box({0, G + 0.17f, 0.56f}, {1.4f, 0.05f, 0.03f}, p.light);
+}
+
+// The handle of a switch's ground frame, about its pivot, upright: a rod with its catch and a grip
+// at the top.
+void leverHandle(ModelKit& k, const Context& x) {
+    const Palette& p = x.p;
+    const Color grip = x.era == Era::Industrial ? Color{0.78f, 0.2f, 0.14f, 1}
+                       : x.era == Era::Future   ? p.light
+                                                : p.accent;
+    k.box({0, 0.8f, 0}, {0.12f, 1.6f, 0.12f}, p.metal)
+        .box({0.09f, 0.95f, 0}, {0.04f, 0.9f, 0.05f}, ModelKit::shade(p.metal, -0.25f))
+        .box({0, -0.12f, 0}, {0.22f, 0.3f, 0.2f}, p.dark)
+        .cylinder({0, 1.62f, 0}, {0.17f, 0.36f, 0.17f}, grip, {90, 0, 0}, 8);
+}
+
+// The arrow a switch shows on the branch it is set to, pointing along its local +x: flat, in the
+// era's marking paint, made to lie between the rails over the click-feedback plane.
+void routeArrow(ModelKit& k, const Context& x) {
+    const Color paint = x.p.marking;
+    k.box({-0.35f, 0, 0}, {1.5f, 0.06f, 0.3f}, paint)
+        .box({0.43f, 0, 0.27f}, {0.9f, 0.06f, 0.28f}, paint, {0, 40, 0})
+        .box({0.43f, 0, -0.27f}, {0.9f, 0.06f, 0.28f}, paint, {0, -40, 0});
+}
+
 const std::map<std::string, std::function<void(ModelKit&, const Context&)>>& builders() {
     static const std::map<std::string, std::function<void(ModelKit&, const Context&)>> table{
         {"station", station},
@@ -337,7 +374,10 @@ const std::map<std::string, std::function<void(ModelKit&, const Context&)>>& bui
         {"bush", bush},
         {"house", house},
         {"rock", rock},
-        {"pond", pond}};
+        {"pond", pond},
+        {"lever_frame", leverFrame},
+        {"lever_handle", leverHandle},
+        {"route_arrow", routeArrow}};
     return table;
 }
 

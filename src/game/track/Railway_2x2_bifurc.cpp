@@ -4,6 +4,9 @@
 #include "engine/render/Animation.hpp"
 #include "game/level/HighlightPlane.hpp"
 #include "game/level/WorldUpdater.hpp"
+#include "game/look/EraStyle.hpp"
+#include "game/look/ModelKit.hpp"
+#include "game/track/SwitchBlades.hpp"
 #include "game/track/TrackGrid.hpp"
 #include "game/track/TrainWheelsMove.hpp"
 #include "game/track/ViasIndex.hpp"
@@ -96,9 +99,44 @@ void Railway_2x2_bifurc::start() {
 
     registerCells();
 
+    dress();
+}
+
+void Railway_2x2_bifurc::dress() {
     std::vector<TrackMesh::Line> lines = centreLines();
     for (TrackMesh::Point& point : lines.back().points) point.position.y -= kSecondBranchSink;
-    TrackMesh::addLook(gameObject(), lines);
+    const SwitchBlades::Layout blades = SwitchBlades::layout(lines);
+    const fw::Color steel = ModelKit::shade(EraStyle::palette(EraStyle::ofScene(engine())).rail, 0.12f);
+    SwitchBlades::addLook(gameObject(), lines, blades, steel, lineOf(state));
+    for (int live = 0; live < 2; ++live) bladeYaws_[live] = SwitchBlades::yaws(blades, live);
+
+    // The clips are the template's (their names and lengths); what they turn is made here.
+    if (fw::Animation* clips = switchAnimation()) {
+        const int recta = lineOf(MODO_RECTA), curva = lineOf(MODO_CURVA);
+        const std::string& name = gameObject().name();
+        if (tipo_bifurcacion == 3) {
+            SwitchBlades::writeClip(*clips, "der_izq", name, blades, recta, curva);
+            SwitchBlades::writeClip(*clips, "izq_der", name, blades, curva, recta);
+        } else {
+            const std::string tipo = std::to_string(tipo_bifurcacion);
+            SwitchBlades::writeClip(*clips, tipo + "direccio1", name, blades, recta, curva);
+            SwitchBlades::writeClip(*clips, tipo + "direccio2", name, blades, curva, recta);
+        }
+    }
+    poseLever();
+}
+
+int Railway_2x2_bifurc::lineOf(int mode) const {
+    const int first = tipo_bifurcacion == 3 ? MODO_CURVA : MODO_RECTA;
+    return mode == first ? 0 : 1;
+}
+
+void Railway_2x2_bifurc::poseLever() {
+    fw::Animation* lever = leverAnimation();
+    if (!lever || lever->isPlaying()) return;
+    // At rest where the clip it plays at the next tap begins.
+    const std::string next = state == MODO_RECTA ? "lever_01" : "lever_02";
+    if (const fw::AnimationClip* clip = lever->clip(next)) clip->apply(lever->gameObject(), 0);
 }
 
 void Railway_2x2_bifurc::registerCells() {
@@ -220,7 +258,8 @@ void Railway_2x2_bifurc::changeState() {
     animacion = true;
 
     const int d = state == MODO_RECTA ? 1 : 2;
-    if (fw::Animation* blades = switchAnimation()) {
+    fw::Animation* blades = switchAnimation();
+    if (blades) {
         if (tipo_bifurcacion == 3)
             blades->play(state == MODO_CURVA ? "izq_der" : "der_izq");
         else
@@ -237,10 +276,13 @@ void Railway_2x2_bifurc::changeState() {
         setShown(bifurc_a.get(), false);
         setShown(bifurc_b.get(), true);
     }
+    // A switch laid without its parent's clips still shows the route it is set to.
+    if (!blades) SwitchBlades::pose(gameObject(), bladeYaws_[lineOf(state)]);
 }
 
 void Railway_2x2_bifurc::setPalanca(fw::GameObject* pal) {
     palanca = pal;
+    poseLever();
 }
 
 fw::Animation* Railway_2x2_bifurc::switchAnimation() const {

@@ -19,12 +19,14 @@
 // "1direccio2", "2direccio1" and "2direccio2", "izq_der" and "der_izq"); the lever, given by
 // `setPalanca`, plays "lever_01" and "lever_02" on its own Animation.
 //
-// The rails are drawn from both branches' geometry (TrackMesh), whichever is live; only the blade
-// under "agulla" and the route markers move.
+// The rails are drawn from both branches' geometry, whichever is live, with a turnout's two blades
+// where the branches part (SwitchBlades): the template's blade clips are filled in at start to swing
+// them between the routes, and the blades and the lever start in the pose of the start route.
 
 #include "engine/core/Ref.hpp"
 #include "game/track/Railway.hpp"
 
+#include <array>
 #include <vector>
 
 namespace fw {
@@ -81,4 +83,10 @@ private:
     // Drops bogies that are gone and sets `hay_tren` from the rest.
     void countBogies();
     void registerCells();
+    // The look, the blades and their clips.
+    void dress();
+    // Which of centreLines() is the branch of `mode`.
+    int lineOf(int mode) const;
+    void poseLever();
+    std::array<std::array<float, 2>, 2> bladeYaws_{};  // the blades' yaws by live line
 };

@@ -150,6 +150,35 @@ TEST_F(SdlWindowTest, ScreenshotIsTheLastPresentedFrameTopRowFirst) {
     std::filesystem::remove(file);
 }
 
+// The game plays without keeping frames (a whole-frame copy each time); the screenshot is then
+// the last frame presented while they were kept.
+TEST_F(SdlWindowTest, FramesPresentedWhileNoneAreKeptAreNotInTheScreenshot) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("ferrowick_keep_" + std::to_string(getpid()) + ".png");
+    std::string error;
+    window_->keepFrames = false;
+    window_->beginFrame();
+    window_->present();
+    EXPECT_FALSE(window_->saveScreenshot(file, error));
+    EXPECT_EQ(error, file.string() + ": no frame has been presented yet");
+
+    const auto presentCleared = [this](float r, float g, float b) {
+        window_->beginFrame();
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window_->present();
+    };
+    window_->keepFrames = true;
+    presentCleared(0, 1, 0);
+    window_->keepFrames = false;
+    presentCleared(1, 0, 0);
+    ASSERT_TRUE(window_->saveScreenshot(file, error)) << error;
+    const PngImage shot = PngImage::read(file);
+    EXPECT_EQ(shot.pixel(640, 360)[0], 0);
+    EXPECT_EQ(shot.pixel(640, 360)[1], 255);
+    std::filesystem::remove(file);
+}
+
 TEST_F(SdlWindowTest, QuitOrCloseEndsThePolling) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -45,8 +46,9 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
     }
-    // Draws `frames` frames of a fixture scene in a window and reads back the last one.
-    fw::Image shoot(const std::string& scene) {
+    // Draws the first frames of a fixture scene in a window, then whatever `then` does, and reads
+    // back the last frame.
+    fw::Image shoot(const std::string& scene, const std::function<void(const fw::GlRenderer&)>& then = {}) {
         fw::SdlWindow window("look test", 960, 540, fw::SdlWindow::Antialiasing::None);
         keepLibrariesLoaded();
         fw::Engine& engine = runtime->engine();
@@ -54,6 +56,7 @@ protected:
         fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         load(scene, 3);
+        if (then) then(renderer);
         width = window.width(), height = window.height();
         const std::filesystem::path file = folders.root / "shot.png";
         std::string error;
@@ -118,6 +121,41 @@ TEST_F(RenderedScene, TheTrackIsWhereTheCameraSaysAndAShadowFallsBesideTheTrain)
     // And on the far side of the box, where the sun shines unhindered, the ground is lit again.
     const Mean behind = meanAround(image, screenOf({0, 3.7f, 20}), 3);
     EXPECT_LT(behind.distance(lit), 12);
+}
+
+// The casters that stand still are kept in a depth map of their own between frames; one that moves
+// must take its shadow along, and the still ones must keep theirs while the kept map is reused.
+TEST_F(RenderedScene, AShadowMovesWithItsCasterAndStaysWhileItStandsStill) {
+    fw::Vec3 towards;
+    float ratio = 0;  // of shaded to lit ground
+    int reusedFrames = 0;
+    const auto shadeOf = [&](float x) {
+        return fw::Vec3(x, 3.7f, 11) - fw::Vec3(towards.x, 0, towards.z) * (0.5f * 3 / towards.y);
+    };
+    fw::Image still, moved;
+    still = shoot("shadow", [&](const fw::GlRenderer& renderer) {
+        const fw::Light* sun = object("sun").getComponent<fw::Light>();
+        towards = sun->towardsLight();
+        ratio = (sun->skyColor.g + sun->intensity * towards.y * (1 - sun->shadowStrength)) /
+                (sun->skyColor.g + sun->intensity * towards.y);
+        for (int i = 0; i < 8; ++i) {
+            runtime->frame(1.0 / 60);
+            if (i >= 6) reusedFrames += renderer.stats().shadowRedraws == 0;
+        }
+    });
+    EXPECT_EQ(reusedFrames, 2) << "the still casters' map was drawn again while nothing moved";
+    moved = shoot("shadow", [&](const fw::GlRenderer&) {
+        for (int i = 0; i < 8; ++i) runtime->frame(1.0 / 60);
+        object("train").setPosition({-9, 5.2f, 12});
+        runtime->frame(1.0 / 60);
+    });
+    const Mean lit = meanAround(still, screenOf({-14, 3.7f, 6}), 4);
+    const auto shaded = [&](const fw::Image& image, float x) {
+        return meanAround(image, screenOf(shadeOf(x)), 2).luminance() / lit.luminance();
+    };
+    EXPECT_NEAR(shaded(still, 0), ratio, 0.08f) << "the still box lost its shadow";
+    EXPECT_NEAR(shaded(moved, -9), ratio, 0.08f) << "the moved box has no shadow where it stands";
+    EXPECT_NEAR(shaded(moved, 0), 1, 0.05f) << "the moved box's shadow stayed where it was";
 }
 
 }  // namespace

@@ -11,14 +11,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "game/level/HighlightPlane.hpp"
-#include "game/scenery/SceneryComponents.hpp"
 
 #include <string>
 
 class PiecesTest : public TrainTest {
 protected:
     PiecesTest() {
-        registerSceneryComponents(registry);  // the pieces' templates wear their era models
         engine.setTextures(&textures);
         physics.installPicker();
         SoundManager* sound = engine.find("SoundManager")->getComponent<SoundManager>();

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneFiles.hpp"
 #include "game/level/HighlightPlane.hpp"
 #include "game/level/LevelComponents.hpp"
+#include "game/scenery/SceneryComponents.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
 #include "game/track/SwitchComponents.hpp"
@@ -32,6 +33,7 @@ protected:
         registerTrackComponents(registry);
         registerSwitchComponents(registry);
         registerLevelComponents(registry);
+        registerSceneryComponents(registry);  // the lever's model
         engine.setSceneSource(&files);
     }
     ~SwitchTest() override {

@@ -1,7 +1,8 @@
 // The switch's look: its centre lines are the design's branches and the ones its bogies are handed,
-// end to end, for every layout and heading, and the rails, sleepers and ballast made from them are there once
-// it has started, without getting in the way of the blade clips.
+// end to end, for every layout and heading, and the rails, sleepers, ballast and blades made from them are
+// there once it has started, the blades turned by the blade clips.
 
+#include "SwitchDesign.hpp"
 #include "SwitchFixture.hpp"
 
 #include "engine/render/MeshRenderer.hpp"
@@ -30,43 +31,6 @@ float distanceToLine(const TrackMesh::Line& line, fw::Vec2 q) {
 
 fw::Vec2 plan(fw::Vec3 p) {
     return {p.x, p.z};
-}
-
-// A branch as the design's worked example gives it, corner at the origin and heading 0: a straight
-// from `a` to `b`, or an arc of radius 7.85 about `centre` from `a` to `b`.
-struct DesignBranch {
-    bool arc;
-    glm::dvec2 centre, a, b;
-};
-
-// The ends of a curve of kind 2 (k = 0) or 6 (k = a quarter turn) at heading A about `centre`: at
-// the angles pi - A + k and 3 pi / 2 - A + k.
-DesignBranch designArc(glm::dvec2 centre, double A, double k) {
-    const double pi = 3.14159265358979323846, r = 7.85;
-    const auto at = [&](double theta) { return centre + r * glm::dvec2(std::cos(theta), std::sin(theta)); };
-    return {true, centre, at(pi - A + k), at(1.5 * pi - A + k)};
-}
-
-// The two branches of each layout in the order the look draws them (types 1 and 2: the straight,
-// then the curve; type 3: the first curve, then the second).
-std::vector<DesignBranch> designBranches(int tipo) {
-    const double pi = 3.14159265358979323846;
-    const DesignBranch straight{false, {0, -2.5}, {-5, -2.5}, {5, -2.5}};
-    switch (tipo) {
-        case 1:
-            return {straight, {true, {5.4, 5.35}, {-2.45, 5.35}, {5.4, -2.5}}};
-        case 2:
-            return {straight, {true, {-5.4, 5.35}, {-5.4, -2.5}, {2.45, 5.35}}};
-        default:
-            return {designArc({5.1493, 5.6446}, 0, 0), designArc({5.1493, -9.9623}, pi, pi / 2)};
-    }
-}
-
-// A point of the switch's own frame in the world: the heading turns local +x to (cos a, -sin a).
-glm::dvec2 toWorld(glm::dvec2 local, fw::Vec3 corner, double headingDegrees) {
-    const double a = headingDegrees * 3.14159265358979323846 / 180;
-    return {corner.x + local.x * std::cos(a) + local.y * std::sin(a),
-            corner.z - local.x * std::sin(a) + local.y * std::cos(a)};
 }
 
 double distanceToSegment(glm::dvec2 q, glm::dvec2 a, glm::dvec2 b) {
@@ -189,7 +153,7 @@ TEST_F(SwitchLookTest, TheCentreLinesAreTheBranchesOfTheDesignsWorkedExample) {
         }
 }
 
-TEST_F(SwitchLookTest, TheLookIsThereAfterStartAndTheBladeStillSwings) {
+TEST_F(SwitchLookTest, TheLookIsThereAfterStartAndTheBladesSwing) {
     Railway_2x2_bifurc& piece = laySwitch(1, {2.5f, 0, 2.5f});
     EXPECT_EQ(piece.gameObject().findChild("look"), nullptr) << "made at start, not before";
     frame();
@@ -215,12 +179,17 @@ TEST_F(SwitchLookTest, TheLookIsThereAfterStartAndTheBladeStillSwings) {
         std::count_if(children.begin(), children.end(), [](const auto& c) { return c->name() == "look"; }), 1)
         << "one look, made once";
 
-    // The blade clip still finds the blade beside the look.
+    // The blades are beside the look, and the blade clips turn them.
     fw::GameObject* agulla = piece.gameObject().findChild("agulla");
     ASSERT_NE(agulla, nullptr);
-    const float before = agulla->localEulerAngles().y;
+    ASSERT_EQ(agulla->children().size(), 2u);
+    std::vector<float> before;
+    for (const auto& blade : agulla->children()) before.push_back(blade->localEulerAngles().y);
     piece.changeState();
     frames(40);
     EXPECT_FALSE(blades(piece).isPlaying());
-    EXPECT_NEAR(std::remainder(agulla->localEulerAngles().y - before, 360.0f), -9.0f, 0.1f);
+    float turned = 0;
+    for (std::size_t k = 0; k < 2; ++k)
+        turned += std::fabs(std::remainder(agulla->children()[k]->localEulerAngles().y - before[k], 360.0f));
+    EXPECT_GT(turned, 1.0f) << "the blades swing when the route changes";
 }

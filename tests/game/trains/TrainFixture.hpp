@@ -18,6 +18,7 @@
 #include "game/level/LevelComponents.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
+#include "game/scenery/SceneryComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/SwitchComponents.hpp"
@@ -44,6 +45,7 @@ protected:
         registerTrackComponents(registry);
         registerSwitchComponents(registry);
         registerLevelComponents(registry);
+        registerSceneryComponents(registry);  // the models of pieces in their era
         engine.setSceneSource(&files);
         engine.setPhysics(&physics);
         engine.addFixedStepHook(physics.stepHook());
