@@ -130,7 +130,7 @@ void signal(ModelKit& k, const Context& x) {
         m.normals.push_back({0, 0, -1});
         m.uvs.push_back(uvs[i]);
     }
-    m.indices.insert(m.indices.end(), {0, 1, 2, 0, 2, 3});
+    m.indices.insert(m.indices.end(), {0, 2, 1, 0, 3, 2});  // the engine's winding, as Mesh::plane's
     m.beginSubmesh();
     k.box({0, G + 0.15f, 0}, {0.9f, 0.3f, 0.9f}, p.stone);
     k.cylinder({0, G + 1.6f, 0}, {0.25f, 3.0f, 0.25f}, p.metal);
