@@ -724,9 +724,10 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     const int before = stats_.drawCalls;
 
-    // A caster stands still once it has been where it is for a few frames: one that moves only in
-    // the frames that run a physics step would otherwise go in and out of the still map.
-    constexpr int kStillFrames = 4;
+    // A caster stands still once it has been where it is for a second's frames: a train moves only
+    // in the frames that run a physics step, and a cow pauses between its moves, and either would
+    // otherwise go in and out of the still map, which is then drawn again each time.
+    constexpr int kStillFrames = 60;
     steady_.clear();
     moving_.clear();
     std::unordered_map<std::uint64_t, int> seen;

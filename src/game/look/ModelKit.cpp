@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -72,7 +73,56 @@ fw::Mesh fan(const std::vector<fw::Vec2>& outline) {
     return m;
 }
 
+// One triangle with its own normals, wound as the engine's primitives are to face along `facing`
+// (counter-clockwise seen from there in the engine's left-handed sense).
+void triangle(fw::Mesh& m, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 na, fw::Vec3 nb, fw::Vec3 nc,
+              fw::Vec3 facing) {
+    if (glm::dot(glm::cross(b - a, c - a), facing) > 0) {
+        std::swap(b, c);
+        std::swap(nb, nc);
+    }
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    m.positions.insert(m.positions.end(), {a, b, c});
+    m.normals.insert(m.normals.end(), {na, nb, nc});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
 }  // namespace
+
+ModelKit& ModelKit::tube(const fw::Mat4& at, fw::Color color, int sides, bool inward, bool top) {
+    fw::Mesh m;
+    const fw::Vec3 up(0, 0.5f, 0);
+    const float out = inward ? -1.0f : 1.0f;
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+        const fw::Vec3 p0(0.5f * std::sin(a0), 0, 0.5f * std::cos(a0)),
+            p1(0.5f * std::sin(a1), 0, 0.5f * std::cos(a1));
+        const fw::Vec3 n0 = p0 * (2 * out), n1 = p1 * (2 * out), facing = (n0 + n1) * 0.5f;
+        triangle(m, p0 - up, p0 + up, p1 + up, n0, n0, n1, facing);
+        triangle(m, p0 - up, p1 + up, p1 - up, n0, n1, n1, facing);
+        if (top) triangle(m, up, p0 + up, p1 + up, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0});
+    }
+    return add(m, at, color);
+}
+
+ModelKit& ModelKit::ring(const fw::Mat4& at, fw::Color color, int sides, float inner) {
+    fw::Mesh m;
+    const fw::Vec3 n(0, 1, 0);
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+        const fw::Vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
+        triangle(m, d0 * inner, d0 * 0.5f, d1 * 0.5f, n, n, n, n);
+        if (inner > 0) triangle(m, d0 * inner, d1 * 0.5f, d1 * inner, n, n, n, n);
+    }
+    return add(m, at, color);
+}
+
+void ModelKit::mirrorX(fw::Mesh& mesh) {
+    for (fw::Vec3& p : mesh.positions) p.x = -p.x;
+    for (fw::Vec3& n : mesh.normals) n.x = -n.x;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+}
 
 fw::Mat4 ModelKit::placement(fw::Vec3 centre, fw::Vec3 size, fw::Vec3 degrees) {
     return glm::translate(fw::Mat4(1), centre) * glm::mat4_cast(fw::quatFromEuler(degrees)) *

@@ -27,9 +27,18 @@ public:
     // A shape mark on a round white plate with a dark rim, facing +z, `diameter` across.
     ModelKit& mark(Shape shape, fw::Color color, fw::Vec3 centre, float diameter,
                    fw::Vec3 degrees = {0, 0, 0});
+    // The faces a wheel or a rod shows and no hidden ones. An open cylinder about y (radius 0.5,
+    // height 1, centred on the origin) whose wall faces out, or in (the inside of a rim), with or
+    // without its top cap (y = +0.5); placed by `at`.
+    ModelKit& tube(const fw::Mat4& at, fw::Color color, int sides, bool inward = false, bool top = false);
+    // A flat ring about y at y = 0 facing +y, outer radius 0.5, inner radius `inner` (0 gives a disc).
+    ModelKit& ring(const fw::Mat4& at, fw::Color color, int sides, float inner = 0);
     // Appends `other` placed by `transform`.
     ModelKit& add(const fw::Mesh& other, const fw::Mat4& transform, fw::Color color = fw::Color{});
 
+    // The mesh reflected across x = 0 (one side of a vehicle made from the other), still wound and
+    // lit from outside.
+    static void mirrorX(fw::Mesh& mesh);
     static fw::Mat4 placement(fw::Vec3 centre, fw::Vec3 size, fw::Vec3 degrees);
     // A flat mesh of `shape`, in x and y, one unit across, facing +z.
     static fw::Mesh shapeMesh(Shape shape);

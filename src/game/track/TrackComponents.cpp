@@ -6,12 +6,15 @@
 #include "game/track/BogieDriver.hpp"
 #include "game/track/BolaLogger.hpp"
 #include "game/track/CarComponents.hpp"
+#include "game/track/CarLook.hpp"
+#include "game/track/CowLook.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_1x1_cross.hpp"
 #include "game/track/Railway_2x2_curve.hpp"
 #include "game/track/Railway_ramp.hpp"
 #include "game/track/Road.hpp"
+#include "game/track/RunningGearLook.hpp"
 #include "game/track/TrainJump.hpp"
 #include "game/track/TrainLook.hpp"
 #include "game/track/TrainMovement.hpp"
@@ -60,6 +63,12 @@ void registerTrackComponents(fw::ComponentRegistry& registry) {
         .field("piston", &WheelMovement::piston)
         .field("piston_anchor", &WheelMovement::piston_anchor)
         .field("is_wagon", &WheelMovement::is_wagon);
+    registry.add<RunningGearLook>("RunningGearLook")
+        .field("gear", &RunningGearLook::gear)
+        .field("left", &RunningGearLook::left)
+        .field("era", &RunningGearLook::era);
+    registry.add<CarLook>("CarLook").field("era", &CarLook::era);
+    registry.add<CowLook>("CowLook").field("era", &CowLook::era);
 }
 
 void addTrackTraceFields(fw::Engine& engine, fw::Json& record) {

@@ -11,10 +11,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/track/CarMovement.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -138,14 +141,15 @@ TEST_F(RenderedScene, AShadowMovesWithItsCasterAndStaysWhileItStandsStill) {
         towards = sun->towardsLight();
         ratio = (sun->skyColor.g + sun->intensity * towards.y * (1 - sun->shadowStrength)) /
                 (sun->skyColor.g + sun->intensity * towards.y);
-        for (int i = 0; i < 8; ++i) {
+        // A second's frames to be taken for still, then two more.
+        for (int i = 0; i < 64; ++i) {
             runtime->frame(1.0 / 60);
-            if (i >= 6) reusedFrames += renderer.stats().shadowRedraws == 0;
+            if (i >= 62) reusedFrames += renderer.stats().shadowRedraws == 0;
         }
     });
     EXPECT_EQ(reusedFrames, 2) << "the still casters' map was drawn again while nothing moved";
     moved = shoot("shadow", [&](const fw::GlRenderer&) {
-        for (int i = 0; i < 8; ++i) runtime->frame(1.0 / 60);
+        for (int i = 0; i < 64; ++i) runtime->frame(1.0 / 60);
         object("train").setPosition({-9, 5.2f, 12});
         runtime->frame(1.0 / 60);
     });
@@ -156,6 +160,40 @@ TEST_F(RenderedScene, AShadowMovesWithItsCasterAndStaysWhileItStandsStill) {
     EXPECT_NEAR(shaded(still, 0), ratio, 0.08f) << "the still box lost its shadow";
     EXPECT_NEAR(shaded(moved, -9), ratio, 0.08f) << "the moved box has no shadow where it stands";
     EXPECT_NEAR(shaded(moved, 0), 1, 0.05f) << "the moved box's shadow stayed where it was";
+}
+
+// Seen from straight above, each car's bonnet is drawn in the paint its controller gave it: of the
+// car's six paints, the one nearest to the drawn colour in hue (the colour divided by its sum, so
+// that light and shade drop out) is its own.
+
+TEST_F(RenderedScene, EachCarIsDrawnInItsOwnPaint) {
+    const fw::Image image = shoot("vehicles");
+    ASSERT_EQ(image.width, width);
+    const auto hue = [](float r, float g, float b) {
+        const float sum = std::max(r + g + b, 1e-3f);
+        return fw::Vec3(r, g, b) / sum;
+    };
+    const auto cars = runtime->engine().findObjectsOfType<CarMovement>();
+    ASSERT_EQ(cars.size(), 8u);
+    for (const CarMovement* car : cars) {
+        SCOPED_TRACE(car->gameObject().name());
+        const fw::Color own =
+            car->gameObject().findChild("body")->getComponent<fw::MeshRenderer>()->material.color();
+        // The bonnet, 1.5 ahead of the car's middle (its forward is its -y) on the shell's top.
+        const fw::Vec2 at = screenOf(car->gameObject().transformPoint({0, -1.5f, 0.45f}));
+        ASSERT_TRUE(at.x > 4 && at.y > 4 && at.x < width - 4 && at.y < height - 4) << "in view";
+        const Mean drawn = meanAround(image, at, 1);
+        const fw::Vec3 seen = hue(drawn.r, drawn.g, drawn.b);
+        float best = std::numeric_limits<float>::max(), ownDistance = 0;
+        for (const fw::Material& paint : car->pinturas) {
+            const fw::Color c = paint.color();
+            const float d = glm::distance(seen, hue(c.r, c.g, c.b));
+            best = std::min(best, d);
+            if (c == own) ownDistance = d;
+        }
+        EXPECT_EQ(ownDistance, best) << "drawn " << drawn.r << ", " << drawn.g << ", " << drawn.b
+                                     << "; own paint " << own.r << ", " << own.g << ", " << own.b;
+    }
 }
 
 }  // namespace
