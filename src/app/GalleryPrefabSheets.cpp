@@ -38,8 +38,7 @@ struct Placement {
 Placement placementOf(const std::string& name) {
     if (name.rfind("locomotive", 0) == 0 || name == "wagon") return {{0, 4.4f, 0}, {270, 90, 0}};
     if (name == "Car") return {{0, 4.2439224f, 0}, {270, 90, 0}};
-    if (name.rfind("Passenger_", 0) == 0 || name.rfind("Looks/Passenger_", 0) == 0)
-        return {{0, 1.602107f, 0}, {270, 0, 0}};
+    if (name.rfind("Passenger_", 0) == 0) return {{0, 1.602107f, 0}, {270, 0, 0}};
     if (name == "Cow") return {{0, 3.7f, 0}, {0, 0, 0}};
     if (name.rfind("Trains/", 0) == 0) return {{0, 4.4f, 0}, {0, 0, 0}};
     return {};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/level/Bank.hpp"
 #include "game/look/ModelKit.hpp"
 #include "game/look/ShapeMark.hpp"
 #include "game/scenery/SceneryTextures.hpp"
@@ -40,9 +41,11 @@ void station(ModelKit& k, const Context& x) {
     const Color deck = x.era == Era::FarWest ? p.wood : p.stone;
     k.box({0, G + 0.35f, 3.4f}, {15, 0.7f, 4.4f}, deck);
     k.box({0, G + 0.72f, 1.45f}, {15, 0.05f, 0.3f}, x.era == Era::Future ? p.light : p.accent);
-    for (float px : {-6.0f, 0.0f, 6.0f}) k.cylinder({px, G + 2.3f, 4.9f}, {0.22f, 3.2f, 0.22f}, p.metal);
-    k.box({0, G + 3.95f, 3.6f}, {14.4f, 0.18f, 3.8f}, p.roof, {-8, 0, 0});
-    if (x.era == Era::Future) k.box({0, G + 3.78f, 2.0f}, {14.4f, 0.08f, 0.2f}, p.light);
+    // The canopy keeps to the back of the platform: the level camera looks down on the queues in
+    // front of it (places 1 to 4 from the track).
+    for (float px : {-6.0f, 0.0f, 6.0f}) k.cylinder({px, G + 2.3f, 4.7f}, {0.22f, 3.2f, 0.22f}, p.metal);
+    k.box({0, G + 3.95f, 5.3f}, {14.4f, 0.18f, 1.8f}, p.roof, {-8, 0, 0});
+    if (x.era == Era::Future) k.box({0, G + 3.82f, 4.45f}, {14.4f, 0.08f, 0.2f}, p.light);
     // The station house behind the platform.
     k.box({-2.5f, G + 1.9f, 7.4f}, {8, 3.8f, 3}, p.wall);
     k.box({-2.5f, G + 0.3f, 7.4f}, {8.1f, 0.6f, 3.1f}, p.wallTrim);
@@ -111,19 +114,28 @@ void dynamite(ModelKit& k, const Context&) {
 }
 
 // A tall signal by the track: the green lamp at G + 3.5, the red one 2.4 higher (where the flare
-// moves to when the light turns red).
+// moves to when the light turns red). The lamps are painted on the face, which comes first: the
+// light's own material (its face texture, red or green lit) paints it, the next one the housing.
 void signal(ModelKit& k, const Context& x) {
     const Palette& p = x.p;
+    fw::Mesh& m = k.mesh;
+    // Facing -z, the camera's side; the texture's top row at the top, its left edge on the viewer's left.
+    const float half = SceneryTextures::kFaceWidth / 2, bottom = G + 3.5f - SceneryTextures::kFaceGreenLamp;
+    const float top = bottom + SceneryTextures::kFaceHeight;
+    const Vec3 corners[] = {
+        {half, bottom, -0.36f}, {-half, bottom, -0.36f}, {-half, top, -0.36f}, {half, top, -0.36f}};
+    const fw::Vec2 uvs[] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        m.positions.push_back(corners[i]);
+        m.normals.push_back({0, 0, -1});
+        m.uvs.push_back(uvs[i]);
+    }
+    m.indices.insert(m.indices.end(), {0, 2, 1, 0, 3, 2});  // the engine's winding, as Mesh::plane's
+    m.beginSubmesh();
     k.box({0, G + 0.15f, 0}, {0.9f, 0.3f, 0.9f}, p.stone);
     k.cylinder({0, G + 1.6f, 0}, {0.25f, 3.0f, 0.25f}, p.metal);
     k.box({0, G + 4.7f, 0}, {1.0f, 3.6f, 0.7f}, p.dark);
-    k.box({0, G + 4.7f, -0.36f}, {0.8f, 3.3f, 0.04f}, ModelKit::shade(p.dark, 0.1f));
-    for (float y : {3.5f, 5.9f}) {
-        k.cylinder({0, G + y, -0.4f}, {0.7f, 0.06f, 0.7f}, {0.08f, 0.08f, 0.09f, 1}, {90, 0, 0}, 12);
-        k.box({0, G + y + 0.45f, -0.55f}, {0.8f, 0.08f, 0.4f}, p.dark);
-    }
-    k.cylinder({0, G + 3.5f, -0.43f}, {0.5f, 0.02f, 0.5f}, {0.1f, 0.3f, 0.12f, 1}, {90, 0, 0}, 12);
-    k.cylinder({0, G + 5.9f, -0.43f}, {0.5f, 0.02f, 0.5f}, {0.35f, 0.08f, 0.08f, 1}, {90, 0, 0}, 12);
+    for (float y : {3.5f, 5.9f}) k.box({0, G + y + 0.45f, -0.55f}, {0.8f, 0.08f, 0.4f}, p.dark);  // hoods
 }
 
 void flare(ModelKit& k, const Context&) {
@@ -151,12 +163,13 @@ void barrierArm(ModelKit& k, const Context&) {
     k.box({-0.5f, 0, 0}, {0.9f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.27f, 1});
 }
 
+// Over the pad's two straights (x from -5 to 5): a frame between the rails, kerbs on the ground.
 void speedup(ModelKit& k, const Context& x) {
     const Palette& p = x.p;
-    k.box({0, R - 0.26f, 0}, {4.8f, 0.12f, 1.4f}, p.dark);
-    k.box({0, R - 0.2f, 0.72f}, {4.8f, 0.1f, 0.08f}, p.accent)
-        .box({0, R - 0.2f, -0.72f}, {4.8f, 0.1f, 0.08f}, p.accent);
-    for (float z : {2.1f, -2.1f}) k.box({0, G + 0.1f, z}, {4.6f, 0.2f, 0.9f}, p.accent);
+    k.box({0, R - 0.26f, 0}, {9.8f, 0.12f, 1.4f}, p.dark);
+    k.box({0, R - 0.2f, 0.72f}, {9.8f, 0.1f, 0.08f}, p.accent)
+        .box({0, R - 0.2f, -0.72f}, {9.8f, 0.1f, 0.08f}, p.accent);
+    for (float z : {2.1f, -2.1f}) k.box({0, G + 0.1f, z}, {9.6f, 0.2f, 0.9f}, p.accent);
 }
 
 void portal(ModelKit& k, const Context& x) {
@@ -396,10 +409,10 @@ bool PieceLook::markPlace(const std::string& kind, Vec3& position, Vec3& degrees
         position = {0, G + 3.2f, -2.5f};
         degrees = {-25, 180, 0};
         diameter = 1.7f;
-    } else if (kind == "bank") {  // over the door
-        position = {0, G + 3.6f, 4.0f};
-        degrees = {0, 180, 0};
-        diameter = 1.3f;
+    } else if (kind == "bank") {  // on the roof's ridge over the track, tipped up to the camera
+        position = {0, G + 6.75f, 1.8f};
+        degrees = {-50, 180, 0};
+        diameter = 1.6f;
     } else {
         return false;
     }
@@ -415,7 +428,8 @@ void PieceLook::awake() {
     if (colour < 0) {
         const Railway_1x1* piece = getComponent<Railway_1x1>();
         if (!piece && gameObject().parent()) piece = gameObject().parent()->getComponent<Railway_1x1>();
-        colour = piece ? piece->color : 0;
+        const Bank* bank = getComponent<Bank>();
+        colour = bank ? bank->trainColor : piece ? piece->color : 0;
     }
     SceneryTextures::ensure(engine());
     fw::Mesh mesh = build(kind, style, colour, variant);
@@ -425,6 +439,8 @@ void PieceLook::awake() {
     }
     fw::MeshRenderer* renderer = getComponent<fw::MeshRenderer>();
     if (!renderer) renderer = &gameObject().addComponent<fw::MeshRenderer>();
+    // A model in several parts (a signal's face and housing) needs a material for each.
+    while (renderer->materialCount() < mesh.submeshCount()) renderer->materials.emplace_back();
     renderer->meshData = std::make_shared<const fw::Mesh>(std::move(mesh));
     renderer->castShadows = castShadows;
     Vec3 position, degrees;

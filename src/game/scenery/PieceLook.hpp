@@ -10,8 +10,10 @@
 //   station, passenger, bank, coin, rocks, dynamite, signal, flare, barrier_post, barrier_arm,
 //   speedup, portal, destination, lever_base, lever_stick, tree, bush, house, rock, pond.
 // `color` is a train colour index for the kinds that show one (passenger, destination, bank): it
-// paints them and puts the colour's shape mark on them; -1 takes it from a Railway_1x1 on the object
-// or its parent.
+// paints them and puts the colour's shape mark on them; -1 takes it from the piece it dresses: a
+// Bank's `trainColor`, else a Railway_1x1 on the object or its parent.
+// The signal's mesh is drawn in two parts: its face first, painted by the renderer's first material
+// (the light's face texture), then the housing by the next (a plain one is added if it has none).
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"

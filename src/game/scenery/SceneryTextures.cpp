@@ -16,11 +16,12 @@ std::uint8_t byte(float f) {
 }
 
 template <class F>
-std::shared_ptr<const fw::Texture> paint(const std::string& name, F colourAt) {
-    fw::Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const fw::Color c = colourAt(static_cast<float>(x) / kSize, static_cast<float>(y) / kSize);
+std::shared_ptr<const fw::Texture> paint(const std::string& name, F colourAt, int width = kSize,
+                                         int height = kSize) {
+    fw::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const fw::Color c = colourAt(static_cast<float>(x) / width, static_cast<float>(y) / height);
             std::uint8_t* px = image.pixel(x, y);
             px[0] = byte(c.r), px[1] = byte(c.g), px[2] = byte(c.b), px[3] = byte(c.a);
         }
@@ -58,13 +59,33 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
             return lit ? fw::Color{1.0f, 0.78f, 0.1f, 1} : fw::Color{0.16f, 0.16f, 0.18f, 1};
         });
     }
+    // A signal's face: two lenses on the dark housing, the one of this state lit and glowing, the
+    // other dim. Measured in model units so that the lenses come out round on the face.
     const bool red = name == "Materials/semaforo_rojo";
-    return paint(name, [red](float u, float v) {
-        const float d = std::hypot(u - 0.5f, v - 0.5f);
-        const float glow = d < 0.42f ? 1.0f - d : 0.15f;
-        return red ? fw::Color{glow, 0.1f * glow, 0.08f * glow, 1}
-                   : fw::Color{0.1f * glow, glow, 0.3f * glow, 1};
-    });
+    using T = SceneryTextures;
+    return paint(
+        name,
+        [red](float u, float v) {
+            const float x = (u - 0.5f) * T::kFaceWidth, y = (1 - v) * T::kFaceHeight;
+            const float toRed = std::hypot(x, y - T::kFaceRedLamp) / T::kFaceLampRadius;
+            const float toGreen = std::hypot(x, y - T::kFaceGreenLamp) / T::kFaceLampRadius;
+            const fw::Color redLens{1.0f, 0.12f, 0.08f, 1}, greenLens{0.15f, 1.0f, 0.35f, 1};
+            const fw::Color housing{0.1f, 0.1f, 0.11f, 1};
+            const auto lens = [&housing](float d, fw::Color lit, bool on) {
+                if (d < 1) {
+                    const float k = on ? 1.0f - 0.25f * d * d : 0.22f;
+                    return fw::Color{lit.r * k, lit.g * k, lit.b * k, 1};
+                }
+                if (d < 1.25f) return fw::Color{0.03f, 0.03f, 0.03f, 1};  // the lens's rim
+                if (on && d < 1.8f) {                                     // its glow on the housing
+                    const float k = 0.45f * (1.8f - d) / 0.55f;
+                    return fw::Color{housing.r + lit.r * k, housing.g + lit.g * k, housing.b + lit.b * k, 1};
+                }
+                return housing;
+            };
+            return toRed < toGreen ? lens(toRed, redLens, red) : lens(toGreen, greenLens, !red);
+        },
+        32, 128);
 }
 
 }  // namespace

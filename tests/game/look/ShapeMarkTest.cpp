@@ -81,6 +81,7 @@ TEST_F(LookTest, EveryColourShowsItsOwnShapeOnItsTrainsPassengersAndDestinations
     const std::vector<ShapeMark*> bank = object("bank").getComponentsInChildren<ShapeMark>();
     ASSERT_EQ(bank.size(), 1u);
     EXPECT_EQ(bank[0]->shape(), Shape::Square);
+    EXPECT_GT((bank[0]->gameObject().rotation() * fw::Vec3(0, 0, 1)).y, 0.4f) << "facing up to the camera";
     EXPECT_TRUE(object("locomotive_none").getComponentsInChildren<ShapeMark>().empty())
         << "a train of no colour has no destination to match";
 }

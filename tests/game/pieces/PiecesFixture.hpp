@@ -53,6 +53,15 @@ protected:
         object->setName(name);
         return *object;
     }
+    // A piece over three straights (a station, a bank) at the middle of a line along x that runs
+    // on both sides of it, the level running for some seconds already.
+    fw::GameObject& onALine(const std::string& templateName, const std::string& name) {
+        camera({0, 0, 0});
+        running(5);
+        line(-12, -2);
+        line(2, 6);
+        return piece(templateName, name, {0, 0, 0});
+    }
     // Taps `target` as the player does: where its tap collider (its own, else its first
     // descendant's) shows on the screen, through the picker. False if the picker finds something else.
     bool tap(fw::GameObject& target) {
