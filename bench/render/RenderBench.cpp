@@ -70,10 +70,28 @@ public:
         level_.layTrain("locomotive_ave", {85, 4.4f, 37}, 90, 3, 3);
         level_.layTrain("locomotive_fut", {55, 4.4f, 18}, 270, 3, 4);
         // A level's other pieces, in two rows beyond the outer loop.
-        const char* others[] = {"Trainstation", "Bank",     "Semaforo", "Barrier",     "Speedup", "Portal",
-                                "Rocks",        "Agulles",  "Semaforo", "Destination", "Bank",    "Portal",
-                                "Trainstation", "Semaforo", "Barrier",  "Speedup",     "Rocks",   "Agulles",
-                                "Semaforo",     "Portal",   "Bank",     "Destination"};
+        const char* others[] = {"TrainstationPickup",
+                                "Bank",
+                                "Semaforo",
+                                "Barrier",
+                                "Speedup",
+                                "Portal",
+                                "Rocks",
+                                "Agulles",
+                                "Semaforo",
+                                "Destination",
+                                "Bank",
+                                "Portal",
+                                "TrainstationPickup",
+                                "Semaforo",
+                                "Barrier",
+                                "Speedup",
+                                "Rocks",
+                                "Agulles",
+                                "Semaforo",
+                                "Portal",
+                                "Bank",
+                                "Destination"};
         for (int i = 0; i < 22; ++i)
             level_.placePiece(others[i], {5.0f + 8.5f * static_cast<float>(i % 11), 0,
                                           66.0f + 10.0f * static_cast<float>(i / 11)});
