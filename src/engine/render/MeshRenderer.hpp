@@ -21,7 +21,7 @@ public:
     std::shared_ptr<const Mesh> meshData;
     Material material;
     // Materials after the first, for meshes drawn in several parts (a body and its see-through
-    // windows). Only the first is drawn so far; the rest are kept for the game to read and change.
+    // windows): material k draws the mesh's part k.
     std::vector<Material> materials;
     bool castShadows = true;
     // Hidden renderers keep their object and components running; only the drawing stops.
