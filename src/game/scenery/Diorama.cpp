@@ -166,16 +166,18 @@ void Diorama::buildBoard() {
 
 namespace {
 
-// A flat-shaded quad a, b, c, d (in order round its edge), wound to face `outward`.
+// A flat-shaded quad a, b, c, d (in order round its edge), wound to face `outward`: counter-clockwise
+// seen from there in the engine's left-handed world, where the usual cross product of a front face's
+// edges points inwards.
 void quad(fw::Mesh& mesh, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 d, fw::Vec3 outward, fw::Color color) {
     fw::Vec3 normal = glm::cross(b - a, c - a);
     if (glm::length(normal) < 1e-9f) normal = glm::cross(c - a, d - a);
     if (glm::length(normal) < 1e-9f) return;  // no area
-    if (glm::dot(normal, outward) < 0) {
+    if (glm::dot(normal, outward) > 0) {
         std::swap(b, d);
         normal = -normal;
     }
-    normal = glm::normalize(normal);
+    normal = -glm::normalize(normal);
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
     for (const fw::Vec3& v : {a, b, c, d}) {
         mesh.positions.push_back(v);

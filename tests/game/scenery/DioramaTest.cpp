@@ -254,6 +254,22 @@ TEST_F(DioramaTest, RaisedTrackStandsOnABankJustUnderItsSleepers) {
     float lowest = 1e9f;
     for (const fw::Vec3& v : mesh.positions) lowest = std::min(lowest, fw::Vec3(toWorld * fw::Vec4(v, 1)).y);
     EXPECT_NEAR(lowest, GROUND, 1e-3);  // it rises from the board
+    // Every face turned out to be seen: counter-clockwise from outside, the way the engine's own box
+    // winds its faces, and facing up or sideways, never down into the board.
+    const fw::Mesh box = fw::Mesh::box();
+    const float convention =
+        glm::dot(glm::cross(box.positions[box.indices[1]] - box.positions[box.indices[0]],
+                            box.positions[box.indices[2]] - box.positions[box.indices[0]]),
+                 box.normals[box.indices[0]]);
+    ASSERT_NE(convention, 0);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const fw::Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                       c = mesh.positions[mesh.indices[t + 2]];
+        const fw::Vec3 n = mesh.normals[mesh.indices[t]], cross = glm::cross(b - a, c - a);
+        if (glm::length(cross) < 1e-6f) continue;  // no area, nothing drawn either way
+        ASSERT_GT(glm::dot(cross, n) * convention, 0) << "triangle " << t / 3;
+        ASSERT_GE(n.y, -1e-4f) << "triangle " << t / 3;
+    }
 
     // Where the rails run, from the ramp's own rule: both ramps of the scene start at level 1 and
     // run towards +x from their cell; 4.4 flat at the top, down 11 over 16.2, flat to the end.
