@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/level/WorldUpdater.hpp"
+#include "game/maker/MakerExport.hpp"
 #include "game/scenery/Diorama.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Road.hpp"
@@ -224,6 +225,43 @@ TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {
         }
     }
     EXPECT_GT(trees, 100);  // and there is scenery to see
+}
+
+TEST_F(DioramaTest, ALevelExportedFromTheMakerStandsOnItsBoardToo) {
+    // Two straight tiles side by side, then a curve north: one maker tile is three by three cells.
+    const MakerExport level = MakerExport::fromMapText(
+        "2,2,Track,0,t,0=0101\n3,2,Track,0,t,0=0101\n4,2,Track,0,t,0=0001\n", "drawn");
+    ASSERT_TRUE(level.ok) << level.error;
+    const std::filesystem::path assets(FERROWICK_ASSET_DIR), folder = data / "exported";
+    std::filesystem::create_directories(folder / "scenes");
+    for (const char* entry : {"prefabs", "locales", "pictures", "settings.json"})
+        std::filesystem::create_symlink(assets / entry, folder / entry);
+    std::ofstream(folder / "build.json") << "{\"scenes\": [\"drawn\"]}\n";
+    std::ofstream(folder / "scenes" / "drawn.scene") << level.scene;
+    RuntimeOptions options;
+    options.assets = folder;
+    options.dataDir = data;
+    runtime = std::make_unique<GameRuntime>(options);
+    runtime->engine().log().setEcho(false);
+    ASSERT_TRUE(engine().loadSceneNow("drawn"));
+    for (int i = 0; i < 3; ++i) runtime->frame(1.0 / 30);
+
+    const std::vector<Diorama*> dioramas = engine().findObjectsOfType<Diorama>();
+    ASSERT_EQ(dioramas.size(), 1u);
+    EXPECT_EQ(dioramas.front()->era(), Era::Industrial);  // not a scene of the catalogue: world 0's
+    const fw::GameObject* board = dioramas.front()->gameObject().findChild("board");
+    ASSERT_NE(board, nullptr);
+    const Box top = boundsOf(*board->getComponent<fw::MeshRenderer>());
+    const std::vector<fw::Vec3> track = trackPoints();
+    ASSERT_GT(track.size(), 10u);
+    for (const fw::Vec3& p : track) {
+        EXPECT_GT(p.x, top.low.x + 10);
+        EXPECT_LT(p.x, top.high.x - 10);
+        EXPECT_GT(p.z, top.low.z + 10);
+        EXPECT_LT(p.z, top.high.z - 10);
+    }
+    EXPECT_FALSE(engine().find("ground")->getComponent<fw::MeshRenderer>()->visible);
+    EXPECT_NE(engine().find("ground")->getComponent<fw::BoxCollider>(), nullptr);
 }
 
 // The bank's top straight below (x, z): the highest point of its triangles there; nothing if none.
