@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/maker/MakerExport.hpp"
+#include "game/progress/LevelSelection.hpp"
 #include "game/scenery/Diorama.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Road.hpp"
@@ -183,6 +184,29 @@ TEST_F(DioramaTest, EveryLevelStandsOnABoardOfItsWorldsEraThatCoversIt) {
         EXPECT_NE(ground->getComponent<fw::BoxCollider>(), nullptr);
         EXPECT_NEAR(ground->position().y, GROUND, 1e-4);
     }
+}
+
+TEST(DioramaEra, ABoardWithNoStyleTakesTheEraOfItsScenesWorldElseOfTheWorldBeingPlayed) {
+    const int playing = LevelSelection::currentWorld;
+    LevelSelection::currentWorld = 2;  // a modern world
+    const std::pair<const char*, Era> cases[] = {
+        {"level_industrial_26", Era::Industrial},  // world 0 uses scene numbers up to 26
+        {"level_farwest_05", Era::FarWest},
+        {"level_modern_24", Era::Modern},
+        {"future_level_01", Era::Future},
+        {"new_level_industrial_01", Era::Industrial},
+        {"new_level_farwest_12", Era::FarWest},
+        {"new_level_modern_24", Era::Modern},
+        // Not levels of the catalogue: world 0 never uses scene 3 or 5; stories; test levels.
+        {"level_industrial_03", Era::Modern},
+        {"level_industrial_05", Era::Modern},
+        {"level_farwest_intro", Era::Modern},
+        {"new_level_modern_25", Era::Modern},
+        {"level_bank", Era::Modern}};
+    for (const auto& [scene, era] : cases) EXPECT_EQ(Diorama::eraOfScene(scene), era) << scene;
+    LevelSelection::currentWorld = 3;
+    EXPECT_EQ(Diorama::eraOfScene("level_bank"), Era::Future);
+    LevelSelection::currentWorld = playing;
 }
 
 TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {
