@@ -178,10 +178,15 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         "                    // The level controller with its defaults: set the tap target and the level's\n"
         "                    // goals here.\n"
         "                    {\"type\": \"WorldUpdater\"}]},\n";
+    // The toy board in the world's era, fitted to the pieces; the plane under it only catches what
+    // derails.
+    scene += "    {\"name\": \"diorama\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
+             "], \"components\": [{\"type\": \"Diorama\"}]},\n";
     scene +=
         "    {\"name\": \"ground\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
         "], \"scale\": [" + number(extent + 60) + ", 1, " + number(extent + 60) +
-        "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"plane\", \"material\": "
+        "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"visible\": false, \"mesh\": \"plane\", "
+        "\"material\": "
         "{\"colors\": {\"_Color\": \"#6c9a4b\"}}},\n"
         "                    {\"type\": \"BoxCollider\", \"center\": [0, -0.5, 0], \"size\": [1, 1, 1]}]},\n";
     scene += pieces;

@@ -14,8 +14,8 @@
 //   four-way                    a one-cell crossing with a straight on each side (straight over only)
 // Every code has a piece; nothing is dropped. A side that joins a neighbour which does not join back
 // is drawn as in the maker (the track stops at the block's edge) and reported in the notes. Lines of
-// other building types are left out with a note. The level controller, the camera and the ground
-// are laid out over the drawn network.
+// other building types are left out with a note. The level controller, the camera, the toy board
+// and the ground (hidden: it only catches derailed trains) are laid out over the drawn network.
 
 #include <string>
 #include <string_view>

@@ -5,11 +5,15 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/look/ModelKit.hpp"
+#include "game/progress/LevelSelection.hpp"
 #include "game/scenery/PieceLook.hpp"
 #include "game/scenery/SceneryTextures.hpp"
+#include "game/track/Railway.hpp"
+#include "game/track/Road.hpp"
 #include "game/track/TrackGrid.hpp"
 #include "game/track/ViasIndex.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -31,28 +35,68 @@ float unit(std::uint32_t h) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
 }
 
+struct Bounds {
+    fw::Vec3 low{1e30f}, high{-1e30f};
+    void add(fw::Vec3 p) { low = glm::min(low, p), high = glm::max(high, p); }
+    bool empty() const { return low.x > high.x; }
+};
+
+// Where a renderer's mesh lies in the world, as a box along the axes.
+Bounds worldBounds(const fw::MeshRenderer& r) {
+    Bounds bounds;
+    const fw::Mesh primitive = r.meshData ? fw::Mesh{} : fw::Mesh::primitive(r.mesh);
+    const fw::Mesh& mesh = r.meshData ? *r.meshData : primitive;
+    if (mesh.positions.empty()) return bounds;
+    fw::Vec3 low = mesh.positions.front(), high = low;
+    for (const fw::Vec3& v : mesh.positions) low = glm::min(low, v), high = glm::max(high, v);
+    const fw::Mat4 toWorld = r.gameObject().localToWorld();
+    for (int corner = 0; corner < 8; ++corner)
+        bounds.add(fw::Vec3(toWorld * fw::Vec4(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                                               corner & 4 ? high.z : low.z, 1)));
+    return bounds;
+}
+
+// Where everything drawn in the scene stands, but the diorama itself and the camera: the pieces'
+// looks, the vehicles, the stations and signals beside the track.
+std::vector<Bounds> standing(const fw::Engine& engine, const fw::GameObject& diorama) {
+    std::vector<Bounds> found;
+    const fw::GameObject* camera = engine.find("Main Camera");
+    for (const fw::MeshRenderer* r : engine.findObjectsOfType<fw::MeshRenderer>()) {
+        if (!r->visible) continue;
+        bool ours = false;
+        for (const fw::GameObject* o = &r->gameObject(); o && !ours; o = o->parent())
+            ours = o == &diorama || o == camera;
+        const Bounds b = ours ? Bounds{} : worldBounds(*r);
+        if (!b.empty()) found.push_back(b);
+    }
+    return found;
+}
+
 }  // namespace
 
-void Diorama::awake() {
-    if (!EraStyle::fromName(style, era_)) {
+Era Diorama::era() const {
+    if (resolved_) return era_;
+    resolved_ = true;
+    if (style.empty())
+        era_ = eraOfScene(engine().sceneName());
+    else if (!EraStyle::fromName(style, era_)) {
         engine().log().warning("Diorama: unknown style '" + style + "'; industrial it is");
         era_ = Era::Industrial;
     }
-    SceneryTextures::ensure(engine());
-    const Palette& p = EraStyle::palette(era_);
-    const float w = size.x, d = size.y;
+    return era_;
+}
 
-    // The board: grass top, a darker border, the earth bank, and the plinth it all stands on.
-    ModelKit base;
-    base.box({0, -0.25f, 0}, {w, 0.5f, d}, p.grass);
-    base.box({0, -0.45f, 0}, {w + 0.8f, 0.5f, d + 0.8f}, p.grassDark);
-    base.box({0, -2.4f, 0}, {w + 0.5f, 3.6f, d + 0.5f}, p.earth);
-    base.box({0, -3.2f, 0}, {w + 0.55f, 0.25f, d + 0.55f}, p.earthDark);
-    base.box({0, -4.7f, 0}, {w + 2.4f, 1.2f, d + 2.4f}, ModelKit::shade(p.wood, -0.25f));
-    auto board = std::make_unique<fw::GameObject>(engine(), "board");
-    fw::MeshRenderer& boardRenderer = board->addComponent<fw::MeshRenderer>();
-    boardRenderer.meshData = std::make_shared<const fw::Mesh>(std::move(base.mesh));
-    gameObject().addChild(std::move(board));
+Era Diorama::eraOfScene(const std::string& sceneName) {
+    for (int world = 0; world < LevelSelection::worldCount; ++world)
+        for (int position = 1; position <= LevelSelection::LevelCount.at(world); ++position)
+            if (LevelSelection::sceneName(world, position) == sceneName) return EraStyle::ofWorld(world);
+    return EraStyle::ofWorld(LevelSelection::currentWorld);
+}
+
+void Diorama::awake() {
+    const Era style = era();
+    SceneryTextures::ensure(engine());
+    const Palette& p = EraStyle::palette(style);
 
     // The sun from the front left, about 50 degrees up, so that shadows fall away from the camera.
     auto sun = std::make_unique<fw::GameObject>(engine(), "sun");
@@ -68,13 +112,163 @@ void Diorama::awake() {
 
     if (fw::GameObject* camera = engine().find("Main Camera"))
         if (fw::Camera* c = camera->getComponent<fw::Camera>()) c->background = p.sky;
+
+    if (size.x > 0 && size.y > 0) buildBoard();
 }
 
 void Diorama::update() {
     if (dressed_) return;
     dressed_ = true;
+    if (size.x <= 0 || size.y <= 0) {
+        fit();
+        buildBoard();
+    }
+    raiseBanks();
     paintTrack();
     scatter();
+}
+
+void Diorama::fit() {
+    Bounds level;
+    for (const Bounds& b : standing(engine(), gameObject())) level.add(b.low), level.add(b.high);
+    float lowX = level.low.x, lowZ = level.low.z, highX = level.high.x, highZ = level.high.z;
+    fw::Vec3 centre = gameObject().position();
+    if (lowX > highX) {  // nothing to fit: a board of the showcases' size where the diorama stands
+        size = {80, 60};
+        return;
+    }
+    // Out to the margin, then to whole cells, so the board's edges run along the grid's lines.
+    const float cell = TrackGrid::CELL, half = cell / 2;
+    const auto down = [&](float v) { return std::floor((v + half) / cell) * cell - half; };
+    const auto up = [&](float v) { return std::ceil((v - half) / cell) * cell + half; };
+    lowX = down(lowX - MARGIN), highX = up(highX + MARGIN);
+    lowZ = down(lowZ - MARGIN), highZ = up(highZ + MARGIN);
+    size = {highX - lowX, highZ - lowZ};
+    centre.x = (lowX + highX) / 2, centre.z = (lowZ + highZ) / 2;
+    gameObject().setPosition(centre);
+}
+
+void Diorama::buildBoard() {
+    const Palette& p = EraStyle::palette(era());
+    const float w = size.x, d = size.y;
+    // The board: grass top, a darker border, the earth bank, and the plinth it all stands on.
+    ModelKit base;
+    base.box({0, -0.25f, 0}, {w, 0.5f, d}, p.grass);
+    base.box({0, -0.45f, 0}, {w + 0.8f, 0.5f, d + 0.8f}, p.grassDark);
+    base.box({0, -2.4f, 0}, {w + 0.5f, 3.6f, d + 0.5f}, p.earth);
+    base.box({0, -3.2f, 0}, {w + 0.55f, 0.25f, d + 0.55f}, p.earthDark);
+    base.box({0, -4.7f, 0}, {w + 2.4f, 1.2f, d + 2.4f}, ModelKit::shade(p.wood, -0.25f));
+    auto board = std::make_unique<fw::GameObject>(engine(), "board");
+    fw::MeshRenderer& boardRenderer = board->addComponent<fw::MeshRenderer>();
+    boardRenderer.meshData = std::make_shared<const fw::Mesh>(std::move(base.mesh));
+    gameObject().addChild(std::move(board));
+}
+
+namespace {
+
+// A flat-shaded quad a, b, c, d (in order round its edge), wound to face `outward`: counter-clockwise
+// seen from there in the engine's left-handed world, where the usual cross product of a front face's
+// edges points inwards.
+void quad(fw::Mesh& mesh, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 d, fw::Vec3 outward, fw::Color color) {
+    fw::Vec3 normal = glm::cross(b - a, c - a);
+    if (glm::length(normal) < 1e-9f) normal = glm::cross(c - a, d - a);
+    if (glm::length(normal) < 1e-9f) return;  // no area
+    if (glm::dot(normal, outward) > 0) {
+        std::swap(b, d);
+        normal = -normal;
+    }
+    normal = -glm::normalize(normal);
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const fw::Vec3& v : {a, b, c, d}) {
+        mesh.positions.push_back(v);
+        mesh.normals.push_back(normal);
+        mesh.colors.push_back(color);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
+}
+
+}  // namespace
+
+fw::Mesh Diorama::bank(const std::vector<TrackMesh::Line>& lines, float ground, fw::Color side,
+                       fw::Color top) {
+    constexpr float flat = 1e-3f;  // lower than this is on the board
+    fw::Mesh mesh;
+    for (const TrackMesh::Line& line : lines) {
+        // The points where the line turns or its slope changes; on a straight run the ones between
+        // add nothing but triangles.
+        std::vector<TrackMesh::Point> kept;
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            if (kept.size() >= 2 && i + 1 < line.points.size()) {
+                const fw::Vec3 before = line.points[i].position - kept.back().position;
+                const fw::Vec3 after = line.points[i + 1].position - line.points[i].position;
+                if (glm::length(before) > 1e-6f && glm::length(after) > 1e-6f &&
+                    glm::dot(glm::normalize(before), glm::normalize(after)) > 0.99995f)
+                    continue;
+            }
+            kept.push_back(line.points[i]);
+        }
+        struct Section {
+            fw::Vec3 topLeft, topRight, footLeft, footRight, across, along;
+            float height;
+        };
+        std::vector<Section> sections;
+        for (const TrackMesh::Point& point : kept) {
+            const float height = std::max(0.0f, point.position.y - TrackMesh::GROUND_DEPTH - ground);
+            const fw::Vec3 along{std::cos(point.heading), 0, -std::sin(point.heading)};
+            const fw::Vec3 across{-along.z, 0, along.x};
+            const fw::Vec3 foot{point.position.x, ground, point.position.z};
+            const fw::Vec3 crown = foot + fw::Vec3(0, height, 0);
+            const float spread = BANK_TOP_HALF + BANK_SPREAD * height;
+            sections.push_back({crown + across * BANK_TOP_HALF, crown - across * BANK_TOP_HALF,
+                                foot + across * spread, foot - across * spread, across, along, height});
+        }
+        for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
+            const Section &a = sections[i], &b = sections[i + 1];
+            if (a.height <= flat && b.height <= flat) continue;
+            const fw::Vec3 up{0, 1, 0};
+            quad(mesh, a.topLeft, a.topRight, b.topRight, b.topLeft, up, top);
+            quad(mesh, a.footLeft, a.topLeft, b.topLeft, b.footLeft, a.across + up, side);
+            quad(mesh, a.topRight, a.footRight, b.footRight, b.topRight, -a.across + up, side);
+        }
+        // The ends that stand above the board, where the next piece's bank meets this one.
+        if (sections.size() >= 2) {
+            const Section &first = sections.front(), &last = sections.back();
+            if (first.height > flat)
+                quad(mesh, first.footLeft, first.topLeft, first.topRight, first.footRight, -first.along,
+                     side);
+            if (last.height > flat)
+                quad(mesh, last.footLeft, last.topLeft, last.topRight, last.footRight, last.along, side);
+        }
+    }
+    return mesh;
+}
+
+void Diorama::raiseBanks() {
+    const Palette& p = EraStyle::palette(era());
+    const float ground = gameObject().position().y;
+    fw::Mesh banks;
+    const fw::Mat4 toLocal = gameObject().worldToLocal();
+    for (const Railway* piece : engine().findObjectsOfType<Railway>()) {
+        const std::vector<TrackMesh::Line> lines = piece->centreLines();
+        const fw::Mesh mesh = bank(lines, ground, p.earth, p.earthDark);
+        if (mesh.positions.empty()) continue;
+        banks.append(mesh, toLocal);
+        // No scenery on the cells the banks' feet reach.
+        const auto cellOf = [](float v) { return static_cast<int>(std::lround(v / TrackGrid::CELL)); };
+        for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            fw::Vec3 low = mesh.positions[mesh.indices[t]], high = low;
+            for (std::size_t k = 1; k < 3; ++k) {
+                low = glm::min(low, mesh.positions[mesh.indices[t + k]]);
+                high = glm::max(high, mesh.positions[mesh.indices[t + k]]);
+            }
+            for (int x = cellOf(low.x); x <= cellOf(high.x); ++x)
+                for (int z = cellOf(low.z); z <= cellOf(high.z); ++z) banked_.insert({x, z});
+        }
+    }
+    if (banks.positions.empty()) return;
+    auto holder = std::make_unique<fw::GameObject>(engine(), "banks");
+    holder->addComponent<fw::MeshRenderer>().meshData = std::make_shared<const fw::Mesh>(std::move(banks));
+    gameObject().addChild(std::move(holder));
 }
 
 void Diorama::paintTrack() {
@@ -103,15 +297,43 @@ int Diorama::scatter() {
     if (index.vias_index)
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z)
-                for (const std::string& key :
-                     {ViasIndex::viaKey(x, 0, z), ViasIndex::viaKey(x, 1, z), ViasIndex::roadKey(x, z)})
+                for (const std::string& key : {ViasIndex::viaKey(x, 0, z), ViasIndex::viaKey(x, 1, z),
+                                               ViasIndex::viaKey(x, 2, z), ViasIndex::roadKey(x, z)})
                     if (index.vias_index->count(key)) taken.insert({x, z});
+    taken.insert(banked_.begin(), banked_.end());
     for (const auto& root : engine().activeScene().roots()) {
         if (root.get() == &gameObject() || root->tag() == "via" || root->name() == "Main Camera") continue;
+        // Controllers and the hidden ground stand nowhere a player can see.
+        bool shown = false;
+        for (const fw::MeshRenderer* r : root->getComponentsInChildren<fw::MeshRenderer>())
+            shown |= r->visible;
+        if (!shown) continue;
         const fw::Vec3 at = root->position();
         for (int dx = -1; dx <= 1; ++dx)
             for (int dz = -1; dz <= 1; ++dz) taken.insert({cellOf(at.x) + dx, cellOf(at.z) + dz});
     }
+
+    // What scenery must keep clear of: the track and lanes the vehicles follow (with the ballast's
+    // half width and a little more), and the models of everything that stands in the level.
+    std::vector<fw::Vec3> track;
+    for (const Railway* piece : engine().findObjectsOfType<Railway>())
+        for (const TrackMesh::Line& line : piece->centreLines())
+            for (const TrackMesh::Point& p : line.points) track.push_back(p.position);
+    for (const Road* road : engine().findObjectsOfType<Road>())
+        for (const TrackMesh::Line& line : road->lanes())
+            for (const TrackMesh::Point& p : line.points) track.push_back(p.position);
+    const std::vector<Bounds> models = standing(engine(), gameObject());
+    const auto clear = [&](const Bounds& b) {
+        constexpr float keep = TrackMesh::BALLAST_WIDTH / 2 + 0.25f;
+        for (const fw::Vec3& p : track)
+            if (p.x > b.low.x - keep && p.x < b.high.x + keep && p.z > b.low.z - keep &&
+                p.z < b.high.z + keep)
+                return false;
+        for (const Bounds& s : models)
+            if (b.low.x < s.high.x && s.low.x < b.high.x && b.low.z < s.high.z && s.low.z < b.high.z)
+                return false;
+        return true;
+    };
 
     fw::GameObject* holder = gameObject().findChild("scenery");
     if (!holder) holder = &gameObject().addChild(std::make_unique<fw::GameObject>(engine(), "scenery"));
@@ -125,15 +347,23 @@ int Diorama::scatter() {
                                : pick < 0.8f  ? "rock"
                                : pick < 0.97f ? "house"
                                               : "pond";
-            fw::GameObject& object = holder->addChild(std::make_unique<fw::GameObject>(engine(), kind));
             const float jx = (unit(hashCell(seed, x, z, 2)) - 0.5f) * 1.6f;
             const float jz = (unit(hashCell(seed, x, z, 3)) - 0.5f) * 1.6f;
-            object.setPosition({x * TrackGrid::CELL + jx, 0, z * TrackGrid::CELL + jz});
-            object.setRotation(fw::quatFromEuler({0, 360 * unit(hashCell(seed, x, z, 4)), 0}));
+            const fw::Vec3 at{x * TrackGrid::CELL + jx, 0, z * TrackGrid::CELL + jz};
+            const fw::Quat turn = fw::quatFromEuler({0, 360 * unit(hashCell(seed, x, z, 4)), 0});
+            const int variant = static_cast<int>(hashCell(seed, x, z, 5) % 4);
+            // A big house or pond next to the track would reach over it: then the cell stays empty.
+            const fw::Mesh model = PieceLook::build(kind, era_, 0, variant);
+            Bounds footprint;
+            for (const fw::Vec3& v : model.positions) footprint.add(at + turn * v);
+            if (!clear(footprint)) continue;
+            fw::GameObject& object = holder->addChild(std::make_unique<fw::GameObject>(engine(), kind));
+            object.setPosition(at);
+            object.setRotation(turn);
             PieceLook& look = object.addComponent<PieceLook>();
             look.kind = kind;
             look.era = EraStyle::name(era_);
-            look.variant = static_cast<int>(hashCell(seed, x, z, 5) % 4);
+            look.variant = variant;
             look.awake();
             ++placed;
         }

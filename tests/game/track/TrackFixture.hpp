@@ -10,6 +10,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
+#include "game/scenery/SceneryComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/TrackComponents.hpp"
@@ -36,6 +37,7 @@ protected:
         fw::registerPhysicsComponents(registry);
         registerServicesComponents(registry);  // a train's sound player
         registerTrackComponents(registry);
+        registerSceneryComponents(registry);  // the board under the track scenes that have one
         engine.setSceneSource(&files);
     }
     ~TrackTest() override {
