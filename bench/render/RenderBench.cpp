@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
             renderMs = millisecondsSince(start);
         });
         std::vector<double> total, render, present, other, shadow, opaque, transparent, particles;
-        int redraws = 0;
+        int redraws = 0, sceneRedraws = 0, fixes = 0;
+        double fixShare = 0;
         for (int i = 0; i < warmup + frames; ++i) {
             const auto start = Clock::now();
             diorama.runtime().frame(1.0 / 60);
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
             transparent.push_back(stats.transparentMs);
             particles.push_back(stats.particlesMs);
             redraws += stats.shadowRedraws;
+            sceneRedraws += stats.sceneRedraws;
+            fixes += stats.shadowFixes;
+            fixShare += stats.shadowFixShare;
         }
         int derailed = 0;
         for (const TrainMovement* t : engine.findObjectsOfType<TrainMovement>()) derailed += t->descarrilado;
@@ -189,6 +193,11 @@ int main(int argc, char** argv) {
                     stats.drawCalls, stats.shadowDrawCalls, stats.triangles);
         std::printf("shadow casters that move %d; the still ones' map drawn again in %d of %d frames\n",
                     stats.movingCasters, redraws, frames);
+        std::printf(
+            "the picture of what stands still drawn again in %d of %d frames; %.1f boxes a frame "
+            "(%.0f%% of the screen) drawn again under moving shadows\n",
+            sceneRedraws, frames, static_cast<double>(fixes) / std::max(frames, 1),
+            100 * fixShare / std::max(frames, 1));
         std::printf("frames %d%s\n", frames,
                     finish ? " (each phase finished before the next)" : " (no waits)");
         std::printf("%-28s %9s %9s\n", "", "median ms", "p95 ms");

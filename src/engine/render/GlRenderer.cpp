@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -209,6 +210,17 @@ void setColor(unsigned program, const char* name, const Color& c, float scale = 
     glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
 }
 
+// FNV-1a, continued over `size` bytes.
+std::uint64_t hashed(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+constexpr std::uint64_t kHashStart = 1469598103934665603ull;
+
 // The sun's view: an orthographic box round what the camera sees of the ground (the screen's
 // corners cast down to the lowest and a raised level, no further than `reach`), deep enough
 // towards the sun to hold whatever stands there, its corner kept on whole texels so that shadows
@@ -311,51 +323,41 @@ GlRenderer::GlRenderer(Options options) : options_(options) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     if (options_.shadowMapSize > 0) {
-        glGenTextures(1, &shadowTexture_);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize,
-                     0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        // Filtered, each lookup compares four texels: a software rasteriser pays for every one.
-        const GLint filter = options_.softShadows ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteFramebuffers(1, &shadowFramebuffer_);
-            glDeleteTextures(1, &shadowTexture_);
-            shadowFramebuffer_ = shadowTexture_ = 0;
-        }
-        if (shadowFramebuffer_) {
-            // The still casters' map: a depth buffer only ever copied from.
-            glGenRenderbuffers(1, &stillDepth_);
-            glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
-                                  options_.shadowMapSize);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            glGenFramebuffers(1, &stillFramebuffer_);
-            glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                glDeleteFramebuffers(1, &stillFramebuffer_);
-                glDeleteRenderbuffers(1, &stillDepth_);
-                stillFramebuffer_ = stillDepth_ = 0;
-            }
-        }
+        // Two maps: the one the pixels look up, and the one of the casters that stand still, kept
+        // between frames (and looked up for the kept picture of what stands still).
+        if (makeShadowMap(shadowTexture_, shadowFramebuffer_))
+            makeShadowMap(stillTexture_, stillFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     for (const char* name : {"box", "plane", "cylinder", "sphere"}) addMesh(name, Mesh::primitive(name));
+}
+
+bool GlRenderer::makeShadowMap(unsigned& texture, unsigned& framebuffer) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Filtered, each lookup compares four texels: a software rasteriser pays for every one.
+    const GLint filter = options_.softShadows ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+    return false;
 }
 
 GlRenderer::~GlRenderer() {
@@ -367,7 +369,8 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
-    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+    if (stillTexture_) glDeleteTextures(1, &stillTexture_);
+    releaseScene();
     glDeleteBuffers(1, &instanceBuffer_);
     for (unsigned program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
@@ -705,7 +708,30 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    drawItems(opaque_, true, true);
+    Frame frame{viewProjection, towardsLight, sky,     static_cast<unsigned>(framebuffer),
+                width,          height,       shadows, 0};
+    // What the light does to the kept picture: its view, the still casters' map, its colours.
+    const float lighting[] = {towardsLight.x,
+                              towardsLight.y,
+                              towardsLight.z,
+                              sun.color.r,
+                              sun.color.g,
+                              sun.color.b,
+                              sun.intensity,
+                              sun.skyColor.r,
+                              sun.skyColor.g,
+                              sun.skyColor.b,
+                              sun.groundColor.r,
+                              sun.groundColor.g,
+                              sun.groundColor.b,
+                              sun.shadowStrength,
+                              sky.r,
+                              sky.g,
+                              sky.b,
+                              sky.a,
+                              shadows ? 1.0f : 0.0f};
+    frame.lightKey = hashed(hashed(stillKey_, lighting, sizeof lighting), &lightViewProjection, sizeof(Mat4));
+    drawOpaque(frame);
     lap(stats_.opaqueMs);
 
     // See-through surfaces over the opaque ones, the farthest first.
@@ -730,18 +756,17 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
 
 // What a caster puts into the depth map: its mesh part where it stands.
 std::uint64_t GlRenderer::casterKey(const Item& item) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto add = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h ^= bytes[i];
-            h *= 1099511628211ull;
-        }
-    };
-    add(&item.mesh, sizeof item.mesh);
-    add(&item.part, sizeof item.part);
-    add(item.instance, 16 * sizeof(float));
-    return h;
+    std::uint64_t h = hashed(kHashStart, &item.mesh, sizeof item.mesh);
+    h = hashed(h, &item.part, sizeof item.part);
+    return hashed(h, item.instance, 16 * sizeof(float));
+}
+
+// What an item puts into the picture: its mesh part where it stands, in its colour, texture and
+// shading.
+std::uint64_t GlRenderer::sceneKey(const Item& item) {
+    std::uint64_t h = hashed(casterKey(item), item.instance + 16, 6 * sizeof(float));
+    h = hashed(h, &item.texture, sizeof item.texture);
+    return hashed(h, &item.unlit, sizeof item.unlit);
 }
 
 // Most of a level stands still, and the sun and the camera with it: what stood still last frame is
@@ -759,33 +784,11 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     const int before = stats_.drawCalls;
 
-    // A caster stands still once it has been where it is for a second's frames: a train moves only
-    // in the frames that run a physics step, and a cow pauses between its moves, and either would
-    // otherwise go in and out of the still map, which is then drawn again each time.
-    constexpr int kStillFrames = 60;
     steady_.clear();
     moving_.clear();
-    std::unordered_map<std::uint64_t, int> seen;
-    seen.reserve(casters_.size());
-    std::uint64_t steadyKey = 0;
-    for (Item* item : casters_) {
-        const std::uint64_t key = casterKey(*item);
-        const auto last = lastCasters_.find(key);
-        const int frames = last == lastCasters_.end() ? 1 : std::min(last->second + 1, kStillFrames);
-        seen[key] = frames;
-        const bool still = frames >= kStillFrames;
-        (still ? steady_ : moving_).push_back(item);
-        if (still) steadyKey += key * 0x9e3779b97f4a7c15ull + 1;  // the same whatever the order
-    }
-    lastCasters_ = std::move(seen);
-    const Mat4& m = lightViewProjection;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float f = m[c][r];
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            steadyKey = steadyKey * 1099511628211ull + bits;
-        }
+    for (Item* item : casters_)
+        (casterStillness_.stands(casterKey(*item)) ? steady_ : moving_).push_back(item);
+    const std::uint64_t steadyKey = hashed(casterStillness_.endFrame(), &lightViewProjection, sizeof(Mat4));
 
     if (stillFramebuffer_) {
         if (!stillValid_ || steadyKey != stillKey_) {
@@ -811,6 +814,201 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     stats_.movingCasters = static_cast<int>(moving_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(0);
+}
+
+void GlRenderer::releaseScene() {
+    if (sceneFramebuffer_) glDeleteFramebuffers(1, &sceneFramebuffer_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+    sceneValid_ = false;
+}
+
+// A picture of what stands still, as large as the drawable, with a depth buffer in the window's
+// own format (24 bits and 8 of stencil) so that it can be copied in. False where it cannot be
+// kept: a drawable with several samples a pixel, or a framebuffer the driver refuses.
+bool GlRenderer::prepareScene(int width, int height) {
+    if (!options_.keepStillScene || sceneRefused_) return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) return false;
+    if (sceneFramebuffer_ && sceneWidth_ == width && sceneHeight_ == height) return true;
+    releaseScene();
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    if (!complete) {
+        releaseScene();
+        sceneRefused_ = true;
+        return false;
+    }
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    return true;
+}
+
+// The opaque pass. Most of a level stands still under a camera that stands still: that part is kept
+// as a picture (colour and depth), drawn again only when it, the camera or the light changes, and
+// copied in each frame. Over it go, again, the still things inside the screen boxes where a moving
+// thing's shadow may fall (they are lit with the whole shadow map there), then what moves.
+void GlRenderer::drawOpaque(const Frame& frame) {
+    if (!prepareScene(frame.width, frame.height)) {
+        drawItems(opaque_, true, true);
+        return;
+    }
+    stillItems_.clear();
+    movingItems_.clear();
+    for (Item* item : opaque_)
+        (sceneStillness_.stands(sceneKey(*item)) ? stillItems_ : movingItems_).push_back(item);
+    std::uint64_t key = hashed(sceneStillness_.endFrame(), &frame.viewProjection, sizeof(Mat4));
+    key = hashed(key, &frame.lightKey, sizeof frame.lightKey);
+    key = hashed(key, &frame.width, sizeof frame.width);
+    key = hashed(key, &frame.height, sizeof frame.height);
+
+    const auto bindShadow = [&](unsigned texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? texture : 0);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    if (!sceneValid_ || key != sceneKey_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, frame.sky.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // Lit by the still casters' shadows alone: the moving ones' fall where they are each frame.
+        bindShadow(stillFramebuffer_ ? stillTexture_ : shadowTexture_);
+        drawItems(stillItems_, true, true);
+        sceneKey_ = key;
+        sceneValid_ = true;
+        ++stats_.sceneRedraws;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.framebuffer);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    bindShadow(shadowTexture_);
+    if (frame.shadows && stillFramebuffer_ && !moving_.empty()) lightMovingShadows(frame);
+    drawItems(movingItems_, true, true);
+}
+
+namespace {
+
+struct ScreenBox {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool whole = false;  // part of it behind the eye: take the whole screen
+    void take(const Mat4& viewProjection, Vec3 p, int width, int height) {
+        const Vec4 c = viewProjection * Vec4(p, 1);
+        if (c.w <= 1e-4f) {
+            whole = true;
+            return;
+        }
+        const float x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(width);
+        const float y = (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(height);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    bool meets(const ScreenBox& o) const {
+        return whole || o.whole || (x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1);
+    }
+};
+
+// The corners of a mesh box placed by `model`.
+std::array<Vec3, 8> cornersOf(const Mat4& model, Vec3 low, Vec3 high) {
+    std::array<Vec3, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[static_cast<std::size_t>(i)] =
+            Vec3(model * Vec4(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z, 1));
+    return corners;
+}
+
+}  // namespace
+
+// Where a moving caster's shadow may fall on what stands still: the screen box of its own box and
+// of that box carried along the sun's rays down to the lowest top of a still thing (the board's,
+// on a level: a shadow reaching down the board's sides is not looked for). The still things in
+// those boxes are drawn again there, lit with the whole shadow map.
+void GlRenderer::lightMovingShadows(const Frame& frame) {
+    const Mat4& vp = frame.viewProjection;
+    float floor = 1e30f;
+    std::vector<ScreenBox> stillBoxes(stillItems_.size());
+    for (std::size_t i = 0; i < stillItems_.size(); ++i) {
+        const Item& item = *stillItems_[i];
+        float top = -1e30f;
+        for (Vec3 c : cornersOf(glm::make_mat4(item.instance), item.mesh->low, item.mesh->high)) {
+            top = std::max(top, c.y);
+            stillBoxes[i].take(vp, c, frame.width, frame.height);
+        }
+        floor = std::min(floor, top);
+    }
+    std::vector<ScreenBox> boxes;
+    const Vec3 sun = frame.towardsLight;
+    for (const Item* caster : moving_) {
+        ScreenBox box;
+        for (Vec3 c : cornersOf(glm::make_mat4(caster->instance), caster->mesh->low, caster->mesh->high)) {
+            box.take(vp, c, frame.width, frame.height);
+            if (sun.y > 0.05f)
+                box.take(vp, c - sun * ((c.y - floor) / sun.y), frame.width, frame.height);
+            else
+                box.whole = true;  // a sun at the horizon casts shadows without end
+        }
+        boxes.push_back(box);
+    }
+    // Boxes that overlap become one, so that nothing is drawn twice over; then, while there are
+    // more than a few, the two whose union adds the least area: each box draws its still things again.
+    constexpr std::size_t kMostBoxes = 6;
+    const auto joined = [](const ScreenBox& a, const ScreenBox& b) {
+        ScreenBox u;
+        u.whole = a.whole || b.whole;
+        u.x0 = std::min(a.x0, b.x0), u.y0 = std::min(a.y0, b.y0);
+        u.x1 = std::max(a.x1, b.x1), u.y1 = std::max(a.y1, b.y1);
+        return u;
+    };
+    const auto area = [](const ScreenBox& b) { return b.whole ? 1e12f : (b.x1 - b.x0) * (b.y1 - b.y0); };
+    for (;;) {
+        std::size_t best = 0, other = 0;
+        float added = 1e30f;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const float cost = boxes[i].meets(boxes[j])
+                                       ? -1.0f
+                                       : area(joined(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                if (cost < added) best = i, other = j, added = cost;
+            }
+        if (added == 1e30f || (added >= 0 && boxes.size() <= kMostBoxes)) break;
+        boxes[best] = joined(boxes[best], boxes[other]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(other));
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScreenBox& box : boxes) {
+        const int x0 = box.whole ? 0 : std::clamp(static_cast<int>(std::floor(box.x0)) - 1, 0, frame.width);
+        const int y0 = box.whole ? 0 : std::clamp(static_cast<int>(std::floor(box.y0)) - 1, 0, frame.height);
+        const int x1 =
+            box.whole ? frame.width : std::clamp(static_cast<int>(std::ceil(box.x1)) + 1, 0, frame.width);
+        const int y1 =
+            box.whole ? frame.height : std::clamp(static_cast<int>(std::ceil(box.y1)) + 1, 0, frame.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        fixItems_.clear();
+        for (std::size_t i = 0; i < stillItems_.size(); ++i)
+            if (stillBoxes[i].meets(box)) fixItems_.push_back(stillItems_[i]);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        stats_.shadowFixShare +=
+            static_cast<float>((x1 - x0) * (y1 - y0)) / static_cast<float>(frame.width * frame.height);
+        drawItems(fixItems_, true, true);
+        ++stats_.shadowFixes;
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::forgetUnused() {

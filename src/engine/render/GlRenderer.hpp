@@ -20,6 +20,7 @@
 
 #include "engine/render/GlParticleRenderer.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/Stillness.hpp"
 
 #include <cstdint>
 #include <map>
@@ -41,6 +42,8 @@ public:
     struct Options {
         int shadowMapSize = 2048;  // texels a side; 0 turns shadows off
         bool softShadows = true;   // four filtered lookups a pixel; else one, unfiltered (hard edges)
+        // Keep a picture of what stands still between frames (not with several samples a pixel).
+        bool keepStillScene = true;
     };
     GlRenderer() : GlRenderer(Options{}) {}
     explicit GlRenderer(Options options);
@@ -69,9 +72,12 @@ public:
         int culled = 0;     // neither in view nor casting a shadow into it
         int drawCalls = 0;  // all passes
         int shadowDrawCalls = 0;
-        int triangles = 0;      // all passes
-        int shadowRedraws = 0;  // times the still casters' depth map was drawn again (0 or 1)
-        int movingCasters = 0;  // casters drawn over the still ones
+        int triangles = 0;         // all passes
+        int shadowRedraws = 0;     // times the still casters' depth map was drawn again (0 or 1)
+        int movingCasters = 0;     // casters drawn over the still ones
+        int sceneRedraws = 0;      // times the picture of what stands still was drawn again (0 or 1)
+        int shadowFixes = 0;       // screen boxes where still things were drawn again under moving shadows
+        float shadowFixShare = 0;  // of the screen those boxes cover, together
         double shadowMs = 0, opaqueMs = 0, transparentMs = 0, particlesMs = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -120,6 +126,21 @@ private:
     void drawItems(std::vector<Item*>& items, bool lit, bool grouped);
     void shadowPass(const Mat4& lightViewProjection);
     static std::uint64_t casterKey(const Item& item);
+    static std::uint64_t sceneKey(const Item& item);
+    bool makeShadowMap(unsigned& texture, unsigned& framebuffer);
+    struct Frame {  // what the opaque pass draws with
+        Mat4 viewProjection;
+        Vec3 towardsLight;
+        Color sky;
+        unsigned framebuffer;
+        int width, height;
+        bool shadows;
+        std::uint64_t lightKey;
+    };
+    void drawOpaque(const Frame& frame);
+    void lightMovingShadows(const Frame& frame);
+    bool prepareScene(int width, int height);
+    void releaseScene();
     void forgetUnused();
 
     Options options_;
@@ -129,11 +150,20 @@ private:
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
     // The depth map of the casters that stood still: its key, and last frame's casters with the
     // frames each has stood where it is.
-    unsigned stillFramebuffer_ = 0, stillDepth_ = 0;
+    unsigned stillFramebuffer_ = 0, stillTexture_ = 0;
     std::uint64_t stillKey_ = 0;
     bool stillValid_ = false;
-    std::unordered_map<std::uint64_t, int> lastCasters_;
+    // A caster, or an opaque item, stands still after a second's frames where it is: a train moves
+    // only in the frames that run a physics step, and a cow pauses between its moves, and either
+    // would otherwise go in and out of what is kept, which is then drawn again each time.
+    Stillness casterStillness_{60}, sceneStillness_{60};
     std::vector<Item*> steady_, moving_;
+    // The kept picture of the opaque things that stand still.
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    std::uint64_t sceneKey_ = 0;
+    bool sceneValid_ = false, sceneRefused_ = false;
+    std::vector<Item*> stillItems_, movingItems_, fixItems_;
     std::map<std::string, GpuMesh, std::less<>> meshes_;
     std::map<const Mesh*, OwnedMesh> owned_;
     std::map<std::uint64_t, Shared> shared_;

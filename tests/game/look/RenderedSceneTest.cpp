@@ -51,12 +51,15 @@ protected:
     }
     // Draws the first frames of a fixture scene in a window, then whatever `then` does, and reads
     // back the last frame.
-    fw::Image shoot(const std::string& scene, const std::function<void(const fw::GlRenderer&)>& then = {}) {
+    fw::Image shoot(const std::string& scene, const std::function<void(const fw::GlRenderer&)>& then = {},
+                    bool keepStillScene = true) {
         fw::SdlWindow window("look test", 960, 540, fw::SdlWindow::Antialiasing::None);
         keepLibrariesLoaded();
         fw::Engine& engine = runtime->engine();
         engine.setWindow(&window);
-        fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
+        fw::GlRenderer::Options options = fw::GlRenderer::optionsForDriver(window.glRenderer());
+        options.keepStillScene = keepStillScene;
+        fw::GlRenderer renderer(options);
         engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         load(scene, 3);
         if (then) then(renderer);
@@ -218,6 +221,39 @@ TEST_F(RenderedScene, APillarOutOfViewIsNotDrawnButItsShadowFallsInView) {
     const Mean lit = meanAround(image, screenOf({-14, 3.7f, 6}), 4);
     EXPECT_NEAR(meanAround(image, at, 2).luminance() / lit.luminance(), ratio, 0.08f)
         << "no shadow of the pillar out of view";
+}
+
+// What stands still is kept as a picture between frames, with the still things under a moving
+// shadow drawn again: the frame must be what drawing everything anew gives.
+TEST_F(RenderedScene, TheKeptPictureOfWhatStandsStillShowsWhatAWholeDrawShows) {
+    int kept = 0, fixes = 0;
+    const auto run = [&](const fw::GlRenderer& renderer) {
+        for (int i = 0; i < 64; ++i) runtime->frame(1.0 / 60);
+        // The box slides along the track, its shadow over the ground and the rails.
+        for (int i = 0; i < 6; ++i) {
+            object("train").setPosition(
+                {-1.5f * static_cast<float>(i), 5.2f, 12 - 1.2f * static_cast<float>(i)});
+            runtime->frame(1.0 / 60);
+            kept += renderer.stats().sceneRedraws == 0;
+            fixes += renderer.stats().shadowFixes;
+        }
+    };
+    const fw::Image withKept = shoot("shadow", run, true);
+    EXPECT_GE(kept, 5) << "the picture of what stands still was not kept";
+    EXPECT_GT(fixes, 0) << "no still thing was drawn again under the moving shadow";
+    const fw::Image whole = shoot("shadow", run, false);
+    ASSERT_EQ(withKept.rgba.size(), whole.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(whole.rgba[i + c] - withKept.rgba[i + c]));
+        differing += d > 6;
+    }
+    // Faces that lie in one plane (a sleeper's top in the ballast) may be won by the other one
+    // where they are drawn in another order: a few pixels, never a shadow or an object.
+    EXPECT_LT(static_cast<double>(differing) / static_cast<double>(whole.rgba.size() / 4), 0.002)
+        << differing << " pixels differ";
 }
 
 // Seen from straight above, each car's bonnet is drawn in the paint its controller gave it: of the
