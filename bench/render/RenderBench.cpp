@@ -1,5 +1,6 @@
 // What a frame costs to draw: a level-sized diorama (an outer and an inner loop of track, a road
-// loop with four cars, cows; 90 pieces) with four trains of a locomotive and three wagons, run by
+// loop with four cars, a level's other pieces, 100 in all, cows, on the era's toy board with its
+// scenery) with four trains of a locomotive and three wagons, run by
 // the game's runtime in a 1280 x 720 window and drawn by the game's renderer. Needs a display: run
 // it as the README says, under the virtual X server with Mesa's software renderer on two cores.
 //
@@ -10,10 +11,12 @@
 // Usage: bench_render [--frames N] [--warmup N] [--no-finish] [--screenshot FILE.png]
 
 #include "../common/BenchLevel.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/scenery/Diorama.hpp"
 #include "game/track/CarMovement.hpp"
 #include "game/track/TrainMovement.hpp"
 
@@ -49,18 +52,20 @@ public:
     }
 };
 
-// An outer and an inner loop of track with two trains each, a road loop with four cars, a dozen
-// of a level's other pieces, twelve cows.
-class Diorama {
+// An outer and an inner loop of track with two trains each, a road loop with four cars, 22 of a
+// level's other pieces, twelve cows, on the level's toy board with its scenery.
+class Layout {
 public:
-    Diorama() : level_("bench_render") {
+    Layout() : level_("bench_render") {
         fw::GameObject& camera = level_.place("", "Main Camera", {47.5f, 72, -30}, {50, 0, 0});
         camera.setTag("MainCamera");
         camera.addComponent<fw::Camera>().fieldOfView = 45;
+        // The level's toy board, fitted to its pieces, with the scenery of its era, and the unseen
+        // ground that catches derailed trains, as a level has them.
+        level_.place("", "diorama", {47.5f, 3.7f, 27.5f}, {0, 0, 0}).addComponent<Diorama>();
         fw::GameObject& ground = level_.place("", "ground", {47.5f, 3.7f, 27.5f}, {0, 0, 0});
         ground.setLocalScale({240, 1, 200});
-        ground.addComponent<fw::MeshRenderer>().mesh = "plane";
-        ground.getComponent<fw::MeshRenderer>()->material.setColor("_Color", {0.42f, 0.6f, 0.29f, 1});
+        ground.addComponent<fw::BoxCollider>().center = {0, -0.5f, 0};
         level_.layLoop(0, 0, 20, 12);
         level_.layLoop(55, 10, 7, 8);
         level_.layRoadLoop({10, 0, 10});  // on the grid of 5-unit cells, as pieces are laid
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
     try {
         TimedWindow window;
         window.finish = finish;
-        Diorama diorama;
+        Layout diorama;
         fw::Engine& engine = diorama.runtime().engine();
         engine.setWindow(&window);
         fw::GlRenderer renderer(

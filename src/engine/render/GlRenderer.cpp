@@ -108,6 +108,10 @@ in vec3 vSun;
 uniform sampler2D mainTex;
 #endif
 uniform sampler2DShadow shadowMap;
+#ifdef TWO_MAPS
+// The casters that move are in shadowMap, those that stand still in a map kept between frames.
+uniform sampler2DShadow stillMap;
+#endif
 uniform int shadows;
 uniform float shadowTexel;
 uniform float shadowStrength;
@@ -115,17 +119,23 @@ out vec4 fragment;
 
 // Each filtered lookup is already a 2 x 2 comparison; four of them half a texel and more apart
 // fade the edge of a shadow over about three texels.
+float lookUp(sampler2DShadow map, vec3 p) {
+#if TAPS == 4
+    float d = 0.75 * shadowTexel;
+    return 0.25 * (texture(map, vec3(p.xy + vec2(-d, -d), p.z)) + texture(map, vec3(p.xy + vec2(d, -d), p.z)) +
+                   texture(map, vec3(p.xy + vec2(-d, d), p.z)) + texture(map, vec3(p.xy + vec2(d, d), p.z)));
+#else
+    return texture(map, p);
+#endif
+}
+
 float sunlight() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#if TAPS == 4
-    float d = 0.75 * shadowTexel;
-    return 0.25 * (texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
-                   texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
-                   texture(shadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
-                   texture(shadowMap, vec3(p.xy + vec2(d, d), p.z)));
+#ifdef TWO_MAPS
+    return min(lookUp(shadowMap, p), lookUp(stillMap, p));
 #else
-    return texture(shadowMap, p);
+    return lookUp(shadowMap, p);
 #endif
 }
 
@@ -301,15 +311,18 @@ bool GlRenderer::parseShadows(std::string_view text, std::string_view glRenderer
 
 GlRenderer::GlRenderer(Options options) : options_(options) {
     const std::string taps = options_.softShadows ? "#define TAPS 4\n" : "#define TAPS 1\n";
-    for (int textured = 0; textured < 2; ++textured) {
-        const std::string defines = taps + (textured ? "#define TEXTURED\n" : "");
-        const unsigned program = linkGlProgram(shaderSource(defines, kLitVertex).c_str(),
-                                               shaderSource(defines, kLitFragment).c_str());
-        litPrograms_[textured] = program;
-        glUseProgram(program);
-        if (textured) glUniform1i(glGetUniformLocation(program, "mainTex"), 0);
-        glUniform1i(glGetUniformLocation(program, "shadowMap"), 1);
-    }
+    for (int maps = 0; maps < 2; ++maps)
+        for (int textured = 0; textured < 2; ++textured) {
+            const std::string defines =
+                taps + (maps ? "#define TWO_MAPS\n" : "") + (textured ? "#define TEXTURED\n" : "");
+            const unsigned program = linkGlProgram(shaderSource(defines, kLitVertex).c_str(),
+                                                   shaderSource(defines, kLitFragment).c_str());
+            litPrograms_[maps][textured] = program;
+            glUseProgram(program);
+            if (textured) glUniform1i(glGetUniformLocation(program, "mainTex"), 0);
+            glUniform1i(glGetUniformLocation(program, "shadowMap"), 1);
+            if (maps) glUniform1i(glGetUniformLocation(program, "stillMap"), 2);
+        }
     glUseProgram(0);
     depthProgram_ =
         linkGlProgram(shaderSource("", kDepthVertex).c_str(), shaderSource("", kDepthFragment).c_str());
@@ -372,7 +385,8 @@ GlRenderer::~GlRenderer() {
     if (stillTexture_) glDeleteTextures(1, &stillTexture_);
     releaseScene();
     glDeleteBuffers(1, &instanceBuffer_);
-    for (unsigned program : litPrograms_) glDeleteProgram(program);
+    for (const auto& programs : litPrograms_)
+        for (unsigned program : programs) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
 }
 
@@ -605,8 +619,8 @@ void GlRenderer::drawItems(std::vector<Item*>& items, bool lit, bool grouped) {
         // A mirroring transform turns the winding of what it places.
         glFrontFace(first.mirrored ? GL_CW : GL_CCW);
         if (lit) {
-            if (program != litPrograms_[first.textured]) {
-                program = litPrograms_[first.textured];
+            if (program != litPrograms_[twoMaps_][first.textured]) {
+                program = litPrograms_[twoMaps_][first.textured];
                 glUseProgram(program);
             }
             if (unlit[first.textured] != static_cast<int>(first.unlit)) {
@@ -691,20 +705,26 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
 
     const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    for (unsigned program : litPrograms_) {
-        glUseProgram(program);
-        setMatrix(program, "viewProjection", viewProjection);
-        setMatrix(program, "shadowMatrix", bias * lightViewProjection);
-        setVec3(program, "eye", eye);
-        setVec3(program, "towardsLight", towardsLight);
-        setColor(program, "sunColor", sun.color, sun.intensity);
-        setColor(program, "skyColor", sun.skyColor);
-        setColor(program, "groundColor", sun.groundColor);
-        glUniform1i(glGetUniformLocation(program, "shadows"), shadows ? 1 : 0);
-        glUniform1f(glGetUniformLocation(program, "shadowStrength"), sun.shadowStrength);
-        glUniform1f(glGetUniformLocation(program, "shadowTexel"),
-                    options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
-    }
+    for (const auto& programs : litPrograms_)
+        for (unsigned program : programs) {
+            glUseProgram(program);
+            setMatrix(program, "viewProjection", viewProjection);
+            setMatrix(program, "shadowMatrix", bias * lightViewProjection);
+            setVec3(program, "eye", eye);
+            setVec3(program, "towardsLight", towardsLight);
+            setColor(program, "sunColor", sun.color, sun.intensity);
+            setColor(program, "skyColor", sun.skyColor);
+            setColor(program, "groundColor", sun.groundColor);
+            glUniform1i(glGetUniformLocation(program, "shadows"), shadows ? 1 : 0);
+            glUniform1f(glGetUniformLocation(program, "shadowStrength"), sun.shadowStrength);
+            glUniform1f(
+                glGetUniformLocation(program, "shadowTexel"),
+                options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
+        }
+    // The moving casters' map and the still ones', or one map of all casters.
+    twoMaps_ = stillFramebuffer_ ? 1 : 0;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows && twoMaps_ ? stillTexture_ : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -742,8 +762,10 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
     drawItems(transparent_, true, false);
     glDepthMask(GL_TRUE);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
@@ -799,11 +821,8 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
             stillValid_ = true;
             ++stats_.shadowRedraws;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
-        const int size = options_.shadowMapSize;
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
         drawItems(moving_, false, true);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -888,8 +907,11 @@ void GlRenderer::drawOpaque(const Frame& frame) {
         glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, frame.sky.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // Lit by the still casters' shadows alone: the moving ones' fall where they are each frame.
+        const int maps = twoMaps_;
+        twoMaps_ = 0;
         bindShadow(stillFramebuffer_ ? stillTexture_ : shadowTexture_);
         drawItems(stillItems_, true, true);
+        twoMaps_ = maps;
         sceneKey_ = key;
         sceneValid_ = true;
         ++stats_.sceneRedraws;

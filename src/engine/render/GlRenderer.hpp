@@ -144,7 +144,10 @@ private:
     void forgetUnused();
 
     Options options_;
-    unsigned litPrograms_[2] = {0, 0};  // untextured, textured
+    // By the shadow maps they look up (one, or the moving and the still casters' apart), then
+    // untextured and textured; `twoMaps_` picks the first index for the draws that follow.
+    unsigned litPrograms_[2][2] = {{0, 0}, {0, 0}};
+    int twoMaps_ = 0;
     unsigned depthProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
