@@ -307,15 +307,6 @@ void pond(ModelKit& k, const Context& x) {
                10);
 }
 
-void leverBase(ModelKit& k, const Context& x) {
-    k.box({0, 0, 0}, {1.2f, 0.4f, 0.8f}, x.p.wood).box({0, 0.25f, 0}, {0.8f, 0.12f, 0.5f}, x.p.metal);
-}
-
-void leverStick(ModelKit& k, const Context& x) {
-    k.box({0, 0, 0}, {0.15f, 1.6f, 0.15f}, x.p.metal)
-        .sphere({0, 0.85f, 0}, {0.35f, 0.35f, 0.35f}, {0.84f, 0.19f, 0.12f, 1});
-}
-
 // A switch's ground frame, about the pivot of its handle (lever_handle) at G + 0.75: a plinth, two
 // cheeks the handle throws between and the pin it turns on, in the era's materials.
 void leverFrame(ModelKit& k, const Context& x) {
@@ -368,8 +359,6 @@ const std::map<std::string, std::function<void(ModelKit&, const Context&)>>& bui
         {"speedup", speedup},
         {"portal", portal},
         {"destination", destination},
-        {"lever_base", leverBase},
-        {"lever_stick", leverStick},
         {"tree", tree},
         {"bush", bush},
         {"house", house},

@@ -8,7 +8,8 @@
 // Kinds, each built about its object's origin, y up, with the scene's ground at y = 3.7 and the top
 // of the rails at y = 4.4 (as the pieces are laid):
 //   station, passenger, bank, coin, rocks, dynamite, signal, flare, barrier_post, barrier_arm,
-//   speedup, portal, destination, lever_base, lever_stick, tree, bush, house, rock, pond.
+//   speedup, portal, destination, lever_frame, lever_handle, route_arrow, tree, bush, house, rock,
+//   pond.
 // `color` is a train colour index for the kinds that show one (passenger, destination, bank): it
 // paints them and puts the colour's shape mark on them; -1 takes it from the piece it dresses: a
 // Bank's `trainColor`, else a Railway_1x1 on the object or its parent.
