@@ -791,9 +791,9 @@ std::uint64_t GlRenderer::sceneKey(const Item& item) {
     return hashed(h, &item.unlit, sizeof item.unlit);
 }
 
-// Most of a level stands still, and the sun and the camera with it: what stood still last frame is
-// kept in a depth map of its own, drawn again only when that set or the sun's view changes, and
-// copied in before the casters that move are drawn over it.
+// Most of a level stands still, and the sun and the camera with it: the casters that stand still
+// are kept in a depth map of their own, drawn again only when that set or the sun's view changes;
+// the casters that move are drawn into the other map each frame, and pixels look up both.
 void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -882,7 +882,7 @@ bool GlRenderer::prepareScene(int width, int height) {
 // The opaque pass. Most of a level stands still under a camera that stands still: that part is kept
 // as a picture (colour and depth), drawn again only when it, the camera or the light changes, and
 // copied in each frame. Over it go, again, the still things inside the screen boxes where a moving
-// thing's shadow may fall (they are lit with the whole shadow map there), then what moves.
+// thing's shadow may fall (they are lit with both shadow maps there), then what moves.
 void GlRenderer::drawOpaque(const Frame& frame) {
     if (!prepareScene(frame.width, frame.height)) {
         drawItems(opaque_, true, true);
@@ -960,7 +960,7 @@ std::array<Vec3, 8> cornersOf(const Mat4& model, Vec3 low, Vec3 high) {
 // Where a moving caster's shadow may fall on what stands still: the screen box of its own box and
 // of that box carried along the sun's rays down to the lowest top of a still thing (the board's,
 // on a level: a shadow reaching down the board's sides is not looked for). The still things in
-// those boxes are drawn again there, lit with the whole shadow map.
+// those boxes are drawn again there, lit with both shadow maps.
 void GlRenderer::lightMovingShadows(const Frame& frame) {
     const Mat4& vp = frame.viewProjection;
     float floor = 1e30f;

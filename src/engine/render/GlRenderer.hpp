@@ -2,16 +2,19 @@
 // Draws the scene through OpenGL 3.3 core, in shaders kept to what GLES 3.0 shares with it (so that
 // a phone build compiles the same sources under "#version 300 es"):
 //
-// 1. shadow pass: every visible shadow-casting renderer into a depth map seen from the sun (the
-//    scene's Light), fitted to the part of the ground the camera sees;
+// 1. shadow pass: the shadow-casting renderers whose shadow can fall in view into depth maps seen
+//    from the sun (the scene's Light), fitted to the part of the ground the camera sees: those that
+//    stand still into a map kept between frames, those that move into one drawn each frame;
 // 2. opaque pass, nearest first, back faces of closed meshes left out: lit by the sun (with soft
-//    shadows, four filtered taps of the depth map, or hard ones on a software rasteriser) and a
+//    shadows, four filtered taps of the depth maps, or hard ones on a software rasteriser) and a
 //    hemisphere of ambient light worked out at the vertices, in colour = material "_Color" x
-//    vertex colour x "_MainTex" (its texture offset scrolls it);
+//    vertex colour x "_MainTex" (its texture offset scrolls it). What stands still is kept as a
+//    picture between frames (without multisampling), with what moves and its shadows drawn over;
 // 3. see-through pass, back to front, depth tested but not written: materials with a "_TintColor"
 //    (feedback planes, flares: unlit, in that tint) or an alpha below 1;
 // 4. particles.
-// Each material of a renderer draws the mesh part of its index. Renderers that share a mesh and a
+// What the camera's view and the sun's box do not reach is left out. Each material of a renderer
+// draws the mesh part of its index. Renderers that share a mesh and a
 // texture are drawn together, one instanced call for all of them; meshes that components make
 // with the same content share one GPU copy, so a level's straights are one call a part.
 //
