@@ -14,9 +14,9 @@
 //    (feedback planes, flares: unlit, in that tint) or an alpha below 1;
 // 4. particles.
 // What the camera's view and the sun's box do not reach is left out. Each material of a renderer
-// draws the mesh part of its index. Renderers that share a mesh and a
-// texture are drawn together, one instanced call for all of them; meshes that components make
-// with the same content share one GPU copy, so a level's straights are one call a part.
+// draws the mesh part of its index. Renderers that share a mesh and a texture are drawn together,
+// one instanced call for all of them; meshes that components make with the same content share one
+// GPU copy, so a level's straights are one call a part.
 //
 // Needs the window's GL context current when it is made and when it draws; the headless twin of
 // the game simply has no renderer.
