@@ -566,7 +566,7 @@ void GlRenderer::collect(Engine& engine, Vec3 eye, Vec3 forward, const Mat4& vie
 // Grouped, the runs go nearest first and so do the instances in each (backdrops last): a pixel
 // that something nearer already covers fails the depth test before it is shaded. Otherwise the
 // items are drawn in the order given, a run wherever neighbours share their state.
-void GlRenderer::drawItems(std::vector<Item*>& items, bool lit, bool grouped) {
+void GlRenderer::drawItems(std::vector<Item*>& items, Shading shading, bool grouped) {
     if (items.empty()) return;
     // What a run of instances shares: items that differ in any of it are drawn apart.
     const auto stateOf = [](const Item& item) {
@@ -601,6 +601,9 @@ void GlRenderer::drawItems(std::vector<Item*>& items, bool lit, bool grouped) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
+    const bool lit = shading != Shading::Depth;
+    // Both shadow maps where there are two, but for the picture of what stands still.
+    const int maps = shading == Shading::Lit && stillFramebuffer_ ? 1 : 0;
     unsigned program = 0;
     int unlit[2] = {-1, -1};
     int culling = -1;
@@ -619,8 +622,8 @@ void GlRenderer::drawItems(std::vector<Item*>& items, bool lit, bool grouped) {
         // A mirroring transform turns the winding of what it places.
         glFrontFace(first.mirrored ? GL_CW : GL_CCW);
         if (lit) {
-            if (program != litPrograms_[twoMaps_][first.textured]) {
-                program = litPrograms_[twoMaps_][first.textured];
+            if (program != litPrograms_[maps][first.textured]) {
+                program = litPrograms_[maps][first.textured];
                 glUseProgram(program);
             }
             if (unlit[first.textured] != static_cast<int>(first.unlit)) {
@@ -722,9 +725,8 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
                 options_.shadowMapSize > 0 ? 1.0f / static_cast<float>(options_.shadowMapSize) : 0.0f);
         }
     // The moving casters' map and the still ones', or one map of all casters.
-    twoMaps_ = stillFramebuffer_ ? 1 : 0;
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows && twoMaps_ ? stillTexture_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadows && stillFramebuffer_ ? stillTexture_ : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -760,7 +762,7 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    drawItems(transparent_, true, false);
+    drawItems(transparent_, Shading::Lit, false);
     glDepthMask(GL_TRUE);
     for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
         glActiveTexture(unit);
@@ -816,18 +818,18 @@ void GlRenderer::shadowPass(const Mat4& lightViewProjection) {
         if (!stillValid_ || steadyKey != stillKey_) {
             glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawItems(steady_, false, true);
+            drawItems(steady_, Shading::Depth, true);
             stillKey_ = steadyKey;
             stillValid_ = true;
             ++stats_.shadowRedraws;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawItems(moving_, false, true);
+        drawItems(moving_, Shading::Depth, true);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawItems(casters_, false, true);
+        drawItems(casters_, Shading::Depth, true);
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     stats_.movingCasters = static_cast<int>(moving_.size());
@@ -885,7 +887,7 @@ bool GlRenderer::prepareScene(int width, int height) {
 // thing's shadow may fall (they are lit with both shadow maps there), then what moves.
 void GlRenderer::drawOpaque(const Frame& frame) {
     if (!prepareScene(frame.width, frame.height)) {
-        drawItems(opaque_, true, true);
+        drawItems(opaque_, Shading::Lit, true);
         return;
     }
     stillItems_.clear();
@@ -907,11 +909,8 @@ void GlRenderer::drawOpaque(const Frame& frame) {
         glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, frame.sky.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // Lit by the still casters' shadows alone: the moving ones' fall where they are each frame.
-        const int maps = twoMaps_;
-        twoMaps_ = 0;
         bindShadow(stillFramebuffer_ ? stillTexture_ : shadowTexture_);
-        drawItems(stillItems_, true, true);
-        twoMaps_ = maps;
+        drawItems(stillItems_, Shading::LitByStill, true);
         sceneKey_ = key;
         sceneValid_ = true;
         ++stats_.sceneRedraws;
@@ -923,7 +922,7 @@ void GlRenderer::drawOpaque(const Frame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     bindShadow(shadowTexture_);
     if (frame.shadows && stillFramebuffer_ && !moving_.empty()) lightMovingShadows(frame);
-    drawItems(movingItems_, true, true);
+    drawItems(movingItems_, Shading::Lit, true);
 }
 
 namespace {
@@ -1027,7 +1026,7 @@ void GlRenderer::lightMovingShadows(const Frame& frame) {
         glScissor(x0, y0, x1 - x0, y1 - y0);
         stats_.shadowFixShare +=
             static_cast<float>((x1 - x0) * (y1 - y0)) / static_cast<float>(frame.width * frame.height);
-        drawItems(fixItems_, true, true);
+        drawItems(fixItems_, Shading::Lit, true);
         ++stats_.shadowFixes;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -126,7 +126,10 @@ private:
     // (none without `lightViewProjection`).
     void collect(Engine& engine, Vec3 eye, Vec3 forward, const Mat4& viewProjection,
                  const Mat4* lightViewProjection);
-    void drawItems(std::vector<Item*>& items, bool lit, bool grouped);
+    // Into a shadow map; lit with the shadows of every caster; or lit with those of the casters
+    // that stand still alone (the picture kept of what stands still).
+    enum class Shading { Depth, Lit, LitByStill };
+    void drawItems(std::vector<Item*>& items, Shading shading, bool grouped);
     void shadowPass(const Mat4& lightViewProjection);
     static std::uint64_t casterKey(const Item& item);
     static std::uint64_t sceneKey(const Item& item);
@@ -148,9 +151,8 @@ private:
 
     Options options_;
     // By the shadow maps they look up (one, or the moving and the still casters' apart), then
-    // untextured and textured; `twoMaps_` picks the first index for the draws that follow.
+    // untextured and textured.
     unsigned litPrograms_[2][2] = {{0, 0}, {0, 0}};
-    int twoMaps_ = 0;
     unsigned depthProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0, whiteTexture_ = 0;
