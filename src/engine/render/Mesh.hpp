@@ -4,6 +4,8 @@
 
 #include "engine/core/Math.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -35,6 +37,13 @@ struct Mesh {
     static Mesh sphere(int rings = 6, int segments = 10);
     // One of the above by name ("box", "plane", "cylinder", "sphere"); an empty mesh otherwise.
     static Mesh primitive(std::string_view name);
+
+    // Above 0 when the triangle a, b, c, in that order, is a front face seen from `direction`:
+    // counter-clockwise from there in this left-handed world, where the usual cross product of a
+    // front face's edges points away from the eye; below 0 wound the other way, 0 for no area.
+    static float facing(Vec3 a, Vec3 b, Vec3 c, Vec3 direction) {
+        return -glm::dot(glm::cross(b - a, c - a), direction);
+    }
 
     // Appends `other` moved by `transform`, its colours multiplied by `color`; a mirroring transform
     // has its triangles wound back, so they still face outwards.

@@ -73,11 +73,10 @@ fw::Mesh fan(const std::vector<fw::Vec2>& outline) {
     return m;
 }
 
-// One triangle with its own normals, wound as the engine's primitives are to face along `facing`
-// (counter-clockwise seen from there in the engine's left-handed sense).
+// One triangle with its own normals, wound as the engine's primitives are to face along `facing`.
 void triangle(fw::Mesh& m, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 na, fw::Vec3 nb, fw::Vec3 nc,
               fw::Vec3 facing) {
-    if (glm::dot(glm::cross(b - a, c - a), facing) > 0) {
+    if (fw::Mesh::facing(a, b, c, facing) < 0) {
         std::swap(b, c);
         std::swap(nb, nc);
     }

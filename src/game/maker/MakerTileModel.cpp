@@ -32,9 +32,8 @@ Path arc(fw::Vec2 centre, float radius, float from, float to, int steps = 16) {
 }
 
 void triangle(fw::Mesh& mesh, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c) {
-    // Facing up, whichever way round the points came: counter-clockwise seen from above in this
-    // left-handed world, where the usual cross product of the edges then points down.
-    if (glm::cross(b - a, c - a).y > 0) std::swap(b, c);
+    // Facing up, whichever way round the points came.
+    if (fw::Mesh::facing(a, b, c, {0, 1, 0}) < 0) std::swap(b, c);
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     for (const fw::Vec3& p : {a, b, c}) {
         mesh.positions.push_back(p);

@@ -14,9 +14,7 @@ void addQuad(fw::Mesh& mesh, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 d) {
         mesh.positions.push_back(p);
         mesh.normals.emplace_back(0, 1, 0);
     }
-    // Counter-clockwise seen from above in this left-handed world, where the usual cross product
-    // of (a, b, c) then points down.
-    const bool up = glm::cross(b - a, c - a).y <= 0;
+    const bool up = fw::Mesh::facing(a, b, c, {0, 1, 0}) >= 0;
     const std::uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
     for (std::uint32_t i : order[up ? 0 : 1]) mesh.indices.push_back(first + i);
 }
