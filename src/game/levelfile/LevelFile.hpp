@@ -7,8 +7,9 @@
 // west, 270 south; levels are height levels of 11 units. Every piece is given by the cell a train
 // enters it from and its heading there, so a line of track reads in the order a train runs it.
 //
-// parse() reads the text and checks what the text alone can say (words, numbers, names, overlapping
-// cells, references, colours, trains on track); errors carry the line they are about.
+// parse() reads the words and numbers of every line; what needs the whole level (overlapping cells,
+// references, colours, trains on track) is checked when the level is laid out (LevelCompiler).
+// Errors carry the line they are about.
 
 #include <array>
 #include <string>
@@ -32,8 +33,8 @@ struct LevelPiece {
     int heading = 0;
     int level = 0;
     int count = 1;                  // xN: pieces in a row along the heading
-    bool right = false;             // curve: turns right; light: post on the left when false is... see side
-    bool left = false;              // light: post on the left of the track
+    bool right = false;             // curve, road curve: turns right (else left)
+    bool left = false;              // light: its post on the left of the track (else the right)
     int colour = 0;                 // destination, bank: train colour
     std::string ref;                // lever: its switch; portal: its partner; barrier: first road
     std::vector<std::string> refs;  // barrier: the roads it holds
