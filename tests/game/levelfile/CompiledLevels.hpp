@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string run(const std::string& command) {
+inline std::string run(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -28,7 +28,7 @@ std::string run(const std::string& command) {
     return out;
 }
 
-std::string readFile(const std::filesystem::path& path) {
+inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

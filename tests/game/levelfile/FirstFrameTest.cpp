@@ -103,7 +103,8 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
                 EXPECT_GE(s.x, 0.05 * w) << name;
                 EXPECT_LE(s.x, 0.95 * w) << name;
                 EXPECT_GE(s.y, 0.17 * h) << name << " is under the top band";
-                EXPECT_LE(s.y, 0.95 * h) << name;
+                // Above the tutorial box, where the level has one.
+                EXPECT_LE(s.y, (text.find("\ntutorial ") != std::string::npos ? 0.8 : 0.95) * h) << name;
             }
         }
 }
