@@ -168,7 +168,10 @@ int LevelRun::run() {
             if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = realTime;
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
-        if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) end_ = level->end;
+        if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) {
+            end_ = level->end;
+            minClicks_ = level->minClicks;
+        }
         taps_ = WorldUpdater::num_clicks;
         if (!options_.gui.empty()) {
             std::ofstream gui(options_.gui, std::ios::binary | std::ios::trunc);

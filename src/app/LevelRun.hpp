@@ -86,6 +86,7 @@ public:
     const std::vector<TapTarget>& tapTargets() const { return tapTargets_; }
     int levelEnd() const { return end_; }              // 0 running, 1 lost, 2 won
     int taps() const { return taps_; }                 // taps the level accepted
+    int minClicks() const { return minClicks_; }       // the level's tap target for three stars
     double finishTime() const { return finishTime_; }  // real time the level ended; -1 never
 
 private:
@@ -98,6 +99,6 @@ private:
     std::vector<RunVehicle> vehicles_;
     std::vector<StepSample> steps_;
     std::vector<TapTarget> tapTargets_;
-    int end_ = 0, taps_ = 0;
+    int end_ = 0, taps_ = 0, minClicks_ = 0;
     double finishTime_ = -1;
 };
