@@ -111,7 +111,8 @@ void describe(std::ostream& out, const SolverResult& r) {
         if (line.find(" tap ") != std::string::npos && tap < r.windows.size()) {
             const TapWindow& w = r.windows[tap++];
             out << (w.beforeStart ? "    # before the start"
-                                  : "    # wins from " + fixed(w.from, 3) + " to " + fixed(w.to, 3) + " s");
+                                  : "    # wins from " + fixed(w.from, 3) + " to " + fixed(w.to, 3) + " s" +
+                                        (w.fair ? "" : " (unfair: not 0.3 s either side, or too soon)"));
         }
         out << '\n';
     }

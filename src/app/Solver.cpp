@@ -21,6 +21,7 @@ constexpr double kTooSoon = 1.5;    // after the start, a tap that could go befo
 constexpr int kPreStartSlots = 4;   // taps before the start, 0.1 s apart from 0.3 s
 constexpr double kPreStartFirst = 0.3;
 constexpr double kScanSpan = 4.0;  // how far a window is looked for on each side of a tap
+constexpr int kScanStep = 2;       // frames between the moments tried
 // Lead times before a vehicle comes within reach of a piece, and delays after it leaves.
 constexpr double kLeads[] = {0.1, 0.6, 1.2, 2.0};
 constexpr double kAfterExit[] = {0.1, 0.5};
@@ -208,7 +209,7 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
     windows.assign(n, {});
     // Each tap in play to the middle of the moments it wins in, holding the others; twice, as
     // moving one may widen or narrow another's.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < (n > 1 ? 2 : 1); ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
             if (isPreStart(schedule[i])) {
                 windows[i] = {true, 0, kStartAt};
@@ -229,8 +230,10 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
                 const int batch = std::max(2, workers_.jobs());
                 std::vector<int> frames;
                 const int perSide = leftOpen && rightOpen ? batch / 2 : batch;
-                for (int k = 1; leftOpen && k <= perSide && from - k >= low; ++k) frames.push_back(from - k);
-                for (int k = 1; rightOpen && k <= perSide && to + k <= high; ++k) frames.push_back(to + k);
+                for (int k = 1; leftOpen && k <= perSide && from - k * kScanStep >= low; ++k)
+                    frames.push_back(from - k * kScanStep);
+                for (int k = 1; rightOpen && k <= perSide && to + k * kScanStep <= high; ++k)
+                    frames.push_back(to + k * kScanStep);
                 std::vector<std::vector<SolverTap>> tries;
                 for (int f : frames) {
                     tries.push_back(schedule);
@@ -241,25 +244,25 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
                 std::map<int, bool> won;
                 for (std::size_t k = 0; k < frames.size(); ++k) won[frames[k]] = wins(digests[k], n);
                 while (leftOpen) {
-                    auto it = won.find(from - 1);
+                    auto it = won.find(from - kScanStep);
                     if (it == won.end()) break;
                     if (!it->second) {
                         leftOpen = false;
                         break;
                     }
-                    --from;
+                    from -= kScanStep;
                 }
                 while (rightOpen) {
-                    auto it = won.find(to + 1);
+                    auto it = won.find(to + kScanStep);
                     if (it == won.end()) break;
                     if (!it->second) {
                         rightOpen = false;
                         break;
                     }
-                    ++to;
+                    to += kScanStep;
                 }
-                if (from <= low) leftOpen = false;
-                if (to >= high) rightOpen = false;
+                if (from - kScanStep < low) leftOpen = false;
+                if (to + kScanStep > high) rightOpen = false;
             }
             windows[i] = {false, timeOf(from), timeOf(to)};
             int middle = (from + to) / 2;
@@ -270,6 +273,25 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
             schedule[i].time = timeOf(middle);
         }
     }
+}
+
+void Solver::checkFairness(const std::string& scene, const std::vector<SolverTap>& schedule,
+                           std::vector<TapWindow>& windows) {
+    std::vector<std::vector<SolverTap>> tries;
+    std::vector<std::size_t> of;
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        if (isPreStart(schedule[i])) continue;
+        windows[i].fair = schedule[i].time - kStartAt >= kTooSoon;
+        for (double shift : {-kFairShift, kFairShift}) {
+            tries.push_back(schedule);
+            tries.back()[i].time += shift;
+            of.push_back(i);
+        }
+    }
+    tell(scene, "trying each tap 0.3 s earlier and later");
+    const std::vector<fw::Json> digests = runAll(scene, tries);
+    for (std::size_t k = 0; k < digests.size(); ++k)
+        if (!wins(digests[k], schedule.size())) windows[of[k]].fair = false;
 }
 
 SolverResult Solver::solve(const std::string& scene) {
@@ -344,7 +366,7 @@ SolverResult Solver::solve(const std::string& scene) {
         result.par = static_cast<int>(winners.front().schedule.size());
         // Of the first few winners, the one whose narrowest window is widest.
         double best = -1;
-        const std::size_t tries = std::min<std::size_t>(winners.size(), 3);
+        const std::size_t tries = std::min<std::size_t>(winners.size(), 2);
         for (std::size_t w = 0; w < tries; ++w) {
             std::vector<SolverTap> schedule = winners[w].schedule;
             std::vector<TapWindow> windows;
@@ -358,6 +380,7 @@ SolverResult Solver::solve(const std::string& scene) {
                 result.windows = windows;
             }
         }
+        checkFairness(scene, result.schedule, result.windows);
         std::vector<std::string> comments = {"Written by ferrowick solve: " + std::to_string(result.par) +
                                              (result.par == 1 ? " tap" : " taps") +
                                              " (the fewest that win), " + std::to_string(result.schedules) +
@@ -401,6 +424,7 @@ fw::Json Solver::toJson(const SolverResult& result) {
             {"time", fw::Json::number(tap.time)},
             {"object", fw::Json::string(result.targets[static_cast<std::size_t>(tap.target)].path)},
             {"before_start", fw::Json::boolean(w.beforeStart)},
+            {"fair", fw::Json::boolean(w.fair)},
         });
         if (!w.beforeStart) {
             t.set("from", fw::Json::number(w.from));

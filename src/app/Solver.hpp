@@ -33,6 +33,9 @@ struct SolverTap {
 struct TapWindow {
     bool beforeStart = false;  // it wins before the start (then `from`, `to` are not scanned)
     double from = 0, to = 0;
+    // It wins 0.3 s earlier and 0.3 s later, and is not in the first 1.5 s of play (where it
+    // would have to be made before the start if it could).
+    bool fair = true;
 };
 
 struct SolverResult {
@@ -84,6 +87,8 @@ private:
                                       long& cut) const;
     void placeTaps(const std::string& scene, std::vector<SolverTap>& schedule,
                    std::vector<TapWindow>& windows);
+    void checkFairness(const std::string& scene, const std::vector<SolverTap>& schedule,
+                       std::vector<TapWindow>& windows);
     void tell(const std::string& scene, const std::string& what);
 
     SolverOptions options_;
