@@ -22,7 +22,7 @@ const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
-           "                     [--system-language NAME] [--gui FILE] [--follow]\n"
+           "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
            "       ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
@@ -126,6 +126,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.seconds = number<double>(arg, value(arg));
             if (!(line.seconds >= 0) || line.seconds > 86400)
                 throw UsageError("--seconds expects 0 to 86400");
+        } else if (arg == "--fps") {
+            expect(Command::Sim, arg);
+            line.fps = number<int>(arg, value(arg));
+            if (*line.fps < 3 || *line.fps > 1000)
+                throw UsageError("--fps expects 3 to 1000 (the engine takes a longer frame as 1/3 s)");
+        } else if (arg == "--uneven") {
+            expect(Command::Sim, arg);
+            line.uneven = number<std::uint64_t>(arg, value(arg));
         } else if (arg == "--seed") {
             expect(Command::Sim, arg);
             line.seed = number<std::uint64_t>(arg, value(arg));
