@@ -94,7 +94,8 @@ void describe(std::ostream& out, const SolverResult& r) {
     const std::string searched =
         std::to_string(r.runs) + " runs, " + std::to_string(r.cut) + " candidates cut, " +
         std::to_string(r.duplicates) + " duplicate runs, " +
-        (r.exhausted ? "every candidate within the bound tried" : "stopped at the run limit") + "; " +
+        (r.exhausted ? "every candidate within the bound tried" : "stopped at the run limit") +
+        (r.placingRuns > 0 ? ", " + std::to_string(r.placingRuns) + " runs placing the taps" : "") + "; " +
         fixed(r.seconds, 1) + " s";
     if (r.par < 0) {
         out << r.scene << ": no solution within " << r.maxTaps << (r.maxTaps == 1 ? " tap" : " taps")

@@ -61,9 +61,13 @@ void slotPreStart(std::vector<SolverTap>& schedule) {
         if (isPreStart(tap)) tap.time = kPreStartFirst + 0.1 * slot++;
 }
 
-bool wins(const fw::Json& digest, std::size_t taps) {
-    return digest.at("ok").asBool() && digest.at("end").asInt() == 2 &&
-           digest.at("taps").asInt() == static_cast<int>(taps);
+bool won(const fw::Json& digest) {
+    return digest.at("ok").asBool() && digest.at("end").asInt() == 2;
+}
+
+// Won with `clicks` taps counted (lighting dynamite is a tap the level does not count).
+bool wins(const fw::Json& digest, int clicks) {
+    return won(digest) && digest.at("taps").asInt() == clicks;
 }
 
 }  // namespace
@@ -200,7 +204,7 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
             before[i].time = kStartAt - 0.05;  // after the others made before the start
             slotPreStart(before);
             tell(scene, "placing taps");
-            if (wins(runOne(scene, before, false), n)) {
+            if (wins(runOne(scene, before, false), clicks_)) {
                 schedule = before;
                 moved = true;
             }
@@ -242,7 +246,7 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
                 tell(scene, "placing taps");
                 const std::vector<fw::Json> digests = runAll(scene, tries);
                 std::map<int, bool> won;
-                for (std::size_t k = 0; k < frames.size(); ++k) won[frames[k]] = wins(digests[k], n);
+                for (std::size_t k = 0; k < frames.size(); ++k) won[frames[k]] = wins(digests[k], clicks_);
                 while (leftOpen) {
                     auto it = won.find(from - kScanStep);
                     if (it == won.end()) break;
@@ -291,7 +295,7 @@ void Solver::checkFairness(const std::string& scene, const std::vector<SolverTap
     tell(scene, "trying each tap 0.3 s earlier and later");
     const std::vector<fw::Json> digests = runAll(scene, tries);
     for (std::size_t k = 0; k < digests.size(); ++k)
-        if (!wins(digests[k], schedule.size())) windows[of[k]].fair = false;
+        if (!wins(digests[k], clicks_)) windows[of[k]].fair = false;
 }
 
 SolverResult Solver::solve(const std::string& scene) {
@@ -322,7 +326,7 @@ SolverResult Solver::solve(const std::string& scene) {
     std::vector<Node> winners;
     std::vector<Node> frontier;
     seen.insert(keyOf({}, root));
-    if (wins(root, 0))
+    if (won(root))
         winners.push_back({{}, root});
     else
         frontier.push_back({{}, root});
@@ -331,10 +335,12 @@ SolverResult Solver::solve(const std::string& scene) {
     for (int depth = 1; winners.empty() && depth <= options_.maxTaps && !frontier.empty() && !stopped;
          ++depth) {
         std::vector<std::vector<SolverTap>> children;
-        for (const Node& node : frontier)
-            for (const SolverTap& tap : candidates(node.schedule, node.digest, result.cut)) {
-                children.push_back(node.schedule);
+        std::vector<std::size_t> parents;
+        for (std::size_t p = 0; p < frontier.size(); ++p)
+            for (const SolverTap& tap : candidates(frontier[p].schedule, frontier[p].digest, result.cut)) {
+                children.push_back(frontier[p].schedule);
                 children.back().push_back(tap);
+                parents.push_back(p);
             }
         if (runs_ + static_cast<long>(children.size()) > options_.maxRuns) {
             children.resize(static_cast<std::size_t>(std::max(0L, options_.maxRuns - runs_)));
@@ -346,24 +352,34 @@ SolverResult Solver::solve(const std::string& scene) {
         std::vector<Node> next;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const fw::Json& d = digests[i];
-            if (!d.at("ok").asBool() || d.at("taps").asInt() < depth) {
-                ++result.cut;  // a tap the player could not make, or one the level refused
+            // A tap the player could not make, or one that changed nothing (the level refused it, or
+            // it came too soon or too late to matter): the shorter schedule was tried already.
+            if (!d.at("ok").asBool() ||
+                d.at("hash").asString() == frontier[parents[i]].digest.at("hash").asString()) {
+                ++result.cut;
                 continue;
             }
             if (!seen.insert(keyOf(children[i], d)).second) {
                 ++result.duplicates;
                 continue;
             }
-            (wins(d, static_cast<std::size_t>(depth)) ? winners : next).push_back({children[i], d});
+            (won(d) ? winners : next).push_back({children[i], d});
         }
         frontier = std::move(next);
     }
     result.exhausted = !stopped;
+    result.runs = runs_;  // the search's; placing the taps below depends on the number of workers
     result.maxTaps = options_.maxTaps;
-    result.schedules = static_cast<long>(winners.size());
 
     if (!winners.empty()) {
-        result.par = static_cast<int>(winners.front().schedule.size());
+        // The par counts the taps the level counts; of the shortest winning schedules, those with
+        // the fewest.
+        int par = std::numeric_limits<int>::max();
+        for (const Node& w : winners) par = std::min(par, w.digest.at("taps").asInt());
+        std::erase_if(winners, [&](const Node& w) { return w.digest.at("taps").asInt() != par; });
+        result.par = par;
+        result.schedules = static_cast<long>(winners.size());
+        clicks_ = par;
         // Of the first few winners, the one whose narrowest window is widest.
         double best = -1;
         const std::size_t tries = std::min<std::size_t>(winners.size(), 2);
@@ -381,10 +397,13 @@ SolverResult Solver::solve(const std::string& scene) {
             }
         }
         checkFairness(scene, result.schedule, result.windows);
-        std::vector<std::string> comments = {"Written by ferrowick solve: " + std::to_string(result.par) +
-                                             (result.par == 1 ? " tap" : " taps") +
-                                             " (the fewest that win), " + std::to_string(result.schedules) +
-                                             " winning schedules found."};
+        const std::size_t made = result.schedule.size();
+        std::vector<std::string> comments = {
+            "Written by ferrowick solve: par " + std::to_string(result.par) + " (the fewest taps that win" +
+            (made != static_cast<std::size_t>(result.par)
+                 ? ", of " + std::to_string(made) + " made: the level does not count lighting dynamite"
+                 : "") +
+            "), " + std::to_string(result.schedules) + " winning schedules found."};
         for (std::size_t i = 0; i < result.schedule.size(); ++i) {
             const TapWindow& w = result.windows[i];
             const std::string& path = targets_[static_cast<std::size_t>(result.schedule[i].target)].path;
@@ -398,10 +417,10 @@ SolverResult Solver::solve(const std::string& scene) {
         result.script = scriptOf(result.schedule, targets_, comments);
         tell(scene, "replaying the schedule");
         const fw::Json replay = runOne(scene, result.schedule, true);
-        result.verified = wins(replay, result.schedule.size());
+        result.verified = wins(replay, clicks_);
         if (replay.at("ok").asBool()) result.report = replay.at("report");
     }
-    result.runs = runs_;
+    result.placingRuns = runs_ - result.runs;
     result.seconds = now() - began_;
     return result;
 }

@@ -52,11 +52,12 @@ struct SolverResult {
     std::string script;  // `schedule` as a sim script, with the comment lines
     long schedules = 0;  // distinct winning schedules found with `par` taps
     int maxTaps = 0;
-    long runs = 0, cut = 0, duplicates = 0;
-    bool exhausted = false;  // every candidate within the bound was tried
-    bool verified = false;   // the stored script, replayed for the full time, wins
-    fw::Json report;         // the sim report of that replay
-    double seconds = 0;      // wall-clock time of the solve
+    long runs = 0, cut = 0, duplicates = 0;  // of the search
+    long placingRuns = 0;                    // finding the windows, the fairness tries, the replay
+    bool exhausted = false;                  // every candidate within the bound was tried
+    bool verified = false;                   // the stored script, replayed for the full time, wins
+    fw::Json report;                         // the sim report of that replay
+    double seconds = 0;                      // wall-clock time of the solve
 };
 
 class Solver {
@@ -98,4 +99,5 @@ private:
     double began_ = 0;
     double lastTold_ = -100;
     std::string doing_;
+    int clicks_ = 0;  // the taps the level counted in the winning schedule being placed
 };
