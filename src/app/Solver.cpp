@@ -18,8 +18,9 @@ double now() {
 constexpr double kGap = 0.1;        // between two taps: a press, its release, the next press
 constexpr double kFairShift = 0.3;  // a player's hand is this early or late
 constexpr double kTooSoon = 1.5;    // after the start, a tap that could go before it must
-constexpr int kPreStartSlots = 4;   // taps before the start, 0.1 s apart from 0.3 s
-constexpr double kPreStartFirst = 0.3;
+constexpr int kPreStartSlots =
+    4;  // taps before the start, 0.1 s apart from 0.4 s: 0.3 s either way still before it
+constexpr double kPreStartFirst = 0.4;
 constexpr double kScanSpan = 4.0;  // how far a window is looked for on each side of a tap
 constexpr int kScanStep = 2;       // frames between the moments tried
 // Lead times before a vehicle comes within reach of a piece, and delays after it leaves.
@@ -284,8 +285,7 @@ void Solver::checkFairness(const std::string& scene, const std::vector<SolverTap
     std::vector<std::vector<SolverTap>> tries;
     std::vector<std::size_t> of;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (isPreStart(schedule[i])) continue;
-        windows[i].fair = schedule[i].time - kStartAt >= kTooSoon;
+        windows[i].fair = isPreStart(schedule[i]) || schedule[i].time - kStartAt >= kTooSoon;
         for (double shift : {-kFairShift, kFairShift}) {
             tries.push_back(schedule);
             tries.back()[i].time += shift;
@@ -417,6 +417,7 @@ SolverResult Solver::solve(const std::string& scene) {
         result.script = scriptOf(result.schedule, targets_, comments);
         tell(scene, "replaying the schedule");
         const fw::Json replay = runOne(scene, result.schedule, true);
+        result.replaySeconds = kStartAt + options_.seconds;
         result.verified = wins(replay, clicks_);
         if (replay.at("ok").asBool()) result.report = replay.at("report");
     }
@@ -463,6 +464,9 @@ fw::Json Solver::toJson(const SolverResult& result) {
         {"coverage", coverageOf(result)},
         {"seconds", fw::Json::number(result.seconds)},
     });
-    if (!result.report.isNull()) out.set("report", result.report);
+    if (!result.report.isNull()) {
+        out.set("replay_seconds", fw::Json::number(result.replaySeconds));
+        out.set("report", result.report);
+    }
     return out;
 }
