@@ -452,8 +452,13 @@ fw::Json Solver::toJson(const SolverResult& result) {
         }
         taps.push(std::move(t));
     }
+    fw::Json targets = fw::Json::array();
+    for (const SolverResult::Target& t : result.targets)
+        targets.push(
+            fw::Json::object({{"object", fw::Json::string(t.path)}, {"kind", fw::Json::string(t.kind)}}));
     fw::Json out = fw::Json::object({
         {"scene", fw::Json::string(result.scene)},
+        {"targets", std::move(targets)},
         {"min_clicks", fw::Json::number(result.minClicks)},
         {"par", result.par < 0 ? fw::Json() : fw::Json::number(result.par)},
         {"schedules", fw::Json::number(static_cast<double>(result.schedules))},
