@@ -312,6 +312,11 @@ SolverResult Solver::solve(const std::string& scene) {
         result.error = root.at("error").asString();
         return result;
     }
+    if (root.at("start").asNumber() < 0) {
+        result.error = "the level did not start with a hold at " + scriptTime(kStartAt) +
+                       " s (not a level, or one that waits for a hint box)";
+        return result;
+    }
     for (const fw::Json& t : root.at("targets").asArray())
         targets_.push_back({t.at("path").asString(), t.at("kind").asString()});
     result.targets = targets_;

@@ -233,8 +233,9 @@ TEST(Solver, WriteStoresTheScheduleAndTheParBesideTheLevelsSource) {
 }
 
 TEST(Solver, BadInputExitsWithStatusTwo) {
-    for (const char* args : {"solve no_such_level --jobs 2", "solve", "solve level_demo1 --jobs 0",
-                             "solve level_demo1 --max-taps x", "sim level_demo1 --jobs 2"}) {
+    for (const char* args :
+         {"solve no_such_level --jobs 2", "solve demo --jobs 2", "solve", "solve level_demo1 --jobs 0",
+          "solve level_demo1 --max-taps x", "sim level_demo1 --jobs 2"}) {
         SCOPED_TRACE(args);
         const Outcome o = ferrowick(args);
         EXPECT_EQ(o.status, 2) << o.out << o.err;
