@@ -168,10 +168,12 @@ std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule
     // A light or barrier lets go after its hold: the moment to hold it again, or to act on what it kept.
     for (const SolverTap& tap : schedule) {
         const std::string& kind = targets_[static_cast<std::size_t>(tap.target)].kind;
-        if (isPreStart(tap) || (kind != "light" && kind != "barrier")) continue;
+        if (kind != "light" && kind != "barrier") continue;
+        // Held before the start, it counts its hold from the start: physics time stands still until then.
+        const double from = isPreStart(tap) ? kStartAt : tap.time;
         for (int t = 0; t < targets; ++t) {
-            raw.push_back({tap.time + kHold + 0.1, t});
-            raw.push_back({tap.time + kHold + 0.5, t});
+            raw.push_back({from + kHold + 0.1, t});
+            raw.push_back({from + kHold + 0.5, t});
         }
     }
 

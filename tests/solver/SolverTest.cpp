@@ -143,6 +143,32 @@ TEST(Solver, FindsTheParWorkedOutByHandAndItsScheduleReplaysToAWinWithTheWorkers
     }
 }
 
+TEST(Solver, ATrainHeldAtAStopIsLetGoInPlayAndLightingDynamiteIsNotCounted) {
+    // The station demo: the red train waits at the station until tapped, once both red passengers
+    // are aboard; a tap before it stops there is too soon. The rocks demo: one stick of dynamite on
+    // the red train's rocks, a tap the level does not count, so its par is 0 (its minClicks).
+    const fw::Json station = solveJson("level_station", " --max-taps 2 --jobs 8");
+    ASSERT_EQ(station.at("par").asInt(), 1);
+    const fw::Json& tap = station.at("taps").asArray().at(0);
+    EXPECT_EQ(tap.at("object").asString(), "station");
+    EXPECT_FALSE(tap.at("before_start").asBool());
+    EXPECT_TRUE(tap.at("fair").asBool());
+    EXPECT_EQ(levelEnd(simReport("level_station", station.at("script").asString(), "")), 2);
+    EXPECT_NE(levelEnd(simReport("level_station", withTapAt("station", tap.at("from").asNumber() - 0.3), "")),
+              2);
+
+    const fw::Json rocks = solveJson("level_rocks", " --max-taps 2 --jobs 8");
+    ASSERT_TRUE(rocks.at("par").isNumber());
+    EXPECT_EQ(rocks.at("par").asInt(), 0);
+    EXPECT_EQ(rocks.at("min_clicks").asInt(), 0);
+    ASSERT_EQ(rocks.at("taps").asArray().size(), 1u) << "without the stick the train stops at its rocks";
+    EXPECT_EQ(rocks.at("taps").asArray()[0].at("object").asString(), "rocks_east");
+    const fw::Json level =
+        fw::Json::parse(simReport("level_rocks", rocks.at("script").asString(), ""), "report").at("level");
+    EXPECT_EQ(level.at("end").asInt(), 2);
+    EXPECT_EQ(level.at("stars").asInt(), 3);
+}
+
 TEST(Solver, TheOrderOfTwoTrainsAtOneSwitchLeavesOneRunAndATapBetweenThem) {
     const fw::Json result = solveJson("solve_order", " --max-taps 2 --jobs 8" + assetsOption());
     ASSERT_EQ(result.at("par").asInt(), 1);
