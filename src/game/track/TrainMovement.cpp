@@ -117,8 +117,7 @@ void TrainMovement::fixedUpdate() {
     TrainWheelsMove* rear = train_tras.get();
     if (!front || !rear) return;
 
-    const float dt = static_cast<float>(engine().time().smoothDeltaTime());
-    updateSpeed(dt);
+    updateSpeed(front->stepTime());  // the same step as the bogies' advance
     for (WheelMovement* wheels : {wheelsRight.get(), wheelsLeft.get()})
         if (wheels) wheels->linear_speed = vel_act;
 
@@ -216,7 +215,9 @@ void TrainMovement::judgeStop() {
 }
 
 bool TrainMovement::rocksBlocked() const {
-    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
+    // Game time, at the physics step: the real clock read inside a step is the frame's, so the step
+    // at which a train gave up waiting would depend on how long the frames take.
+    const float now = static_cast<float>(engine().time().time());
     return train_del->is_rocks && WorldUpdater::num_tnt_restantes == 0 &&
            now - WorldUpdater::time_last_bomb > 2;
 }
