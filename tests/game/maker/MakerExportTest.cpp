@@ -229,6 +229,20 @@ TEST(MakerExport, NotesSayWhatTheLevelWillNotHave) {
 
 // Through the program: a stored map exported with `ferrowick maker export` and played by
 // `ferrowick sim`, which loads it without a complaint and runs its train round the track.
+// `maker export OUT.level` writes the level file: the map's pieces, in the level format.
+TEST(MakerExport, TheCommandWritesALevelFileForALevelPath) {
+    const std::filesystem::path dataDir = temporary("level-data"), target = temporary("exported.level");
+    const std::string map = "3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n";
+    storeMap(dataDir, map);
+    const std::string out = temporary("out"), err = temporary("err");
+    ASSERT_EQ(run("maker export " + target.string() + " --data-dir " + dataDir.string(), out, err), 0)
+        << slurp(err);
+    const std::string written = slurp(target);
+    EXPECT_EQ(written, MakerExport::fromMapText(map, target.stem().string()).levelFile);
+    EXPECT_NE(written.find("\ntrain none "), std::string::npos);
+    EXPECT_TRUE(LevelCompiler::compile(written, target.string()).ok);
+}
+
 TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
     // A figure of eight through a crossing, and a loop with a bar across it (two three-way tiles).
     const struct {
