@@ -410,7 +410,8 @@ SolverResult Solver::solve(const std::string& scene) {
             (made != static_cast<std::size_t>(result.par)
                  ? ", of " + std::to_string(made) + " made: the level does not count lighting dynamite"
                  : "") +
-            "), " + std::to_string(result.schedules) + " winning schedules found."};
+            "), " + std::to_string(result.schedules) +
+            (result.schedules == 1 ? " winning schedule found." : " winning schedules found.")};
         for (std::size_t i = 0; i < result.schedule.size(); ++i) {
             const TapWindow& w = result.windows[i];
             const std::string& path = targets_[static_cast<std::size_t>(result.schedule[i].target)].path;
