@@ -359,10 +359,13 @@ SolverResult Solver::solve(const std::string& scene) {
         std::vector<Node> next;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const fw::Json& d = digests[i];
-            // A tap the player could not make, or one that changed nothing (the level refused it, or
-            // it came too soon or too late to matter): the shorter schedule was tried already.
-            if (!d.at("ok").asBool() ||
-                d.at("hash").asString() == frontier[parents[i]].digest.at("hash").asString()) {
+            // A tap the player could not make, or one the level did not count that changed nothing
+            // (it refused it, or dynamite with no rocks in the way): the shorter schedule was tried
+            // already. A counted tap that changes nothing yet (a switch no train has reached by the
+            // end of this run) may matter to a later tap, and stays.
+            const fw::Json& parent = frontier[parents[i]].digest;
+            if (!d.at("ok").asBool() || (d.at("taps").asInt() == parent.at("taps").asInt() &&
+                                         d.at("hash").asString() == parent.at("hash").asString())) {
                 ++result.cut;
                 continue;
             }
