@@ -9,6 +9,7 @@
 #include "engine/text/TextEngine.hpp"
 #include "game/crosspromo/KorvaneCrosspromo.hpp"
 #include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/KnownKeys.hpp"
 #include "game/progress/ProgressNotice.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
@@ -50,6 +51,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         ownedElsewhere ? fw::PreferenceStore::Access::ReadOnly : fw::PreferenceStore::Access::ReadWrite);
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
+    KnownKeys::reset();  // each run reports a bad stored value once
     // The save file mirrors the progress the store held: put it back before any scene reads it.
     if (preferences_->startedAfterDamage()) GameServicesTrain::restoreEngineStore();
 

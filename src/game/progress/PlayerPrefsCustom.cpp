@@ -6,6 +6,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/progress/DecimalText.hpp"
 #include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/KnownKeys.hpp"
 
 namespace {
 
@@ -70,6 +71,8 @@ void PlayerPrefsCustom::SetString(const std::string& key, const std::string& val
 
 int PlayerPrefsCustom::GetInt(const std::string& key, int defaultValue) {
     std::string text = GetString(key, std::to_string(defaultValue));
+    if (const std::optional<KnownKeys::Range> range = KnownKeys::rangeOf(key))
+        return KnownKeys::read(key, *range, text, defaultValue, log());
     std::optional<int> value = DecimalText::parseInt(text);
     if (!value)
         throw std::invalid_argument("preference " + key + " holds \"" + text + "\", not a whole number");
