@@ -29,6 +29,8 @@ int decode(const std::filesystem::path& file, const SavefileContext& context) {
     } catch (const std::exception& e) {
         return fail(context.errors, e.what(), 1);
     }
+    // As the game reads it: a byte-order mark an editor may have put first is skipped.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string dump;
     try {
         dump = EncDec::Decrypt(text, GameServicesTrain::PREFS_NAME);

@@ -113,6 +113,15 @@ TEST_F(SavefileCommandTest, SettingsWithoutThePassPhraseAreRefused) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(SavefileCommandTest, DecodeSkipsAByteOrderMarkAsTheGameDoes) {
+    const fs::path file = folder / "marked.fws";
+    EXPECT_EQ(run({"encode", "--out", file.string()}, dump), 0);
+    const std::string text = fw::SafeFile::read(file);
+    fw::SafeFile::writeAtomically(file, "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(run({"decode", file.string()}), 0) << errors.str();
+    EXPECT_EQ(out.str(), dump);
+}
+
 TEST_F(SavefileCommandTest, FilesPastTheSaveFileCapAreNeitherMadeNorRead) {
     // A dump of about 1.6 MB makes a file of about 4.3 MB, past the 4 MiB the game reads.
     std::string big;
