@@ -126,6 +126,11 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
             runtime.frame(frameStep);
             if (&engine.activeScene() != before) entered(realTime);
         }
+        // A trace cut short (a full disk, a file size limit) is no trace.
+        if (trace.is_open() && !trace.flush()) {
+            errors << "ferrowick sim: could not write the trace " << line.trace.string() << "\n";
+            return 1;
+        }
         if (!line.gui.empty()) {
             std::ofstream gui(line.gui, std::ios::binary | std::ios::trunc);
             gui << runtime.gui().drawList().toJson().dump() << '\n';

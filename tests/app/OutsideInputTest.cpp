@@ -129,4 +129,36 @@ TEST_F(OutsideInput, SceneNamesInTheBuildListAreFileNamesInTheScenesFolder) {
     }
 }
 
+TEST_F(OutsideInput, OutputThatCannotBeWrittenIsAFailureWithOneLine) {
+    const std::string bin = "'" + std::string(FERROWICK_BINARY) + "'";
+    const std::string err = (root / "err").string();
+    struct Case {
+        std::string command;
+        const char* says;
+    } cases[] = {
+        {bin + " sim demo --seconds 1 >/dev/full", "could not write the output: No space left on device"},
+        {bin + " scenes >/dev/full", "could not write the output"},
+        {bin + " sim track_loop --seconds 3 --trace /dev/full >/dev/null",
+         "could not write the trace /dev/full"},
+        // A file size limit: the write fails and is said, the program is not killed by the signal.
+        {"ulimit -f 8; " + bin + " sim track_loop --seconds 10 --data-dir '" + (root / "d").string() +
+             "' --trace '" + (root / "trace.jsonl").string() + "' >/dev/null",
+         "could not write the trace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string shell = "bash -c \"" + c.command + "\" 2>'" + err + "'";
+        const int status = std::system(shell.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string said = text.str();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        // The last line says it; a store that cannot grow either may have warned before it.
+        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1).find("ferrowick"), 0u) << said;
+    }
+}
+
 }  // namespace
