@@ -78,7 +78,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
     }
     gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
-    if (ownedElsewhere) ProgressNotice::show(*engine_, "PROGRESS_KEPT_ELSEWHERE");
+    // What the log says of the data folder, the player sees too.
+    if (ownedElsewhere)
+        ProgressNotice::show(*engine_, "PROGRESS_KEPT_ELSEWHERE");
+    else if (!preferences_->durable())
+        ProgressNotice::show(*engine_, "PROGRESS_NOT_KEPT");
 }
 
 void GameRuntime::frame(double realStep) {

@@ -111,6 +111,19 @@ TEST_F(ProgressRuns, ASecondCopyOnOneDataFolderSaysSoOnceOnScreenAndInTheLogAndW
     EXPECT_TRUE(fs::exists(saveFile()));
 }
 
+TEST_F(ProgressRuns, AStoreThatCannotBeKeptIsSaidOnScreenAsInTheLog) {
+    fs::create_directories(data / "preferences.sqlite");  // a folder where the store should be
+    const fs::path gui = root / "gui.json";
+    const Outcome run = ferrowick("sim demo --seconds 1 " + dataArg() + " --gui '" + gui.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count(run.out, "values are kept in memory only"), 1);
+    EXPECT_EQ(count(read(gui), "Your progress cannot be saved on this device"), 1);
+    // And a store that is kept says nothing on screen.
+    fs::remove(data / "preferences.sqlite");
+    ASSERT_EQ(ferrowick("sim demo --seconds 1 " + dataArg() + " --gui '" + gui.string() + "'").status, 0);
+    EXPECT_EQ(count(read(gui), "Your progress cannot be saved"), 0);
+}
+
 TEST_F(ProgressRuns, TwoCopiesStartedTogetherLeaveOneReadableSaveFileAndOneOwner) {
     // Both started at once by the shell; the one that comes second only reads.
     const std::string one =

@@ -347,6 +347,10 @@ const std::filesystem::path& PreferenceStore::file() const {
     return impl_->file;
 }
 
+bool PreferenceStore::durable() const {
+    return !impl_->readOnly && (impl_->db || impl_->retryOpen);
+}
+
 bool PreferenceStore::readOnly() const {
     return impl_->readOnly;
 }

@@ -45,6 +45,9 @@ public:
 
     const std::filesystem::path& file() const;
     bool readOnly() const;
+    // Values set reach the file (now, or once another program lets go of it): false for a store
+    // that keeps them in memory only or only reads.
+    bool durable() const;
     // The file was damaged when the store was opened: it was moved aside and the store started
     // without the values it held.
     bool startedAfterDamage() const;
