@@ -46,6 +46,9 @@ TEST(PngFile, ThePictureIsSizedBeforeItIsDecoded) {
          header(64, 32) + chunk("IDAT", "", 0x7FFFFFF0u).substr(0, 4 + 4) + "abcdefghij",
          "claims 2147483632 bytes, more than the file holds"},
         {"no image data", header(64, 32) + chunk("IDAT", "") + end, "no image data"},
+        // 41 bytes: a header and the start of an empty data chunk, which the decoder once took as
+        // image data at a null pointer.
+        {"41 bytes", header(64, 32) + word(0) + "IDAT", "ends inside a chunk"},
         {"ends inside a chunk", header(64, 32) + chunk("IDAT", "abc").substr(0, 9), "ends inside a chunk"},
         {"no header first", std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IDAT", "abc") + end,
          "does not begin with its header"},
@@ -64,6 +67,7 @@ TEST(PngFile, ThePictureIsSizedBeforeItIsDecoded) {
         }
     }
     EXPECT_EQ(cases[1].bytes.size(), 51u);
+    EXPECT_EQ(cases[3].bytes.size(), 41u);
 }
 
 TEST(PngFile, APictureWithinTheLimitDecodes) {
