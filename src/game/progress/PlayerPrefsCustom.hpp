@@ -65,12 +65,12 @@ public:
     // Empties the table (tests; the game never does).
     static void reset();
 
+private:
+    friend class GameServicesTrain;
     // Whether the save file was read into the table since the store was attached. The first use
     // of the table reads it (the menu reads it again at each start), so that a level entered by
     // any way never saves a table that lacks the progress the file holds.
     static inline bool saveFileRead_ = false;
-
-private:
     static void readSaveFileOnFirstUse();
     static void detach();
     static inline fw::PreferenceStore* store_ = nullptr;
