@@ -174,6 +174,11 @@ int LevelRun::run() {
             if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
+        // A trace cut short (a full disk, a file size limit) is no trace.
+        if (trace.is_open() && !trace.flush()) {
+            error_ = "could not write the trace " + options_.trace.string();
+            return 1;
+        }
         if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) {
             end_ = level->end;
             minClicks_ = level->minClicks;

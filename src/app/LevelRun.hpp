@@ -78,8 +78,8 @@ class LevelRun {
 public:
     explicit LevelRun(LevelRunOptions options);
 
-    // Returns 0 after a run, or 2 with `error()` saying what was wrong (an unknown scene, a tap the
-    // player could not make, a file that could not be written).
+    // Returns 0 after a run; 2 with `error()` saying what was wrong (an unknown scene, a tap the
+    // player could not make, a file that could not be opened); 1 when the trace was cut short.
     int run();
     const std::string& error() const { return error_; }
 

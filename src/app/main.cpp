@@ -11,6 +11,9 @@
 #include "engine/platform/DataFolder.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -49,7 +52,28 @@ int savefile(const CommandLine& line) {
 
 }  // namespace
 
+namespace {
+
+// What every command printed on standard output reached it whole; a full disk, /dev/full or a
+// closed pipe is one line on standard error and a failing status, never a cut report and status 0.
+int checkedOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const int error = errno;
+    std::cerr << "ferrowick: could not write the output"
+              << (error ? std::string(": ") + std::strerror(error) : "") << '\n';
+    return status == 0 ? 1 : status;
+}
+
+int run(const CommandLine& line);
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with an error the commands report, instead of
+    // the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine line;
     try {
         line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -57,6 +81,12 @@ int main(int argc, char** argv) {
         std::cerr << "ferrowick: " << e.what() << "\n" << CommandLine::usage();
         return 2;
     }
+    return checkedOutput(run(line));
+}
+
+namespace {
+
+int run(const CommandLine& line) {
     switch (line.command) {
         case CommandLine::Command::Help:
             std::cout << CommandLine::usage();
@@ -81,3 +111,5 @@ int main(int argc, char** argv) {
     }
     return 2;
 }
+
+}  // namespace
