@@ -28,6 +28,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
            "       ferrowick maker export OUT.scene\n"
+           "       ferrowick check-levels [LEVEL...] [--jobs J]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -54,6 +55,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Maker;
         } else if (first == "gallery") {
             line.command = Command::Gallery;
+        } else if (first == "check-levels") {
+            line.command = Command::CheckLevels;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -130,6 +133,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                     "--system-language expects a language name such as English, Spanish or "
                     "ChineseTraditional, not '" +
                     line.systemLanguage + "'");
+        } else if (arg == "--jobs") {
+            expect(Command::CheckLevels, arg);
+            line.jobs = number<int>(arg, value(arg));
+            if (line.jobs < 1 || line.jobs > 1024) throw UsageError("--jobs expects 1 to 1024");
+        } else if (line.command == Command::CheckLevels && arg.rfind("--", 0) != 0) {
+            line.rest.push_back(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {

@@ -9,6 +9,7 @@
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
+//   ferrowick check-levels [LEVEL...] [--jobs J]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery, Maker };
+    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
     Command command = Command::Play;
 
     // every command
@@ -47,7 +48,10 @@ struct CommandLine {
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
 
-    // savefile and maker: the words after the command, options included
+    // check-levels: worker processes at a time (0: the core count)
+    int jobs = 0;
+
+    // savefile and maker: the words after the command, options included; check-levels: the levels
     std::vector<std::string> rest;
 
     // Throws UsageError with a one-line message.
