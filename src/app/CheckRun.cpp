@@ -228,11 +228,14 @@ void judgeLegibility(const std::vector<Shown>& shown, const fw::Camera& camera, 
         if (r.x < safe.x || r.y < safe.y || r.xMax() > safe.xMax() || r.yMax() > safe.yMax())
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " shows at " + rectText(r) +
                                            ", outside " + rectText(safe)));
+        // The first thing over it is enough to name (an outlined label is drawn several times).
         for (const Cover& c : covers) {
             const fw::Rect both = r.intersection(c.rect);
-            if (both.width > 0 && both.height > 0)
+            if (both.width > 0 && both.height > 0) {
                 problems.push(fw::Json::string("at " + screen + ": " + s.what + " at " + rectText(r) +
                                                " lies under " + c.what));
+                break;
+            }
         }
     }
 }

@@ -271,8 +271,13 @@ void LevelCheck::judge(const std::vector<fw::Json>& results) {
         }
     }
 
+    const bool solutionWins = hasSolution_ && !first.find("error") && first.at("end").asInt() == 2 &&
+                              first.at("stars").asInt() == 3;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const fw::Json& r = results[i];
+        // Moving a tap of a solution that does not win shows nothing.
+        const bool timing = planned_[i].kind != Planned::Solution && planned_[i].kind != Planned::Waiting;
+        if (timing && !solutionWins) continue;
         if (const fw::Json* error = r.find("error")) {
             const int rule = planned_[i].kind == Planned::Solution  ? 2
                              : planned_[i].kind == Planned::Waiting ? 4
@@ -284,10 +289,13 @@ void LevelCheck::judge(const std::vector<fw::Json>& results) {
         // Rule 6 from the first two runs, one at each screen shape.
         if (planned_[i].kind == Planned::Solution || planned_[i].kind == Planned::Waiting) {
             const auto& problems = r.at("legibility").asArray();
-            if (!problems.empty())
-                fail(6, problems.front().asString() +
-                            (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)"
-                                                 : ""));
+            if (!problems.empty()) {
+                std::string what;
+                for (std::size_t k = 0; k < std::min<std::size_t>(problems.size(), 3); ++k)
+                    what += (k ? ", " : "") + problems[k].asString();
+                if (problems.size() > 3) what += " (and " + std::to_string(problems.size() - 3) + " more)";
+                fail(6, what);
+            }
             if (!r.at("hud_seen").asBool() && r.at("started").asBool())
                 fail(6, "at " + std::to_string(runs_[i].screenWidth) +
                             "x720 the level ended before its HUD could be read");
