@@ -8,6 +8,7 @@
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/LevelSelection.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,10 @@ Worker start(const CheckRunSpec& spec, std::size_t level, std::size_t run) {
     if (pid < 0) throw std::runtime_error("cannot start a worker process");
     if (pid == 0) {
         close(fds[0]);
+        // The game's log echo of every run would bury the report; what the check needs of the log
+        // comes back in the findings.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         const std::string text = CheckRun::play(spec).dump();
         std::size_t done = 0;
         while (done < text.size()) {
@@ -86,13 +91,15 @@ int runCheckLevelsCommand(const CommandLine& line, std::ostream& out, std::ostre
         };
         std::vector<std::string> scenes;
         if (line.rest.empty()) {
-            // Every level of the catalogue that exists.
-            for (int w = 0; w < LevelSelection::worldCount; ++w)
+            // Every level of the catalogue that exists (of one world, if asked).
+            for (int w = 0; w < LevelSelection::worldCount; ++w) {
+                if (line.world >= 0 && w != line.world) continue;
                 for (int p = 1; p <= LevelSelection::LevelCount[static_cast<std::size_t>(w)]; ++p) {
                     const std::string scene = LevelSelection::sceneName(w, p);
                     if (inBuild(scene) && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
                         scenes.push_back(scene);
                 }
+            }
         } else {
             for (const std::string& scene : line.rest) {
                 if (!inBuild(scene)) {

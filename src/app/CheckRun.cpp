@@ -1,12 +1,12 @@
 #include "app/CheckRun.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/LevelRun.hpp"
 #include "app/SimScript.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/gui/GuiDrawList.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/text/TextEngine.hpp"
@@ -21,7 +21,6 @@
 #include "game/level/Speedup.hpp"
 #include "game/level/TrainstationPickup.hpp"
 #include "game/level/WorldUpdater.hpp"
-#include "game/progress/Logros.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
@@ -42,24 +41,6 @@
 
 namespace {
 
-// A fresh data folder for one run: the check must not depend on, or change, a player's progress.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowick-check-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch data folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 std::string typeName(const fw::Component& component) {
     int status = 0;
     const char* mangled = typeid(component).name();
@@ -68,8 +49,8 @@ std::string typeName(const fw::Component& component) {
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
-// What a player's tap acts on: the switches' tap areas and levers, lights, crossings, pads, rocks,
-// stations and banks.
+// The pieces a player's tap acts on: the switches' tap areas and levers, lights, crossings, pads,
+// rocks, stations and banks.
 bool isTappablePiece(const fw::Component& c) {
     return dynamic_cast<const Railway_2x2_bifurc*>(&c) || dynamic_cast<const BifurcClicker*>(&c) ||
            dynamic_cast<const Agulles*>(&c) || dynamic_cast<const SemaforoClicker*>(&c) ||
@@ -189,25 +170,18 @@ std::vector<Cover> coversOf(const fw::GuiDrawList& list, const WorldUpdater& lev
     return covers;
 }
 
-std::vector<Shown> shownObjects(fw::Engine& engine) {
+std::vector<Shown> shownObjects(fw::Engine& engine, const std::vector<TapTarget>& taps) {
     std::vector<Shown> shown;
-    std::set<const fw::GameObject*> seen;
     for (TrainMovement* train : engine.findObjectsOfType<TrainMovement>())
         shown.push_back({(train->is_wagon ? "wagon " : "train ") + train->gameObject().path(),
                          colliderBox(train->gameObject())});
     for (Railway_1x1* piece : engine.findObjectsOfType<Railway_1x1>())
         if (piece->frenando && piece->color >= 1)
             shown.push_back({"destination " + piece->gameObject().path(), colliderBox(piece->gameObject())});
-    for (fw::Collider* collider : engine.findObjectsOfType<fw::Collider>()) {
-        // The object a tap on this collider reaches, and the piece there.
-        for (const fw::GameObject* o = &collider->gameObject(); o; o = o->parent()) {
-            bool tappable = false;
-            for (const auto& c : o->components()) tappable = tappable || isTappablePiece(*c);
-            if (!tappable) continue;
-            if (seen.insert(o).second) shown.push_back({"piece " + o->path(), colliderBox(*o)});
-            break;
-        }
-    }
+    // What a player's tap acts on, as the solver sees it.
+    for (const TapTarget& tap : taps)
+        if (const fw::GameObject* o = engine.activeScene().findPath(tap.path))
+            shown.push_back({tap.kind + " " + tap.path, colliderBox(*o)});
     std::erase_if(shown, [](const Shown& s) { return s.box.empty(); });
     return shown;
 }
@@ -293,45 +267,43 @@ std::string layoutOf(fw::Engine& engine) {
 // Fields: "error" (the run could not be made), "load_log" (warnings and errors logged while the
 // level set itself up), "min_clicks", "started", "end", "stars", "num_clicks", "error_cause",
 // "play_time" (seconds from the start to the end of the level, or of the run), "derailed" (the
-// first vehicle that did, or ""), "legibility" (what does not show clear), "layout".
+// first vehicle that did, or ""), "legibility" (what does not show clear), "hud_seen", "layout".
 fw::Json CheckRun::play(const CheckRunSpec& spec) {
     fw::Json result = fw::Json::object();
     try {
-        const SimScript script = SimScript::parse(spec.script, spec.scriptName);
-        double lastAction = 0;
-        for (const SimAction& a : script.actions()) lastAction = std::max(lastAction, a.time + a.duration);
-
-        ScratchFolder scratch;
-        GameRuntime runtime(RuntimeOptions{spec.assets, spec.settings, scratch.path(), 0});
-        Logros::reset();
-        fw::Engine& engine = runtime.engine();
-        engine.log().setEcho(false);
-        fw::HeadlessWindow window(spec.screenWidth, spec.screenHeight);
-        engine.setWindow(&window);
-        if (engine.buildIndexOf(spec.scene) < 0 || !engine.loadSceneNow(spec.scene)) {
-            result.set("error", fw::Json::string("the scene '" + spec.scene + "' could not be loaded"));
-            return result;
+        LevelRunOptions options;
+        options.scene = spec.scene;
+        options.script = SimScript::parse(spec.script, spec.scriptName);
+        double holdStart = -1, lastAction = 0;
+        for (const SimAction& a : options.script.actions()) {
+            lastAction = std::max(lastAction, a.time + a.duration);
+            if (a.kind == SimAction::Hold && holdStart < 0) holdStart = a.time;
         }
+        // Long enough for the play the rule allows after the start (a level that never starts is
+        // given a few seconds to show it).
+        options.seconds = (holdStart < 0 ? lastAction + 5 : holdStart + spec.playSeconds) + 1;
+        options.screenWidth = spec.screenWidth;
+        options.screenHeight = spec.screenHeight;
+        options.assets = spec.assets;
+        options.settings = spec.settings;
+        options.stopWhenFinished = true;
+        options.record = true;  // for the objects a player can tap
 
-        SimScript feed = script;
         const std::string screen = std::to_string(spec.screenWidth) + "x" + std::to_string(spec.screenHeight);
-        double realTime = 0;
         long frames = 0;
         bool started = false, hudSeen = false;
         double playTime = 0;
         std::string derailed;
-        fw::Json legibility = fw::Json::array();
         std::vector<Shown> shown;
         std::vector<Cover> covers;
         const WorldUpdater* level = nullptr;
         const fw::Camera* camera = nullptr;
-        while (true) {
-            const double step = 1.0 / engine.time().targetFrameRate();
-            realTime += step;
-            feed.feed(engine, realTime);
-            runtime.frame(step);
-            ++frames;
-            if (frames == 1) {
+        int end = 0, stars = 0, clicks = 0, minClicks = 0;
+        std::string cause;
+        std::unique_ptr<LevelRun> run;
+        options.afterFrame = [&](GameRuntime& runtime, double) {
+            fw::Engine& engine = runtime.engine();
+            if (++frames == 1) {
                 // The level has set itself up and drawn its first pass.
                 fw::Json loadLog = fw::Json::array();
                 for (const fw::LogLine& l : engine.log().lines())
@@ -340,19 +312,17 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                             fw::Json::string(std::string(fw::logLevelName(l.level)) + ": " + l.text));
                 result.set("load_log", std::move(loadLog));
                 level = engine.findObjectOfType<WorldUpdater>();
-                if (!level) {
-                    result.set("error", fw::Json::string("the scene has no level controller (WorldUpdater)"));
-                    return result;
-                }
+                if (!level) return false;
                 camera = level->gameObject().getComponent<fw::Camera>();
                 if (!camera && engine.physics()) camera = engine.physics()->tapCamera();
-                result.set("min_clicks", fw::Json::number(level->minClicks));
+                minClicks = level->minClicks;
+                result.set("min_clicks", fw::Json::number(minClicks));
                 result.set("layout", fw::Json::string(layoutOf(engine)));
-                shown = shownObjects(engine);
+                shown = shownObjects(engine, run->tapTargets());
                 covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:");
             }
-            if (!level) break;
-            if (WorldUpdater::state != 0 && !started) started = true;
+            if (!level) return false;
+            if (WorldUpdater::state != 0) started = true;
             const double sinceStart = engine.time().realtimeSinceStartup() - WorldUpdater::start_time;
             if (started && !hudSeen && !WorldUpdater::finished && sinceStart >= 0.6) {
                 hudSeen = true;
@@ -367,22 +337,32 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                         break;
                     }
             if (started) playTime = sinceStart;
-            if (WorldUpdater::finished) break;
-            if (started && sinceStart > spec.playSeconds) break;
-            if (!started && realTime > lastAction + 5) break;  // nothing starts it
-            if (engine.quitRequested()) break;
+            end = level->end;
+            stars = end == 2 ? level->starsFor(WorldUpdater::num_clicks_final) : 0;
+            clicks = WorldUpdater::num_clicks;
+            cause = WorldUpdater::error_cause;
+            return !(started && sinceStart > spec.playSeconds);
+        };
+        run = std::make_unique<LevelRun>(std::move(options));
+        const int status = run->run();
+        if (frames == 0 || status != 0) {
+            result.set("error", fw::Json::string(run->error().empty() ? "the run stopped" : run->error()));
+            if (frames == 0) return result;
         }
-        if (camera) {
+        if (!level) {
+            result.set("error", fw::Json::string("the scene has no level controller (WorldUpdater)"));
+            return result;
+        }
+        fw::Json legibility = fw::Json::array();
+        if (camera)
             judgeLegibility(shown, *camera, spec.screenWidth, spec.screenHeight, covers, legibility);
-        } else {
+        else
             legibility.push(fw::Json::string("at " + screen + ": the level has no camera"));
-        }
         result.set("started", fw::Json::boolean(started));
-        result.set("end", fw::Json::number(level->end));
-        result.set("stars",
-                   fw::Json::number(level->end == 2 ? level->starsFor(WorldUpdater::num_clicks_final) : 0));
-        result.set("num_clicks", fw::Json::number(WorldUpdater::num_clicks));
-        result.set("error_cause", fw::Json::string(WorldUpdater::error_cause));
+        result.set("end", fw::Json::number(end));
+        result.set("stars", fw::Json::number(stars));
+        result.set("num_clicks", fw::Json::number(clicks));
+        result.set("error_cause", fw::Json::string(cause));
         result.set("play_time", fw::Json::number(playTime));
         result.set("derailed", fw::Json::string(derailed));
         result.set("legibility", std::move(legibility));

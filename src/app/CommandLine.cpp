@@ -28,7 +28,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
            "       ferrowick maker export OUT.scene\n"
-           "       ferrowick check-levels [LEVEL...] [--jobs J]\n"
+           "       ferrowick check-levels [LEVEL...] [--world W] [--jobs J]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -137,6 +137,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::CheckLevels, arg);
             line.jobs = number<int>(arg, value(arg));
             if (line.jobs < 1 || line.jobs > 1024) throw UsageError("--jobs expects 1 to 1024");
+        } else if (arg == "--world") {
+            expect(Command::CheckLevels, arg);
+            line.world = number<int>(arg, value(arg));
+            if (line.world < 0 || line.world > 6) throw UsageError("--world expects 0 to 6");
         } else if (line.command == Command::CheckLevels && arg.rfind("--", 0) != 0) {
             line.rest.push_back(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
@@ -147,6 +151,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
+    if (line.command == Command::CheckLevels && line.world >= 0 && !line.rest.empty())
+        throw UsageError("check-levels takes levels or --world, not both");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }

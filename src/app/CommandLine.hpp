@@ -9,7 +9,7 @@
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
-//   ferrowick check-levels [LEVEL...] [--jobs J]
+//   ferrowick check-levels [LEVEL...] [--world W] [--jobs J]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -48,8 +48,9 @@ struct CommandLine {
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
 
-    // check-levels: worker processes at a time (0: the core count)
+    // check-levels: worker processes at a time (0: the core count); the one world to check (-1: all)
     int jobs = 0;
+    int world = -1;
 
     // savefile and maker: the words after the command, options included; check-levels: the levels
     std::vector<std::string> rest;

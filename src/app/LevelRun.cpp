@@ -166,6 +166,7 @@ int LevelRun::run() {
             runtime.frame(frameStep);
             if (&engine.activeScene() != before) entered(realTime);
             if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = realTime;
+            if (options_.afterFrame && !options_.afterFrame(runtime, realTime)) break;
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
         if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) end_ = level->end;
