@@ -187,9 +187,18 @@ void LevelCheck::plan(const std::filesystem::path& assets, const std::filesystem
     }
 }
 
+std::string LevelCheck::tapName(const Planned& what) {
+    return "tap " + std::to_string(what.tap + 1) + " (" + what.path + " at " + seconds(what.time) + ")";
+}
+
+std::string LevelCheck::variantName(const Planned& what) {
+    if (what.kind == Planned::BeforeStart)
+        return "falls in the first " + seconds(kFirstSeconds) + " after the start, and made before the start";
+    return "played " + seconds(kShift) + (what.kind == Planned::Earlier ? " earlier" : " later");
+}
+
 void LevelCheck::judgeOutcome(const Planned& what, const fw::Json& r, int minClicks) {
-    const std::string tap =
-        "tap " + std::to_string(what.tap + 1) + " (" + what.path + " at " + seconds(what.time) + ")";
+    const std::string tap = tapName(what);
     const bool wins = r.at("end").asInt() == 2 && r.at("stars").asInt() == 3;
     switch (what.kind) {
         case Planned::Solution: {
@@ -216,14 +225,10 @@ void LevelCheck::judgeOutcome(const Planned& what, const fw::Json& r, int minCli
             break;
         case Planned::Earlier:
         case Planned::Later:
-            if (!wins)
-                fail(5, tap + " played " + seconds(kShift) +
-                            (what.kind == Planned::Earlier ? " earlier" : " later") + ": " + outcome(r));
+            if (!wins) fail(5, tap + " " + variantName(what) + ": " + outcome(r));
             break;
         case Planned::BeforeStart:
-            if (!wins)
-                fail(5, tap + " falls in the first " + seconds(kFirstSeconds) +
-                            " after the start and made before the start it " + outcome(r));
+            if (!wins) fail(5, tap + " " + variantName(what) + ": " + outcome(r));
             break;
     }
 }
@@ -279,10 +284,13 @@ void LevelCheck::judge(const std::vector<fw::Json>& results) {
         const bool timing = planned_[i].kind != Planned::Solution && planned_[i].kind != Planned::Waiting;
         if (timing && !solutionWins) continue;
         if (const fw::Json* error = r.find("error")) {
-            const int rule = planned_[i].kind == Planned::Solution  ? 2
-                             : planned_[i].kind == Planned::Waiting ? 4
-                                                                    : 5;
-            if (rule != 2 || hasSolution_) fail(rule, runs_[i].scriptName + ": " + error->asString());
+            // The error names the script and its line; a moved tap is named as in its rule.
+            if (timing)
+                fail(5, tapName(planned_[i]) + " " + variantName(planned_[i]) + ": " + error->asString());
+            else if (planned_[i].kind == Planned::Waiting)
+                fail(4, error->asString());
+            else if (hasSolution_)
+                fail(2, error->asString());
             continue;
         }
         judgeOutcome(planned_[i], r, minClicks);

@@ -59,6 +59,8 @@ private:
     void addRun(Planned what, const std::vector<SimAction>& actions, const std::string& name,
                 const std::filesystem::path& assets, const std::filesystem::path& settings, int width);
     void judgeOutcome(const Planned& what, const fw::Json& r, int minClicks);
+    static std::string tapName(const Planned& what);
+    static std::string variantName(const Planned& what);
 
     std::string scene_;
     std::filesystem::path levelsDir_, sceneFile_;
