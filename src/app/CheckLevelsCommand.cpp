@@ -43,6 +43,9 @@ Worker start(const CheckRunSpec& spec, std::size_t level, std::size_t run) {
         // comes back in the findings.
         const int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        // The run's scratch data folder in memory: the game flushes its progress to disk as a player's
+        // must be, and waiting for that would be most of a run's time.
+        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
         const std::string text = CheckRun::play(spec).dump();
         std::size_t done = 0;
         while (done < text.size()) {
