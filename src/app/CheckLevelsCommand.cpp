@@ -93,7 +93,7 @@ int runCheckLevelsCommand(const CommandLine& line, std::ostream& out, std::ostre
             return std::find(build.begin(), build.end(), s) != build.end();
         };
         std::vector<std::string> scenes;
-        if (line.rest.empty()) {
+        if (line.levels.empty()) {
             // Every level of the catalogue that exists (of one world, if asked).
             for (int w = 0; w < LevelSelection::worldCount; ++w) {
                 if (line.world >= 0 && w != line.world) continue;
@@ -104,7 +104,7 @@ int runCheckLevelsCommand(const CommandLine& line, std::ostream& out, std::ostre
                 }
             }
         } else {
-            for (const std::string& scene : line.rest) {
+            for (const std::string& scene : line.levels) {
                 if (!inBuild(scene)) {
                     errors << "ferrowick check-levels: no scene '" << scene << "' in the build list\n";
                     return 2;

@@ -22,7 +22,8 @@ const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
-           "                     [--system-language NAME] [--gui FILE] [--follow]\n"
+           "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
+           "       ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -47,6 +48,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
         if (first == "sim") {
             line.command = Command::Sim;
+        } else if (first == "solve") {
+            line.command = Command::Solve;
         } else if (first == "scenes") {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
@@ -103,11 +106,37 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--follow") {
             expect(Command::Sim, arg);
             line.follow = true;
+        } else if (arg == "--seconds" && line.command == Command::Solve) {
+            line.playSeconds = number<double>(arg, value(arg));
+            if (!(line.playSeconds > 0) || line.playSeconds > 3600)
+                throw UsageError("--seconds expects 0 to 3600");
+        } else if (arg == "--max-taps") {
+            expect(Command::Solve, arg);
+            line.maxTaps = number<int>(arg, value(arg));
+            if (line.maxTaps < 0 || line.maxTaps > 12) throw UsageError("--max-taps expects 0 to 12");
+        } else if (arg == "--jobs") {
+            if (line.command != Command::CheckLevels) expect(Command::Solve, arg);
+            line.jobs = number<int>(arg, value(arg));
+            if (line.jobs < 1 || line.jobs > 256) throw UsageError("--jobs expects 1 to 256");
+        } else if (arg == "--write") {
+            expect(Command::Solve, arg);
+            line.write = true;
+        } else if (arg == "--json") {
+            expect(Command::Solve, arg);
+            line.json = true;
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));
             if (!(line.seconds >= 0) || line.seconds > 86400)
                 throw UsageError("--seconds expects 0 to 86400");
+        } else if (arg == "--fps") {
+            expect(Command::Sim, arg);
+            line.fps = number<int>(arg, value(arg));
+            if (*line.fps < 3 || *line.fps > 1000)
+                throw UsageError("--fps expects 3 to 1000 (the engine takes a longer frame as 1/3 s)");
+        } else if (arg == "--uneven") {
+            expect(Command::Sim, arg);
+            line.uneven = number<std::uint64_t>(arg, value(arg));
         } else if (arg == "--seed") {
             expect(Command::Sim, arg);
             line.seed = number<std::uint64_t>(arg, value(arg));
@@ -133,16 +162,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                     "--system-language expects a language name such as English, Spanish or "
                     "ChineseTraditional, not '" +
                     line.systemLanguage + "'");
-        } else if (arg == "--jobs") {
-            expect(Command::CheckLevels, arg);
-            line.jobs = number<int>(arg, value(arg));
-            if (line.jobs < 1 || line.jobs > 1024) throw UsageError("--jobs expects 1 to 1024");
         } else if (arg == "--world") {
             expect(Command::CheckLevels, arg);
             line.world = number<int>(arg, value(arg));
             if (line.world < 0 || line.world > 6) throw UsageError("--world expects 0 to 6");
-        } else if (line.command == Command::CheckLevels && arg.rfind("--", 0) != 0) {
-            line.rest.push_back(arg);
+        } else if ((line.command == Command::Solve || line.command == Command::CheckLevels) &&
+                   arg.rfind("--", 0) != 0) {
+            line.levels.push_back(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {
@@ -150,8 +176,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (line.command == Command::Solve && line.levels.empty()) throw UsageError("solve needs a level");
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
-    if (line.command == Command::CheckLevels && line.world >= 0 && !line.rest.empty())
+    if (line.command == Command::CheckLevels && line.world >= 0 && !line.levels.empty())
         throw UsageError("check-levels takes levels or --world, not both");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;

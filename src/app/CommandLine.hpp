@@ -4,7 +4,8 @@
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]   play in a window
 //             (a script plays its actions at the frames' real time and prints the game's report)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
-//                       [--system-language NAME] [--gui FILE] [--follow]
+//                       [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]
+//   ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
@@ -20,7 +21,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
+    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
     Command command = Command::Play;
 
     // every command
@@ -44,15 +45,27 @@ struct CommandLine {
     double seconds = 10;
     std::uint64_t seed = 0;
     std::string systemLanguage = "Unknown";  // the device language the headless window reports
+    // The virtual clock's frames: 1/fps s of real time each, or of uneven lengths drawn from the
+    // seed; with either, frames are cut at the script's moments (see SimCommand). Neither: every
+    // frame lasts 1 / the target frame rate.
+    std::optional<int> fps;
+    std::optional<std::uint64_t> uneven;
+
+    // solve (and check-levels: the levels, the worker processes)
+    std::vector<std::string> levels;
+    int maxTaps = 4;
+    int jobs = 0;             // 0: one per core
+    double playSeconds = 90;  // of play each run may last
+    bool write = false;       // store the schedule and the par beside each level
+    bool json = false;        // one JSON line per level instead of the text
 
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
 
-    // check-levels: worker processes at a time (0: the core count); the one world to check (-1: all)
-    int jobs = 0;
+    // check-levels: the one world to check (-1: all)
     int world = -1;
 
-    // savefile and maker: the words after the command, options included; check-levels: the levels
+    // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;
 
     // Throws UsageError with a one-line message.

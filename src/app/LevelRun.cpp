@@ -1,5 +1,6 @@
 #include "app/LevelRun.hpp"
 
+#include "app/FrameClock.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
 #include "engine/physics/Collider.hpp"
@@ -145,9 +146,9 @@ int LevelRun::run() {
             });
         }
 
-        // The virtual clock: every frame lasts exactly 1 / target frame rate, whatever it is now.
         // A run goes on across scene loads; the scenes it went through, and when each began.
-        double realTime = 0;
+        FrameClock clock(options_.seconds, options_.fps, options_.uneven);
+        double realTime = 0;  // at the end of the frame under way, for the samples
         if (options_.record) {
             findTapTargets(runtime);
             engine.addFixedStepHook([&] { sample(runtime, realTime); });
@@ -158,18 +159,25 @@ int LevelRun::run() {
                 {{"time", fw::Json::number(time)}, {"scene", fw::Json::string(engine.sceneName())}}));
         };
         entered(0);
-        while (realTime + 1e-9 < options_.seconds && !engine.quitRequested()) {
-            const double frameStep = 1.0 / engine.time().targetFrameRate();
-            realTime += frameStep;
-            options_.script.feed(engine, realTime);
+        while (clock.running() && !engine.quitRequested()) {
+            const double frameStep =
+                clock.beginFrame(options_.script.nextDue(), engine.time().targetFrameRate());
+            realTime = clock.now();
+            options_.script.feed(engine, clock.now());
             const fw::Scene* before = &engine.activeScene();  // a load builds the new scene beside it
             runtime.frame(frameStep);
-            if (&engine.activeScene() != before) entered(realTime);
-            if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = realTime;
-            if (options_.afterFrame && !options_.afterFrame(runtime, realTime)) break;
+            if (&engine.activeScene() != before) {
+                clock.sceneBegan();
+                entered(clock.now());
+            }
+            if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
+            if (options_.afterFrame && !options_.afterFrame(runtime, clock.now())) break;
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
-        if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) end_ = level->end;
+        if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) {
+            end_ = level->end;
+            minClicks_ = level->minClicks;
+        }
         taps_ = WorldUpdater::num_clicks;
         if (!options_.gui.empty()) {
             std::ofstream gui(options_.gui, std::ios::binary | std::ios::trunc);

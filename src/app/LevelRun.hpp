@@ -1,7 +1,7 @@
 #pragma once
 // One headless run of one scene with one script on the virtual clock, as `ferrowick sim` makes it:
-// a fresh data folder (unless one is given), every frame exactly one over the target frame rate,
-// and at the end the sim report. The solver runs levels through the same class, and may ask for
+// a fresh data folder (unless one is given), frames of the lengths FrameClock gives, and at the end
+// the sim report. The solver runs levels through the same class, and may ask for
 // what it plans from: each vehicle's place at every fixed step, the objects a player can tap, and
 // an early end once the level is decided.
 //
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct LevelRunOptions {
     std::filesystem::path trace;     // one JSON line per fixed step; empty: none
     std::filesystem::path gui;       // the last frame's GUI draw list as JSON; empty: none
     bool follow = false;             // report every scene the run went through
+    // The frames of the virtual clock (see FrameClock); neither: 1 / the target frame rate each.
+    std::optional<int> fps;
+    std::optional<std::uint64_t> uneven;
 
     // For the solver.
     bool stopWhenFinished = false;  // end the run on the frame the level is won or lost
@@ -91,6 +95,7 @@ public:
     const std::vector<TapTarget>& tapTargets() const { return tapTargets_; }
     int levelEnd() const { return end_; }              // 0 running, 1 lost, 2 won
     int taps() const { return taps_; }                 // taps the level accepted
+    int minClicks() const { return minClicks_; }       // the level's tap target for three stars
     double finishTime() const { return finishTime_; }  // real time the level ended; -1 never
 
 private:
@@ -103,6 +108,6 @@ private:
     std::vector<RunVehicle> vehicles_;
     std::vector<StepSample> steps_;
     std::vector<TapTarget> tapTargets_;
-    int end_ = 0, taps_ = 0;
+    int end_ = 0, taps_ = 0, minClicks_ = 0;
     double finishTime_ = -1;
 };

@@ -25,6 +25,8 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
     options.trace = line.trace;
     options.gui = line.gui;
     options.follow = line.follow;
+    options.fps = line.fps;
+    options.uneven = line.uneven;
     LevelRun run(std::move(options));
     if (run.run() != 0) {
         errors << "ferrowick sim: " << run.error() << "\n";

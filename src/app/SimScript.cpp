@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -151,6 +152,13 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
             input.scrolled(a.x);
             break;
     }
+}
+
+double SimScript::nextDue() const {
+    if (!nextFrame_.empty()) return 0;
+    double due = next_ < actions_.size() ? actions_[next_].time : std::numeric_limits<double>::infinity();
+    for (const Release& r : holds_) due = std::min(due, r.time);
+    return due;
 }
 
 fw::Vec2 SimScript::tapPoint(fw::Engine& engine, const SimAction& action) const {

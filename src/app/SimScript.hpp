@@ -49,6 +49,12 @@ public:
     // what is wrong" for a tap the player could not make.
     void feed(fw::Engine& engine, double realTime);
 
+    // When the script next has something for the game, in seconds since the scene started: the
+    // time of the next action or of the first hold's release, whichever is sooner; 0 (at once)
+    // while last frame's tap or key is still to be released; infinity once everything went out. A
+    // time already past means an action waits for a frame of its own.
+    double nextDue() const;
+
     const std::vector<SimAction>& actions() const { return actions_; }
 
 private:

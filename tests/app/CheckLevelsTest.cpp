@@ -197,7 +197,7 @@ TEST_F(CheckLevels, BadInputStopsWithStatusTwoAndAnEmptyCatalogueHasNothingToChe
         std::string args, says;
     };
     for (const Case& c : {Case{"check-levels good nowhere", "no scene 'nowhere' in the build list"},
-                          Case{"check-levels good --jobs 0", "--jobs expects 1 to 1024"},
+                          Case{"check-levels good --jobs 0", "--jobs expects 1 to 256"},
                           Case{"check-levels --world 7", "--world expects 0 to 6"},
                           Case{"check-levels good --world 0", "levels or --world, not both"}}) {
         const Outcome run = ferrowick(c.args);

@@ -3,8 +3,9 @@
 // the game-time waits); real time is not. All values are seconds.
 //
 // The frame step of the smoothed clock is an exponential average of the real frame step, times the
-// time scale: under the virtual clock of `ferrowick sim` it is exactly 1 / target frame rate while the
-// game runs and 0 while it is stopped, so runs do not depend on how fast the machine is.
+// time scale: it follows how long the machine's frames really take. The nominal frame step is what a
+// frame lasts on a device that holds the target frame rate, times the time scale; nothing measured
+// enters it, so a rule that steps by it gives the same result on a fast machine and a loaded one.
 
 namespace fw {
 
@@ -19,6 +20,8 @@ public:
     // This frame's game step; inside a fixed step, the fixed step.
     double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     double smoothDeltaTime() const { return smoothDeltaTime_ * timeScale_; }
+    // 1 / target frame rate of game time, times the time scale (0 while the game is stopped).
+    double nominalDeltaTime() const { return timeScale_ / targetFrameRate_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double realtimeSinceStartup() const { return realtime_; }
     double fixedTime() const { return fixedTime_; }

@@ -117,8 +117,7 @@ void TrainMovement::fixedUpdate() {
     TrainWheelsMove* rear = train_tras.get();
     if (!front || !rear) return;
 
-    const float dt = static_cast<float>(engine().time().smoothDeltaTime());
-    updateSpeed(dt);
+    updateSpeed(front->stepTime());  // the same step as the bogies' advance
     for (WheelMovement* wheels : {wheelsRight.get(), wheelsLeft.get()})
         if (wheels) wheels->linear_speed = vel_act;
 

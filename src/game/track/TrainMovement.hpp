@@ -12,9 +12,9 @@
 // heading jumps by more than 20 degrees in one step, or when it touches a vehicle of another train,
 // and then falls and tumbles as a free body with its burnt look, smoke and explosion.
 //
-// Speeds are units per second; like the bogies, every advance uses the frame's smoothed step
-// although it happens in the physics step. Time spent derailed counts physics steps; the teleport
-// guard counts game time; the rocks test counts real time.
+// Speeds are units per second; like the bogies, every advance uses the nominal frame step of the
+// level's frame rate although it happens in the physics step. Time spent derailed counts physics steps; the
+// teleport guard counts game time; the rocks test counts real time.
 //
 // The vehicle's model faces along its local -y axis with +z up (rotated by 270 degrees about x
 // into the world), so its children are placed in that frame.

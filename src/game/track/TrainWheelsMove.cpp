@@ -72,7 +72,14 @@ float TrainWheelsMove::roundHeight(float input) {
 }
 
 float TrainWheelsMove::stepTime() const {
-    return static_cast<float>(engine().time().smoothDeltaTime());
+    // Trains advance, inside each physics step, by the frame step of the frame rate the level asks
+    // for (1 / 30 s at the levels' 30 frames per second), never by a measured frame time. On a device
+    // that holds its frame rate this is the smoothed frame step the trains were tuned with, so every
+    // level keeps its speeds, and the sounds and animations timed to them; on a loaded machine the
+    // frames grow but the trains do not, so a puzzle's answer does not depend on the machine. (By the
+    // physics step itself they would run at 0.6 of the speed the levels were built for.) Scaled by the
+    // time scale: a pause stops them.
+    return static_cast<float>(engine().time().nominalDeltaTime());
 }
 
 float TrainWheelsMove::arcTurn() const {

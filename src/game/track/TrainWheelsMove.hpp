@@ -6,9 +6,9 @@
 // straight, arc or ramp path. A bogie that finds no piece under it raises `descarrilar` for good and
 // goes on along the last piece's geometry, extended past its end.
 //
-// Distances advance by speed times the frame's smoothed time step, although the stepping itself
-// happens in the physics step. Geometry is single precision throughout, with the grid's constants
-// (TrackGrid), so that every bogie lands exactly where the track was laid out.
+// Distances advance by speed times the nominal frame step of the level's frame rate (`stepTime`),
+// although the stepping itself happens in the physics step. Geometry is single precision throughout, with the
+// grid's constants (TrackGrid), so that every bogie lands exactly where the track was laid out.
 //
 // Piece kinds (`tipo_via`): 0 none (coast on the last velocity), 1 straight of length 5, 2 quarter
 // arc, 3 crossing (stored as 1, keeping the bogie's heading), 4 straight of length 10, 5 no geometry
@@ -64,8 +64,10 @@ public:
     virtual void setFrenadoVelocidad(float vel);
     virtual void setTipoVia(int tipo, float cx0, float cz0, float ang0, bool freno);
 
+    // Seconds of game time a train advances by in one physics step: the nominal frame step.
+    float stepTime() const;
+
 private:
-    float stepTime() const;  // the smoothed frame step, seconds of game time
     float straightHalfLength() const { return tipo_via == 4 ? 5.0f : 2.5f; }
     float arcTurn() const;  // 0 for kind 2, a quarter turn for kind 6
     fw::Vec3 rampPoint(float t) const;

@@ -18,13 +18,15 @@
 
 class PieceTest : public ::testing::Test {
 protected:
-    // One fixed step a frame, and a smoothed step of exactly 0.02 s.
+    // One fixed step a frame of 0.02 s, at a target frame rate of 50: trains advance by the nominal
+    // frame step, which is then the physics step too.
     static constexpr double kStep = 0.02;
 
     PieceTest() {
         SoundManager::reset();
         engine.setAudio(&audio);
         audio.setClock([this] { return engine.time().realtimeSinceStartup(); });
+        engine.time().setTargetFrameRate(50);
         WorldUpdater::resetSharedState(0, false, 0);
         WorldUpdater::state = 1;
 

@@ -26,7 +26,8 @@
 
 class TrackTest : public ::testing::Test {
 protected:
-    // One fixed step a frame, and a smoothed step of exactly 0.02 s.
+    // One fixed step a frame of 0.02 s, at a target frame rate of 50: trains advance by the nominal
+    // frame step, which is then the physics step too.
     static constexpr double kStep = 0.02;
 
     TrackTest() : files(FERROWICK_ASSET_DIR, registry) {
@@ -39,6 +40,7 @@ protected:
         registerTrackComponents(registry);
         registerSceneryComponents(registry);  // the board under the track scenes that have one
         engine.setSceneSource(&files);
+        engine.time().setTargetFrameRate(50);
     }
     ~TrackTest() override {
         engine.clear();

@@ -2,8 +2,9 @@
 // What the train tests share: the piece fixture (headless sound, sounds read back by name, a level
 // that is running), the game's scene and template files with every component a vehicle needs, a
 // physics world stepped in each fixed step, a fresh preference store for the achievements, and
-// helpers to lay straights, ground and vehicles in code. One fixed step a frame, with a smoothed
-// step of exactly 0.02 s, so a train at speed v moves 0.02 v a frame.
+// helpers to lay straights, ground and vehicles in code. One fixed step a frame, with a nominal
+// frame step of exactly 0.02 s (a target of 50 frames per second), so a train at speed v moves
+// 0.02 v a frame.
 
 #include "../level/PieceFixture.hpp"
 
