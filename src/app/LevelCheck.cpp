@@ -154,7 +154,7 @@ void LevelCheck::plan(const std::filesystem::path& assets, const std::filesystem
         const Planned base{Planned::Earlier, tap, a.time, a.text};
         for (const double shift : {-kShift, kShift}) {
             std::vector<SimAction> moved = solution;
-            moved[i].time = std::max(0.0, a.time + shift);
+            moved[i].time = std::max(kFirstTap, a.time + shift);
             std::stable_sort(moved.begin(), moved.end(),
                              [](const SimAction& x, const SimAction& y) { return x.time < y.time; });
             Planned what = base;
@@ -167,13 +167,14 @@ void LevelCheck::plan(const std::filesystem::path& assets, const std::filesystem
             // The same tap before the start: it goes first, the rest of the play a little later (game
             // time stands still until the start, so nothing else changes).
             constexpr double room = 0.2;
+            const double at = std::max(start, kFirstTap);
             std::vector<SimAction> moved;
             for (std::size_t k = 0; k < solution.size(); ++k) {
                 SimAction b = solution[k];
                 if (k == i)
-                    b.time = start;
+                    b.time = at;
                 else if (b.time >= start)
-                    b.time += room;
+                    b.time += at - start + room;
                 moved.push_back(b);
             }
             std::stable_sort(moved.begin(), moved.end(),

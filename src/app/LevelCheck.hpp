@@ -28,6 +28,9 @@ public:
     static constexpr double kShift = 0.3;         // a player's hand: each tap this much early or late
     static constexpr double kFirstSeconds = 1.5;  // after the start, too soon to find a piece
     static constexpr double kPlaySeconds = 90;
+    // No tap is moved before this: the level has set itself up and shown its first frame (a tap
+    // before the start is as good at any moment from then on).
+    static constexpr double kFirstTap = 0.1;
 
     // Reads the level's stored files and plans its runs. `sceneFile` is the scene's own file, hashed
     // when there is no level file.
