@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,10 +71,11 @@ protected:
     // The rules a level's line says it broke.
     static std::vector<int> rulesIn(const std::string& line) {
         std::vector<int> rules;
-        static const std::regex rule(R"(rule ([0-9]) \()");
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), rule); it != std::sregex_iterator();
-             ++it) {
-            const int r = std::stoi((*it)[1]);
+        for (std::size_t at = line.find("rule "); at != std::string::npos; at = line.find("rule ", at + 1)) {
+            if (at + 8 > line.size() || line[at + 5] < '1' || line[at + 5] > '7' ||
+                line.compare(at + 6, 2, " (") != 0)
+                continue;
+            const int r = line[at + 5] - '0';
             if (rules.empty() || rules.back() != r) rules.push_back(r);
         }
         return rules;
@@ -118,8 +118,11 @@ TEST_F(CheckLevels, TheGoodLevelPassesAndEachFixtureFailsItsOwnRule) {
     }
     // The piece under the ready panel is the switch under its "Hold to start!" line, at 16:9.
     const std::string under = lineOf(ferrowick("check-levels under_ready_panel").out, "under_ready_panel");
-    EXPECT_TRUE(std::regex_search(
-        under, std::regex("at 1280x720: switch switch at [^;]* lies under the ready panel: \"")))
+    const std::size_t at = under.find("at 1280x720: switch switch at ");
+    ASSERT_NE(at, std::string::npos) << under;
+    ASSERT_NE(under.find(" lies under", at), std::string::npos) << under;
+    EXPECT_EQ(under.find(" lies under the ready panel: \"Hold to start!\"", at),
+              under.find(" lies under", at))
         << under;
 }
 
