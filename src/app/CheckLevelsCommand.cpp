@@ -8,7 +8,6 @@
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/LevelSelection.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@ namespace {
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
+    int errors = -1;  // what the run wrote to its standard error, read back when it fails
     std::size_t level = 0, run = 0;
     std::string output;
 };
@@ -35,14 +35,16 @@ struct Worker {
 Worker start(const CheckRunSpec& spec, std::size_t level, std::size_t run) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a worker");
+    // The game's log echo of every run would bury the report: a run's standard error goes to a file
+    // of its own, unlinked at once, which is read only when the run fails.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ferrowick-check-err-XXXXXX").string();
+    const int errors = mkstemp(pattern.data());
+    if (errors >= 0) unlink(pattern.c_str());
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("cannot start a worker process");
     if (pid == 0) {
         close(fds[0]);
-        // The game's log echo of every run would bury the report; what the check needs of the log
-        // comes back in the findings.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        if (errors >= 0) dup2(errors, STDERR_FILENO);
         // The run's scratch data folder in memory: the game flushes its progress to disk as a player's
         // must be, and waiting for that would be most of a run's time.
         if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
@@ -56,16 +58,32 @@ Worker start(const CheckRunSpec& spec, std::size_t level, std::size_t run) {
         _exit(0);
     }
     close(fds[1]);
-    return {pid, fds[0], level, run, {}};
+    return {pid, fds[0], errors, level, run, {}};
+}
+
+// What a failed run said last on its standard error: a sanitizer's summary line if there is one,
+// else its last line.
+std::string lastWords(int fd) {
+    if (fd < 0) return "";
+    const off_t size = lseek(fd, 0, SEEK_END);
+    const off_t from = std::max<off_t>(0, size - 16384);
+    std::string text(static_cast<std::size_t>(size - from), '\0');
+    if (pread(fd, text.data(), text.size(), from) != static_cast<ssize_t>(text.size())) return "";
+    if (const std::size_t summary = text.rfind("SUMMARY: "); summary != std::string::npos)
+        return text.substr(summary, text.find('\n', summary) - summary);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
 }
 
 fw::Json finish(Worker& w) {
     close(w.fd);
     int status = 0;
     waitpid(w.pid, &status, 0);
-    const auto failed = [](const std::string& what) {
+    const std::string said = lastWords(w.errors);
+    if (w.errors >= 0) close(w.errors);
+    const auto failed = [&](const std::string& what) {
         fw::Json r = fw::Json::object();
-        r.set("error", fw::Json::string(what));
+        r.set("error", fw::Json::string(what + (said.empty() ? "" : ": " + said)));
         return r;
     };
     if (WIFSIGNALED(status))

@@ -101,6 +101,8 @@ Box colliderBox(const fw::GameObject& object) {
 struct Shown {
     std::string what;  // "train locomotive", ...
     Box box;
+    bool seen = false;  // in front of the camera
+    fw::Rect screen;    // where it shows, pixels
 };
 
 // Where the level camera shows a world box on the screen; false when part of it is behind the eye.
@@ -174,28 +176,31 @@ std::vector<Shown> shownObjects(fw::Engine& engine, const std::vector<TapTarget>
     std::vector<Shown> shown;
     for (TrainMovement* train : engine.findObjectsOfType<TrainMovement>())
         shown.push_back({(train->is_wagon ? "wagon " : "train ") + train->gameObject().path(),
-                         colliderBox(train->gameObject())});
+                         colliderBox(train->gameObject()),
+                         false,
+                         {}});
     for (Railway_1x1* piece : engine.findObjectsOfType<Railway_1x1>())
         if (piece->frenando && piece->color >= 1)
-            shown.push_back({"destination " + piece->gameObject().path(), colliderBox(piece->gameObject())});
+            shown.push_back(
+                {"destination " + piece->gameObject().path(), colliderBox(piece->gameObject()), false, {}});
     // What a player's tap acts on, as the solver sees it.
     for (const TapTarget& tap : taps)
         if (const fw::GameObject* o = engine.activeScene().findPath(tap.path))
-            shown.push_back({tap.kind + " " + tap.path, colliderBox(*o)});
+            shown.push_back({tap.kind + " " + tap.path, colliderBox(*o), false, {}});
     std::erase_if(shown, [](const Shown& s) { return s.box.empty(); });
     return shown;
 }
 
 // Each shown object inside the screen less its margin, and clear of what covers the board.
-void judgeLegibility(const std::vector<Shown>& shown, const fw::Camera& camera, int w, int h,
-                     const std::vector<Cover>& covers, fw::Json& problems) {
+void judgeLegibility(const std::vector<Shown>& shown, int w, int h, const std::vector<Cover>& covers,
+                     fw::Json& problems) {
     const std::string screen = std::to_string(w) + "x" + std::to_string(h);
     const float mx = CheckRun::kMargin * static_cast<float>(w),
                 my = CheckRun::kMargin * static_cast<float>(h);
     const fw::Rect safe{mx, my, static_cast<float>(w) - 2 * mx, static_cast<float>(h) - 2 * my};
     for (const Shown& s : shown) {
-        fw::Rect r;
-        if (!project(camera, s.box, w, h, r)) {
+        const fw::Rect& r = s.screen;
+        if (!s.seen) {
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " is behind the camera"));
             continue;
         }
@@ -319,6 +324,10 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                 result.set("min_clicks", fw::Json::number(minClicks));
                 result.set("layout", fw::Json::string(layoutOf(engine)));
                 shown = shownObjects(engine, run->tapTargets());
+                // Where the level camera shows them, as the first frame was drawn.
+                if (camera)
+                    for (Shown& o : shown)
+                        o.seen = project(*camera, o.box, spec.screenWidth, spec.screenHeight, o.screen);
                 covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:");
             }
             if (!level) return false;
@@ -355,7 +364,7 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         }
         fw::Json legibility = fw::Json::array();
         if (camera)
-            judgeLegibility(shown, *camera, spec.screenWidth, spec.screenHeight, covers, legibility);
+            judgeLegibility(shown, spec.screenWidth, spec.screenHeight, covers, legibility);
         else
             legibility.push(fw::Json::string("at " + screen + ": the level has no camera"));
         result.set("started", fw::Json::boolean(started));
