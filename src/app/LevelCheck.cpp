@@ -186,6 +186,7 @@ void LevelCheck::plan(const std::filesystem::path& assets, const std::filesystem
         }
         ++tap;
     }
+    solutionTaps_ = tap;
 }
 
 std::string LevelCheck::tapName(const Planned& what) {
@@ -219,9 +220,11 @@ void LevelCheck::judgeOutcome(const Planned& what, const fw::Json& r, int minCli
             break;
         }
         case Planned::Waiting:
-            if (minClicks > 0 && r.at("end").asInt() == 2)
+            // A par of 0 with a solution that taps nothing is the mark of a level whose lesson is
+            // waiting; a level whose taps are not counted (dynamite) still must not be won by waiting.
+            if ((minClicks > 0 || solutionTaps_ > 0) && r.at("end").asInt() == 2)
                 fail(4, "holding the screen and doing nothing wins (in " +
-                            seconds(r.at("play_time").asNumber()) + "); minClicks is " +
+                            seconds(r.at("play_time").asNumber()) + "), with minClicks " +
                             std::to_string(minClicks));
             break;
         case Planned::Earlier:

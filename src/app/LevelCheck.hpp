@@ -8,7 +8,8 @@
 //   2 the stored solution wins with three stars and exactly minClicks taps, within 90 s of play,
 //     with no derailment
 //   3 the stored par equals minClicks, and was stored for the level file as it is now
-//   4 holding the screen and doing nothing does not win (unless minClicks is 0: the lesson is waiting)
+//   4 holding the screen and doing nothing does not win (unless minClicks is 0 and the solution taps
+//     nothing: the lesson is waiting)
 //   5 each tap of the solution still wins 0.3 s earlier and 0.3 s later; one in the first 1.5 s after
 //     the start also wins when made before the start
 //   6 every train, destination and tappable piece shows inside the screen's margin, clear of the
@@ -68,6 +69,7 @@ private:
     std::string scene_;
     std::filesystem::path levelsDir_, sceneFile_;
     bool hasSolution_ = false;
+    std::size_t solutionTaps_ = 0;
     std::vector<CheckRunSpec> runs_;
     std::vector<Planned> planned_;
     std::vector<std::string> failures_;

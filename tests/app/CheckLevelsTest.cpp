@@ -93,6 +93,12 @@ TEST_F(CheckLevels, TheGoodLevelPassesAndEachFixtureFailsItsOwnRule) {
     EXPECT_NE(good.out.find("check-levels: 1 levels, 1 passed, 0 failed (5 runs"), std::string::npos)
         << good.out;
 
+    // Won by waiting, and marked so: minClicks 0 and a solution that only holds (its solution and
+    // the waiting run are all there is).
+    const Outcome waiting = ferrowick("check-levels waiting_lesson");
+    EXPECT_EQ(waiting.status, 0) << waiting.out;
+    EXPECT_EQ(lineOf(waiting.out, "waiting_lesson"), "PASS waiting_lesson (2 runs)");
+
     struct Case {
         std::string scene;
         int rule;
