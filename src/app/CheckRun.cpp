@@ -21,6 +21,7 @@
 #include "game/level/Speedup.hpp"
 #include "game/level/TrainstationPickup.hpp"
 #include "game/level/WorldUpdater.hpp"
+#include "game/services/LocaleManager.hpp"
 #include "game/track/Railway.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
@@ -141,12 +142,16 @@ std::string rectText(const fw::Rect& r) {
 std::vector<Cover> coversOf(const fw::GuiDrawList& list, const WorldUpdater& level, fw::TextEngine* text,
                             const std::string& screen) {
     std::vector<Cover> covers;
+    const std::string prompt = LocaleManager::getLiteral("READY"),
+                      noTrains = LocaleManager::getLiteral("NEED_TRAINS");
     for (const fw::GuiDrawItem& item : list.items) {
         if (item.owner != &level) continue;
         fw::Rect rect = item.rect.normalized();
         std::string what;
         if (item.kind == fw::GuiItemKind::Label) {
-            if (item.text.empty()) continue;
+            // The pulsing prompt to hold is read through, over the middle of the board, and goes at
+            // the start; the panel is the box and its "Level N".
+            if (item.text.empty() || item.text == prompt || item.text == noTrains) continue;
             // The text's own width: a wrapped block spans its box, its lines do not.
             fw::Rect block = item.textRect.normalized();
             if (text) {

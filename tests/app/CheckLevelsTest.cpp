@@ -112,7 +112,7 @@ TEST_F(CheckLevels, TheGoodLevelPassesAndEachFixtureFailsItsOwnRule) {
                   "stale_par"},
              Case{"wins_by_waiting", 4, "holding the screen and doing nothing wins"},
              Case{"destination_off_screen", 6, "at 1280x720: destination straight_4 shows at"},
-             Case{"under_ready_panel", 6, "at 1280x720: switch switch at"},
+             Case{"under_ready_panel", 6, "at 1280x720: switch corner_switch at"},
          }) {
         SCOPED_TRACE(c.scene);
         const Outcome run = ferrowick("check-levels " + c.scene);
@@ -122,12 +122,12 @@ TEST_F(CheckLevels, TheGoodLevelPassesAndEachFixtureFailsItsOwnRule) {
         EXPECT_EQ(rulesIn(line), std::vector<int>{c.rule}) << line;
         EXPECT_NE(run.out.find("check-levels: 1 levels, 0 passed, 1 failed"), std::string::npos) << run.out;
     }
-    // The piece under the ready panel is the switch under its "Hold to start!" line, at 16:9.
+    // The piece under the ready panel is the lone switch, under its box in the top-left corner.
     const std::string under = lineOf(ferrowick("check-levels under_ready_panel").out, "under_ready_panel");
-    const std::size_t at = under.find("at 1280x720: switch switch at ");
+    const std::size_t at = under.find("at 1280x720: switch corner_switch at ");
     ASSERT_NE(at, std::string::npos) << under;
     ASSERT_NE(under.find(" lies under", at), std::string::npos) << under;
-    EXPECT_EQ(under.find(" lies under the ready panel: \"Hold to start!\"", at),
+    EXPECT_EQ(under.find(" lies under the ready panel: Textures/ready_bg at ", at),
               under.find(" lies under", at))
         << under;
 }
