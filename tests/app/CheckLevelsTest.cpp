@@ -178,15 +178,18 @@ TEST_F(CheckLevels, ATapOnTheLastFrameThatWinsFailsFairTiming) {
     EXPECT_EQ(line.find("earlier"), std::string::npos) << line;
 }
 
-TEST_F(CheckLevels, TwoLevelsOfTheSameLayoutFailTheSecondAndAnotherLayoutPasses) {
-    // The copy stands two cells east and one north of the good level; the other has one more piece.
-    const Outcome run = ferrowick("check-levels good shifted_copy longer_branch --jobs 2");
+TEST_F(CheckLevels, LevelsOfTheSameLayoutFailAfterTheFirstAndAnotherLayoutPasses) {
+    // One copy stands two cells east and one north of the good level, another is turned a quarter;
+    // both play as the good one does. The last has one straight more.
+    const Outcome run = ferrowick("check-levels good shifted_copy turned_copy longer_branch --jobs 2");
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(lineOf(run.out, "good"), "PASS good (5 runs)");
     EXPECT_EQ(lineOf(run.out, "shifted_copy"),
               "FAIL shifted_copy: rule 7 (distinct layout): the same layout as good");
+    EXPECT_EQ(lineOf(run.out, "turned_copy"),
+              "FAIL turned_copy: rule 7 (distinct layout): the same layout as good");
     EXPECT_EQ(lineOf(run.out, "longer_branch"), "PASS longer_branch (5 runs)");
-    EXPECT_NE(run.out.find("check-levels: 3 levels, 2 passed, 1 failed (15 runs, 2 jobs, "),
+    EXPECT_NE(run.out.find("check-levels: 4 levels, 2 passed, 2 failed (20 runs, 2 jobs, "),
               std::string::npos)
         << run.out;
 }
