@@ -284,14 +284,17 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         LevelRunOptions options;
         options.scene = spec.scene;
         options.script = SimScript::parse(spec.script, spec.scriptName);
-        double holdStart = -1, lastAction = 0;
+        // Any press while the level waits starts it.
+        double start = -1, lastAction = 0;
         for (const SimAction& a : options.script.actions()) {
             lastAction = std::max(lastAction, a.time + a.duration);
-            if (a.kind == SimAction::Hold && holdStart < 0) holdStart = a.time;
+            const bool press =
+                a.kind == SimAction::Hold || a.kind == SimAction::Tap || a.kind == SimAction::Down;
+            if (press && start < 0) start = a.time;
         }
         // Long enough for the play the rule allows after the start (a level that never starts is
         // given a few seconds to show it).
-        options.seconds = (holdStart < 0 ? lastAction + 5 : holdStart + spec.playSeconds) + 1;
+        options.seconds = (start < 0 ? lastAction + 5 : start + spec.playSeconds) + 1;
         options.screenWidth = spec.screenWidth;
         options.screenHeight = spec.screenHeight;
         options.assets = spec.assets;

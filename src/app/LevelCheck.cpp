@@ -133,58 +133,78 @@ void LevelCheck::plan(const std::filesystem::path& assets, const std::filesystem
             fail(2, std::string("the stored solution does not read: ") + e.what());
         }
     }
+    // Any press while the level waits starts it: the solution's first press (a hold, or a tap on a
+    // piece) is the start.
+    std::size_t first = solution.size();
+    for (std::size_t i = 0; i < solution.size() && first == solution.size(); ++i)
+        if (solution[i].kind == SimAction::Hold || solution[i].kind == SimAction::Tap ||
+            solution[i].kind == SimAction::Down)
+            first = i;
+    const bool starts = first < solution.size();
+    const double start = starts ? solution[first].time : 0;
+
     // The first run, at 16:9, plays the solution (or, without one, sets the level up all the same:
-    // the load, the layout and the screen are still checked); the second, at 4:3, only holds.
+    // the load, the layout and the screen are still checked); the second, at 4:3, holds the screen
+    // when the solution starts the level, and does nothing else. It holds in the bottom right-hand
+    // corner, where no piece may be (rule 6): a press and release over a piece is a tap on it.
     const std::string name = file.filename().string();
     std::vector<SimAction> waiting;
-    for (const SimAction& a : solution)
-        if (a.kind == SimAction::Hold) waiting.push_back(a);
+    if (starts) {
+        constexpr float x = 958, y = 718;  // of 960x720
+        waiting.push_back({SimAction::Down, start, 0, {}, x, y, solution[first].line});
+        waiting.push_back({SimAction::Up, start + 0.3, 0, {}, x, y, solution[first].line});
+    }
     addRun({Planned::Solution, 0, 0, {}}, solution, name, assets, settings, 1280);
-    addRun({Planned::Waiting, 0, 0, {}}, waiting, name + " (holds only)", assets, settings, 960);
+    addRun({Planned::Waiting, 0, 0, {}}, waiting, name + " (holding the screen only)", assets, settings, 960);
     if (!hasSolution_) return;
-    if (waiting.empty()) {
-        fail(2, "the stored solution never holds the screen, so the level never starts");
+    if (!starts) {
+        fail(2, "the stored solution never presses the screen, so the level never starts");
         return;
     }
-    const double start = waiting.front().time;
+    const auto byTime = [](std::vector<SimAction>& actions) {
+        std::stable_sort(actions.begin(), actions.end(),
+                         [](const SimAction& x, const SimAction& y) { return x.time < y.time; });
+    };
     std::size_t tap = 0;
     for (std::size_t i = 0; i < solution.size(); ++i) {
         if (solution[i].kind != SimAction::Tap) continue;
         const SimAction& a = solution[i];
-        const Planned base{Planned::Earlier, tap, a.time, a.text};
+        const Planned base{Planned::Earlier, tap++, a.time, a.text};
+        // The tap that starts the level has no moment of its own to miss: the play begins with it.
+        if (i == first) continue;
         for (const double shift : {-kShift, kShift}) {
             std::vector<SimAction> moved = solution;
             moved[i].time = std::max(kFirstTap, a.time + shift);
-            std::stable_sort(moved.begin(), moved.end(),
-                             [](const SimAction& x, const SimAction& y) { return x.time < y.time; });
+            byTime(moved);
             Planned what = base;
             what.kind = shift < 0 ? Planned::Earlier : Planned::Later;
             addRun(what, moved,
-                   name + " (tap " + std::to_string(tap + 1) + (shift < 0 ? " earlier)" : " later)"), assets,
-                   settings, 1280);
+                   name + " (tap " + std::to_string(base.tap + 1) + (shift < 0 ? " earlier)" : " later)"),
+                   assets, settings, 1280);
         }
         if (a.time >= start && a.time < start + kFirstSeconds) {
-            // The same tap before the start: it goes first, the rest of the play a little later (game
-            // time stands still until the start, so nothing else changes).
-            constexpr double room = 0.2;
+            // The same tap made to start the level instead: it takes the place of the hold that did
+            // (or goes just before the tap that did), and the rest of the play keeps its time.
             const double at = std::max(start, kFirstTap);
             std::vector<SimAction> moved;
             for (std::size_t k = 0; k < solution.size(); ++k) {
                 SimAction b = solution[k];
-                if (k == i)
-                    b.time = at;
-                else if (b.time >= start)
-                    b.time += at - start + room;
+                if (k == first) {
+                    SimAction starting = a;
+                    starting.time = at;
+                    moved.push_back(starting);
+                    if (b.kind == SimAction::Hold) continue;
+                }
+                if (k == i) continue;
+                if (b.time >= start) b.time += at - start;
                 moved.push_back(b);
             }
-            std::stable_sort(moved.begin(), moved.end(),
-                             [](const SimAction& x, const SimAction& y) { return x.time < y.time; });
+            byTime(moved);
             Planned what = base;
             what.kind = Planned::BeforeStart;
-            addRun(what, moved, name + " (tap " + std::to_string(tap + 1) + " before the start)", assets,
-                   settings, 1280);
+            addRun(what, moved, name + " (tap " + std::to_string(base.tap + 1) + " starting the level)",
+                   assets, settings, 1280);
         }
-        ++tap;
     }
     solutionTaps_ = tap;
 }
@@ -195,7 +215,8 @@ std::string LevelCheck::tapName(const Planned& what) {
 
 std::string LevelCheck::variantName(const Planned& what) {
     if (what.kind == Planned::BeforeStart)
-        return "falls in the first " + seconds(kFirstSeconds) + " after the start, and made before the start";
+        return "falls in the first " + seconds(kFirstSeconds) +
+               " after the start, and made to start the level";
     return "played " + seconds(kShift) + (what.kind == Planned::Earlier ? " earlier" : " later");
 }
 

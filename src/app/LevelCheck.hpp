@@ -11,7 +11,8 @@
 //   4 holding the screen and doing nothing does not win (unless minClicks is 0 and the solution taps
 //     nothing: the lesson is waiting)
 //   5 each tap of the solution still wins 0.3 s earlier and 0.3 s later; one in the first 1.5 s after
-//     the start also wins when made before the start
+//     the start also wins when it is made to start the level (any press while the level waits
+//     starts it: the solution's first press is the start)
 //   6 every train, destination and tappable piece shows inside the screen's margin, clear of the
 //     ready panel and the HUD, at 16:9 and at 4:3
 //   7 (across levels) no two levels have the same layout: see CheckLevelsCommand

@@ -178,6 +178,28 @@ TEST_F(CheckLevels, ATapOnTheLastFrameThatWinsFailsFairTiming) {
     EXPECT_EQ(line.find("earlier"), std::string::npos) << line;
 }
 
+// Half a second into play the light is still far from the train, and 0.3 s either way still wins;
+// but a player who taps it at once starts the level with that press, and the light's tap area
+// takes no tap in the first tenth of a second: the trains meet. Two seconds in, it is fair.
+TEST_F(CheckLevels, ATapInTheFirstSecondsMustAlsoWinAsThePressThatStartsTheLevel) {
+    const Outcome early = ferrowick("check-levels early_light");
+    EXPECT_EQ(early.status, 1) << early.out << early.err;
+    const std::string line = lineOf(early.out, "early_light");
+    EXPECT_EQ(rulesIn(line), std::vector<int>{5}) << line;
+    EXPECT_NE(
+        line.find("tap 1 (light at 1.00 s) falls in the first 1.50 s after the start, and made to start the "
+                  "level: lost (CRASHED_TRAINS)"),
+        std::string::npos)
+        << line;
+    EXPECT_EQ(line.find("earlier"), std::string::npos) << line;
+    EXPECT_EQ(line.find("later"), std::string::npos) << line;
+
+    std::ofstream(assets_ / "levels" / "early_light.solution") << "0.5 hold 0.3\n2.0 tap light\n";
+    const Outcome later = ferrowick("check-levels early_light");
+    EXPECT_EQ(later.status, 0) << later.out;
+    EXPECT_EQ(lineOf(later.out, "early_light"), "PASS early_light (4 runs)");
+}
+
 TEST_F(CheckLevels, LevelsOfTheSameLayoutFailAfterTheFirstAndAnotherLayoutPasses) {
     // One copy stands two cells east and one north of the good level, another is turned a quarter;
     // both play as the good one does. The last has one straight more.
