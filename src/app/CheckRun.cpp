@@ -137,10 +137,10 @@ std::string rectText(const fw::Rect& r) {
     return text;
 }
 
-// What the level controller drew this pass: the ready panel before the start, the HUD after it. The
-// tutorial boxes are left out: they are read, then go.
+// What the level controller drew this pass: the ready panel (and the tutorial box, if the level has
+// one) before the start, the HUD after it.
 std::vector<Cover> coversOf(const fw::GuiDrawList& list, const WorldUpdater& level, fw::TextEngine* text,
-                            const std::string& screen) {
+                            const std::string& screen, bool beforeStart) {
     std::vector<Cover> covers;
     const std::string prompt = LocaleManager::getLiteral("READY"),
                       noTrains = LocaleManager::getLiteral("NEED_TRAINS");
@@ -168,11 +168,15 @@ std::vector<Cover> coversOf(const fw::GuiDrawList& list, const WorldUpdater& lev
             what = item.texture.empty() ? fw::guiItemKindName(item.kind) : item.texture;
         }
         if (rect.width <= 0 || rect.height <= 0) continue;
-        if (inside(rect, level.rect_tutorial_bottom_original) ||
-            inside(rect, WorldUpdater::tutorial_rect_original))
-            continue;
-        if (!level.tutorial_image.empty() && item.texture == level.tutorial_image) continue;
-        covers.push_back({screen + " " + what + " at " + rectText(rect), rect});
+        // Before the start the tutorial box at the bottom is read with the board; in play a piece's
+        // tutorial box comes and goes within seconds.
+        const bool tutorial = inside(rect, level.rect_tutorial_bottom_original) ||
+                              inside(rect, WorldUpdater::tutorial_rect_original) ||
+                              (!level.tutorial_image.empty() && item.texture == level.tutorial_image);
+        if (tutorial && !beforeStart) continue;
+        covers.push_back(
+            {(tutorial ? std::string("the tutorial box:") : screen) + " " + what + " at " + rectText(rect),
+             rect});
     }
     return covers;
 }
@@ -336,7 +340,7 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                 if (camera)
                     for (Shown& o : shown)
                         o.seen = project(*camera, o.box, spec.screenWidth, spec.screenHeight, o.screen);
-                covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:");
+                covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:", true);
             }
             if (!level) return false;
             if (WorldUpdater::state != 0) started = true;
@@ -344,7 +348,7 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
             if (started && !hudSeen && !WorldUpdater::finished && sinceStart >= 0.6) {
                 hudSeen = true;
                 std::vector<Cover> hud =
-                    coversOf(runtime.gui().drawList(), *level, runtime.text(), "the HUD:");
+                    coversOf(runtime.gui().drawList(), *level, runtime.text(), "the HUD:", false);
                 covers.insert(covers.end(), hud.begin(), hud.end());
             }
             if (derailed.empty())

@@ -113,6 +113,9 @@ TEST_F(CheckLevels, TheGoodLevelPassesAndEachFixtureFailsItsOwnRule) {
              Case{"wins_by_waiting", 4, "holding the screen and doing nothing wins"},
              Case{"destination_off_screen", 6, "at 1280x720: destination straight_4 shows at"},
              Case{"under_ready_panel", 6, "at 1280x720: switch corner_switch at"},
+             // The bottom box of the design, (0, 0.8 H, W, 0.2 H), with the train under it.
+             Case{"under_tutorial_box", 6,
+                  "lies under the tutorial box: Textures/tutorial_bg at 0,576 1280x144"},
          }) {
         SCOPED_TRACE(c.scene);
         const Outcome run = ferrowick("check-levels " + c.scene);
