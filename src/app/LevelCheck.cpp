@@ -334,4 +334,7 @@ void LevelCheck::judge(const std::vector<fw::Json>& results) {
                             "x720 the level ended before its HUD could be read");
         }
     }
+    // In the order of the rules ("rule N (...)": N is one digit).
+    std::stable_sort(failures_.begin(), failures_.end(),
+                     [](const std::string& a, const std::string& b) { return a[5] < b[5]; });
 }
