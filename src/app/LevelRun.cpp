@@ -172,6 +172,7 @@ int LevelRun::run() {
                 entered(clock.now());
             }
             if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
+            if (options_.afterFrame && !options_.afterFrame(runtime, clock.now())) break;
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
         // A trace cut short (a full disk, a file size limit) is no trace.

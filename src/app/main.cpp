@@ -1,5 +1,6 @@
 // The `ferrowick` command: the game in a window, or one of its tools (see CommandLine.hpp).
 
+#include "app/CheckLevelsCommand.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GalleryCommand.hpp"
 #include "app/GameRuntime.hpp"
@@ -108,6 +109,8 @@ int run(const CommandLine& line) {
             return runMakerCommand(line, std::cout, std::cerr);
         case CommandLine::Command::Gallery:
             return runGalleryCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::CheckLevels:
+            return runCheckLevelsCommand(line, std::cout, std::cerr);
     }
     return 2;
 }
