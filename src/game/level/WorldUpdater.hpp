@@ -95,6 +95,9 @@ public:
     virtual void runFinishCheck();
     // A win's stars into stored progress and the leaderboards, once.
     virtual void recordWin();
+    // Whether the level being played is a position of the catalogue, chosen by a menu; a scene
+    // opened on its own (the demo and mechanic levels, --scene) is not, and stores no progress.
+    static bool inCatalogue();
     // Stars of a result of `taps` taps: three up to `minClicks`, one fewer for each tap more.
     std::int32_t starsFor(std::int32_t taps) const;
 

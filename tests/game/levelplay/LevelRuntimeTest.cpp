@@ -3,10 +3,14 @@
 // way on after a world's last level, and what the HUD and the win panel draw.
 
 #include "app/GameRuntime.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/gui/GuiDrawList.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextureStore.hpp"
+#include "engine/text/TextEngine.hpp"
+#include "game/level/Bank.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/GameServicesBase.hpp"
@@ -17,6 +21,7 @@
 #include "game/progress/Tracker.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/track/Railway_1x1.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <gtest/gtest.h>
@@ -107,6 +112,40 @@ protected:
         for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
             if (!t->is_wagon) out.push_back(t);
         return out;
+    }
+    // Holds the screen for `seconds`, as the demo scripts' "hold" does.
+    void hold(double seconds) {
+        engine().input().pointerPressed({640, 360});
+        frames(static_cast<int>(seconds * 30));
+        engine().input().pointerReleased({640, 360});
+        frame();
+    }
+    // Taps the named object where its tap collider shows, through the picker, as a player does.
+    void tap(const std::string& name) {
+        fw::GameObject* target = engine().find(name);
+        ASSERT_NE(target, nullptr) << name;
+        const fw::Collider* collider = target->getComponent<fw::Collider>();
+        if (!collider) collider = target->getComponentInChildren<fw::Collider>();
+        ASSERT_NE(collider, nullptr) << name;
+        const fw::Camera* camera = engine().find("Main Camera")->getComponent<fw::Camera>();
+        const fw::Vec4 world = collider->gameObject().localToWorld() * fw::Vec4(collider->shape().center, 1);
+        const fw::Vec3 s =
+            camera->worldToScreen(fw::Vec3(world), engine().screenWidth(), engine().screenHeight());
+        const fw::Vec2 at(s.x, s.y);
+        ASSERT_EQ(engine().pick(at), &collider->gameObject()) << name;
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    }
+    template <class Done>
+    void runUntil(Done done, int limit = 30 * 30) {
+        for (int i = 0; i < limit && !done(); ++i) frame();
+    }
+    int played(const std::string& clip) {
+        int n = 0;
+        for (const fw::SoundStart& start : runtime_->audio().soundsStarted()) n += start.clip == clip;
+        return n;
     }
     void signIn() { engine().createObject("services").addComponent<RecordingServices>(); }
     // Labels of the last GUI pass whose text is `text`, the coloured (last) copy of each outlined one.
@@ -524,7 +563,7 @@ TEST_F(LevelRuntime, TheReadyPanelFadesOutInHalfASecondAndThePauseButtonComesAft
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_FLOAT_EQ(ready[0].imageColor.a, 0.55f);
     EXPECT_FLOAT_EQ(ready[0].rect.width, 0.5f * W);
-    EXPECT_EQ(labels("Level 0").size(), 1u);
+    EXPECT_EQ(labels("level_demo1").size(), 1u) << "a level opened on its own shows its own name";
     start();  // the press frame starts the level, the release frame is 1/30 s in
     ready = pictures("Textures/ready_bg");
     ASSERT_EQ(ready.size(), 1u);
@@ -597,6 +636,146 @@ TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
     for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
         lines += item.kind == fw::GuiItemKind::Label && item.alignment == fw::TextAnchor::UpperCenter;
     EXPECT_EQ(lines, 6u) << "the reason, outlined";
+}
+
+TEST_F(LevelRuntime, ALossAfterThePassengersBoardedNamesWhatLostIt) {
+    // level_station with its red ends painted blue: the winning script's run boards both passengers
+    // and then ends at a blue end.
+    WorldUpdater& level = open("level_station");
+    for (const char* end : {"rail_6", "rail_7"}) engine().find(end)->getComponent<Railway_1x1>()->color = 2;
+    frames(14);  // 0.5 s
+    hold(0.3);
+    runUntil([] { return WorldUpdater::passengers_earned[0] == 2; });
+    ASSERT_EQ(WorldUpdater::passengers_earned[0], 2);
+    tap("station");
+    runUntil([] { return WorldUpdater::finished; });
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(WorldUpdater::error_cause, "WRONG_DESTINATION");
+    EXPECT_EQ(labels("2/2").size(), 1u) << "the HUD: both passengers aboard";
+    EXPECT_EQ(labels(LocaleManager::getLiteral("WRONG_DESTINATION")).size(), 1u);
+    EXPECT_TRUE(labels(LocaleManager::getLiteral("MISSING_PASSENGERS")).empty());
+    EXPECT_EQ(labels("0").size(), 1u) << "no stars on a lost level";
+}
+
+TEST_F(LevelRuntime, ABankFrozenOrPausedWhilePayingIsNotEmpty) {
+    for (const std::string key : {"space", "escape"}) {
+        SCOPED_TRACE(key);
+        WorldUpdater& level = open("level_bank");
+        const std::string empty = LocaleManager::getLiteral("TUTORIAL_CASAS");
+        Bank* bank = engine().findObjectOfType<Bank>();
+        ASSERT_NE(bank, nullptr);
+        hold(0.3);
+        runUntil([&] { return bank->moneyEarned >= 60; });
+        ASSERT_LT(bank->moneyEarned, bank->moneyLimit);
+        pressKey(key);  // a freeze, or the pause panel
+        ASSERT_EQ(engine().time().timeScale(), 0);
+        frames(10);
+        EXPECT_FALSE(WorldUpdater::tutorial_on);
+        EXPECT_TRUE(labels(empty).empty());
+        EXPECT_TRUE(bank->coins->activeSelf()) << "the coins wait with the gold";
+        if (key == "space") {
+            pressKey("space");
+        } else {  // the play button of the pause panel
+            engine().input().pointerPressed(level.rect_button_next.center());
+            frame();
+            engine().input().pointerReleased(level.rect_button_next.center());
+            frame();
+        }
+        ASSERT_EQ(engine().time().timeScale(), 1);
+        runUntil([&] { return WorldUpdater::tutorial_on; });
+        EXPECT_EQ(bank->moneyEarned, bank->moneyLimit) << "the box asks for the tap only once it is empty";
+        frame();
+        EXPECT_EQ(labels(empty).size(), 1u);
+    }
+}
+
+TEST_F(LevelRuntime, TheWindowsSuspendPausesARunningLevel) {
+    open();
+    window_->suspend();
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 0) << "before the start there is nothing to pause";
+    window_->resume();
+    frame();
+    start();
+    ASSERT_EQ(WorldUpdater::state, 1);
+    window_->suspend();  // minimised, hidden or out of focus
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 2);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    frame();
+    EXPECT_EQ(labels("Paused").size(), 1u);
+    window_->resume();
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 2) << "back in focus, the pause panel waits for the player";
+}
+
+TEST_F(LevelRuntime, ALevelOutsideTheCatalogueStoresNothingAndSpendsNoSkip) {
+    // level_demo1 opened on its own: no world and level chosen.
+    WorldUpdater& level = open();
+    EXPECT_FALSE(WorldUpdater::inCatalogue());
+    start();
+    TrainMovement& red = *locomotives().at(0);
+    red.finalizado = red.finalizado_ok = true;
+    frames(3);
+    ASSERT_EQ(level.end, 2);
+    EXPECT_TRUE(level.finish_done);
+    EXPECT_FALSE(engine().preferences()->hasKey("LevelComplete_0_0"));
+
+    WorldUpdater& lost = open();
+    const int skips = PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3);
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(lost.end, 1);
+    const std::size_t clicks = static_cast<std::size_t>(played("click"));
+    engine().input().pointerPressed(lost.rect_button_next.center());  // the skip
+    frame();
+    engine().input().pointerReleased(lost.rect_button_next.center());
+    frame();
+    EXPECT_EQ(static_cast<std::size_t>(played("click")), clicks + 1) << "one click for one press";
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), skips);
+    EXPECT_FALSE(engine().preferences()->hasKey("LevelComplete_0_0"));
+
+    // The same scene chosen as world 0's level 3 is a catalogue level: its skip is spent.
+    LevelSelection::currentLevel = 3;
+    ASSERT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_3", 0), 0);
+    WorldUpdater& chosen = open();
+    frame();
+    EXPECT_EQ(labels(LocaleManager::getLiteral("NIVEL_NUMBER", "nivel", "3")).size(), 1u);
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(chosen.end, 1);
+    engine().input().pointerPressed(chosen.rect_button_next.center());
+    frame();
+    engine().input().pointerReleased(chosen.rect_button_next.center());
+    frame();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), skips - 1);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_3", 0), 1);
+}
+
+TEST_F(LevelRuntime, TheGoldCounterEndsInsideTheScreen) {
+    const float W = 1280;
+    WorldUpdater& level = open();
+    start();
+    for (const int target : {300, 1000, 25000}) {
+        SCOPED_TRACE(target);
+        level.targetMoney = target;
+        WorldUpdater::gold_earned = static_cast<float>(target);
+        frame();
+        const auto found = labels(std::to_string(target) + "/" + std::to_string(target));
+        ASSERT_EQ(found.size(), 1u);
+        const fw::GuiDrawItem& item = found[0];
+        ASSERT_NE(runtime_->text(), nullptr);
+        // The text as the text engine lays it out in the label's style: one line, its ink from the
+        // label's left edge at 0.85 W to a hair inside the screen's right edge.
+        const fw::TextLayout& laid = runtime_->text()->layout(item.text, item.textStyle());
+        EXPECT_EQ(laid.lineCount, 1);
+        EXPECT_NEAR(item.rect.x, 0.85f * W, 0.001f * W);
+        EXPECT_LE((item.textRect.x + laid.widestLine) * item.scale, W - 0.005f * W);
+        EXPECT_LE(item.rect.x + item.rect.width, W);
+    }
 }
 
 }  // namespace

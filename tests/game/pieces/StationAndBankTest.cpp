@@ -169,7 +169,7 @@ TEST_F(BankTest, ItPaysThreeHundredInAllAtAHundredASecond) {
     EXPECT_GT(train.vel_act, 0);
 }
 
-TEST_F(BankTest, AtThirtyFramesASecondAFramePaysThreeAndAFrameUnderAHundredthPaysNone) {
+TEST_F(BankTest, AtThirtyFramesASecondAFramePaysThreeAndAFrameUnderAHundredthPaysNoneButStopsNothing) {
     ASSERT_EQ(arrive(1).vel_act, 0);
     frame();
     const int before = bank->moneyEarned;
@@ -178,7 +178,8 @@ TEST_F(BankTest, AtThirtyFramesASecondAFramePaysThreeAndAFrameUnderAHundredthPay
     EXPECT_TRUE(coinsShown());
     frameOf(0.009);
     EXPECT_EQ(bank->moneyEarned - before, 3);
-    EXPECT_FALSE(coinsShown()) << "a frame that pays nothing stops the coins";
+    EXPECT_TRUE(coinsShown()) << "a frame that pays nothing leaves the coins to a bank not yet empty";
+    EXPECT_FALSE(bank->showing_flecha);
 }
 
 TEST_F(BankTest, ALocomotiveOfAnotherColourRunsThrough) {
