@@ -845,6 +845,10 @@ bool MainMenu::loadLevel(fw::Engine& engine) {
 }
 
 void MainMenu::loadNextLevel(fw::Engine& engine) {
+    // The level just played is the one the catalogue names, whichever front end started it: the map
+    // and the screen-based menu set only that, not this menu's own choice.
+    currentWorld = LevelSelection::currentWorld;
+    currentLevel = LevelSelection::currentLevel;
     const int cl = currentLevel, cw = currentWorld;
     if (cw < 0 || cw >= LevelSelection::worldCount) {
         engine.loadScene(LevelSelection::menuScene);

@@ -778,4 +778,26 @@ TEST_F(LevelRuntime, TheGoldCounterEndsInsideTheScreen) {
     }
 }
 
+TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
+    // As the map's station 2 and the screen-based menu start a level: the catalogue's current level
+    // only, the main menu's own choice left where it was.
+    MainMenu::reset();
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 2;
+    WorldUpdater& level = open(LevelSelection::sceneName(0, 2));
+    start();
+    for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
+    frames(2);
+    ASSERT_EQ(level.end, 2);
+    const fw::Vec2 next = level.rect_button_next.center();
+    engine().input().pointerPressed(next);
+    frame();
+    engine().input().pointerReleased(next);
+    frame();
+    ASSERT_FALSE(engine().sceneLoadRequests().empty());
+    EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 3));
+    EXPECT_EQ(LevelSelection::currentLevel, 3);
+    MainMenu::reset();
+}
+
 }  // namespace
