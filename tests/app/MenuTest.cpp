@@ -8,7 +8,9 @@
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -19,6 +21,8 @@
 #include "game/startup/TapjoySingleton.hpp"
 #include "game/story/Film.hpp"
 #include "game/story/FilmFinal.hpp"
+#include "game/ui/UIController.hpp"
+#include "game/ui/UILevels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -537,4 +541,58 @@ TEST(MenuSim, AScriptGoesFromTheFirstSceneThroughTheMenuIntoALevel) {
     EXPECT_NEAR(report.at("scene_path").asArray()[2].at("time").asNumber(), 4.03, 0.02)
         << "the splash waits 4 s";
     EXPECT_EQ(report.at("menu").at("currentLevel").asInt(), 1);
+}
+
+// Levels 1 to 3 of world 0 have scenes in this build; level 4 opens with their stars but has none.
+static void completeFirstThree() {
+    for (int p = 1; p <= 3; ++p) PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), 4);
+}
+
+TEST_F(MenuTest, TheMapsOpenStationForALevelWithNoSceneSaysSoAndTheMapStaysUsable) {
+    Game game(data_);
+    completeFirstThree();
+    game.load("map_world0");
+    game.run(0.5);
+    // Where the station's tap collider shows, through the picker, as a finger taps it.
+    const auto tapStation = [&](const std::string& name) {
+        fw::GameObject* station = game.engine().find(name);
+        ASSERT_NE(station, nullptr);
+        const fw::Collider* collider = station->getComponentInChildren<fw::Collider>();
+        ASSERT_NE(collider, nullptr);
+        const fw::Camera* camera = game.engine().find("Main Camera")->getComponent<fw::Camera>();
+        const fw::Vec4 world = collider->gameObject().localToWorld() * fw::Vec4(collider->shape().center, 1);
+        const fw::Vec3 s = camera->worldToScreen(fw::Vec3(world), 1280, 720);
+        ASSERT_NE(game.engine().pick({s.x, s.y}), nullptr);
+        game.tap({s.x, s.y});
+    };
+    ASSERT_NO_FATAL_FAILURE(tapStation("station_4"));
+    EXPECT_TRUE(game.engine().sceneLoadRequests().empty());
+    EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr) << "it says so";
+    EXPECT_TRUE(game.logged("has no scene"));
+    game.run(3);
+    EXPECT_EQ(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr) << "for a moment";
+    ASSERT_NO_FATAL_FAILURE(tapStation("station_3"));
+    EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
+}
+
+TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
+    Game game(data_);
+    completeFirstThree();
+    game.load("ui_menu");
+    game.run(1.0);
+    game.key("return");  // start
+    game.run(1.2);
+    game.key("return");  // world 0
+    game.run(1.2);
+    for (int i = 0; i < 3; ++i) game.key("right");
+    game.key("return");  // level 4
+    game.run(1.0);
+    EXPECT_TRUE(game.engine().sceneLoadRequests().empty());
+    UIScreen* levels = UIController::instance ? UIController::instance->screen(EScreen::Levels) : nullptr;
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->gameObject().activeInHierarchy()) << "the list is still there";
+    EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr);
+    game.key("left");
+    game.key("return");  // level 3, which has its scene
+    EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
 }

@@ -1,6 +1,8 @@
 #include "game/mapmenu/LevelStation.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/gui/Gui.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
 
@@ -58,9 +60,33 @@ void LevelStation::start() {
 
 void LevelStation::LoadLevel() {
     if (!LevelSelection::isLevelUnlocked(world, level)) return;
+    const std::string scene = LevelSelection::sceneName(world, level + 1);
+    // A level whose scene has not arrived in this build: loading it would leave the player on a
+    // blank screen. The map stays and says so.
+    if (engine().sceneSource() && engine().buildIndexOf(scene) < 0) {
+        engine().log().warning("map: level " + std::to_string(level + 1) + " of world " +
+                               std::to_string(world) + " has no scene '" + scene + "' in this build yet");
+        refused_at = static_cast<float>(engine().time().realtimeSinceStartup());
+        return;
+    }
     LevelSelection::currentWorld = world;
     LevelSelection::currentLevel = level + 1;
-    engine().loadScene(LevelSelection::sceneName(world, level + 1));
+    engine().loadScene(scene);
+}
+
+void LevelStation::onGUI() {
+    fw::Gui* gui = engine().gui();
+    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
+    if (!gui || now - refused_at > 2.5f) return;
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = 0.06f * H;
+    style.alignment = fw::TextAnchor::MiddleCenter;
+    style.wordWrap = true;
+    style.outline = 0.004f * H;
+    gui->label({0.1f * W, 0.75f * H, 0.8f * W, 0.15f * H}, LocaleManager::getLiteral("NEW_LEVELS"), &style);
 }
 
 void LevelStation::setViasFreno(bool fr) {
