@@ -332,8 +332,9 @@ TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
     Game game(data_);
     PlayerPrefsCustom::SetInt("LevelComplete_2_24", 2);
     game.toMainScreen();
-    MainMenu::currentWorld = 2;
-    MainMenu::currentLevel = 24;
+    // As the level played sets it.
+    LevelSelection::currentWorld = 2;
+    LevelSelection::currentLevel = 24;
     MainMenu::world_unlocked = true;
     const float slot = MainMenu::bw_w + MainMenu::bm;
     MainMenu::loadNextLevel(game.engine());
@@ -354,8 +355,8 @@ TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
 
     // After the last world, the credits (the step is taken in the level scene).
     game.load("level_industrial_01");
-    MainMenu::currentWorld = 6;
-    MainMenu::currentLevel = 24;
+    LevelSelection::currentWorld = 6;
+    LevelSelection::currentLevel = 24;
     MainMenu::loadNextLevel(game.engine());
     game.frame();
     game.frame();
@@ -595,4 +596,56 @@ TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
     game.key("left");
     game.key("return");  // level 3, which has its scene
     EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
+}
+
+TEST_F(MenuTest, BackQuitsOnlyWhenTheQuitQuestionIsOnTheScreen) {
+    {
+        // The settings panel over the main screen: Back closes it, a second Back asks, nothing quits.
+        Game game(data_);
+        game.toMainScreen();
+        game.run(1.1);
+        game.tap(kWrench);
+        ASSERT_TRUE(MainMenu::on_settings);
+        game.key("escape");
+        EXPECT_FALSE(MainMenu::on_settings);
+        EXPECT_FALSE(game.engine().quitRequested());
+        game.key("escape");
+        EXPECT_FALSE(game.engine().quitRequested());
+        EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("LEAVE_GAME")), nullptr)
+            << "the question is up";
+        game.key("escape");
+        EXPECT_TRUE(game.engine().quitRequested()) << "Back over the question it asked";
+    }
+    // Another alert on the screen is no quit question: Back closes it.
+    MainMenu::reset();
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    game.menu().createAlerta("NEW_LEVELS");
+    game.frame();
+    game.key("escape");
+    EXPECT_FALSE(game.engine().quitRequested());
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.key("escape");
+    EXPECT_FALSE(game.engine().quitRequested()) << "the question comes first";
+}
+
+TEST_F(MenuTest, ADragOfAWholeWorldIsNeverATap) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 3;
+    game.load("intro_level");
+    game.run(1.2);
+    // Pressed on world 0 and dragged a hair under one world: world 1 (locked) ends under the finger
+    // and the carousel settles on it; neither world opens nor complains.
+    const float x = 640;
+    game.drag(x + kSlot - 1, x);
+    game.run(2.0);
+    EXPECT_EQ(MainMenu::state, 3);
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.drag(x, x + kSlot - 0.5f);
+    game.run(2.0);
+    EXPECT_EQ(MainMenu::state, 3) << "world 0 came under the finger: not opened by the drag";
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.tap(kWorldCentre);  // a tap still opens it
+    EXPECT_EQ(MainMenu::state, 4);
 }

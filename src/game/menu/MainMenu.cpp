@@ -380,8 +380,16 @@ void MainMenu::update() {
     backWasHeld_ = backHeld;
     if (pressed && now() - time_start > 1) {
         if (state <= 2) {
-            if (alerta_visible) {
+            // A second press quits only when the quit question is what the player sees: not while
+            // the settings panel covers the menu (the press closes it), nor over another alert (the
+            // press closes that one).
+            const bool quitAsked = alerta_visible && alerta_buttons && alerta_text == "LEAVE_GAME";
+            if (on_settings) {
+                closeSettings();
+            } else if (quitAsked) {
                 engine().quit();
+            } else if (alerta_visible) {
+                closeAlerta();
             } else {
                 alerta_buttons = true;
                 waiting_result = true;
@@ -415,8 +423,12 @@ void MainMenu::dragCarousel() {
     if (input.pointerDown()) {
         scrolling = true;
         scrollStart = input.pointerPosition().x;
+        dragDistance = 0;
     }
-    if (scrolling && input.pointerHeld()) scrollCurrent = input.pointerPosition().x - scrollStart;
+    if (scrolling && input.pointerHeld()) {
+        scrollCurrent = input.pointerPosition().x - scrollStart;
+        dragDistance = std::max(dragDistance, std::abs(scrollCurrent));
+    }
     if (scrolling && input.pointerUp()) {
         scrolling = false;
         // Snapped from where the carousel is heading, not from where a glide has got to: a tap
@@ -659,7 +671,9 @@ void MainMenu::drawWorldSelection(float alpha) {
             while (j > 0 && LevelSelection::LevelCount[index(j)] == 0) --j;
             e = progressValue(j, LevelSelection::LevelCount[index(j)]);
         }
-        if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && std::abs(scrollCurrent) < b / 10 &&
+        // A press that dragged the carousel is never a tap, wherever it ends: a drag of a whole
+        // world brings the next world under the finger.
+        if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && dragDistance < b / 10 &&
             std::abs(scrollDest - scrollOffset) < 5) {
             if (LevelSelection::LevelCount[index(i)] < 1) {
                 SoundManager::playSound(engine(), "error");

@@ -103,7 +103,8 @@ public:
     float next_level_time = 0;
     float scrollStart = 0;
     bool scrolling = false;
-    float lastCw = 0;  // carousel slot after the last drag: 0, -1, ..., -6
+    float dragDistance = 0;  // pixels: the farthest the current (or last) press dragged the carousel
+    float lastCw = 0;        // carousel slot after the last drag: 0, -1, ..., -6
     bool all_black = false;
     std::string menuMusic = "music_menu";  // the track the menu plays
 
