@@ -637,12 +637,12 @@ TEST_F(MenuTest, ADragOfAWholeWorldIsNeverATap) {
     game.run(1.2);
     // Pressed on world 0 and dragged a hair under one world: world 1 (locked) ends under the finger
     // and the carousel settles on it; neither world opens nor complains.
-    const float x = 640;
-    game.drag(x + kSlot - 1, x);
+    const float x = 640, y = kWorldCentre.y;
+    game.drag(x + kSlot - 1, x, y);
     game.run(2.0);
     EXPECT_EQ(MainMenu::state, 3);
     EXPECT_FALSE(game.menu().alerta_visible);
-    game.drag(x, x + kSlot - 0.5f);
+    game.drag(x, x + kSlot - 0.5f, y);
     game.run(2.0);
     EXPECT_EQ(MainMenu::state, 3) << "world 0 came under the finger: not opened by the drag";
     EXPECT_FALSE(game.menu().alerta_visible);
