@@ -5,6 +5,7 @@
 #include "app/GameRuntime.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/gui/UiButton.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
@@ -59,7 +60,8 @@ fw::Vec2 levelCentre(int position) {
 
 class Game {
 public:
-    explicit Game(const std::filesystem::path& data) : runtime_({GameRuntime::defaultAssets(), {}, data, 0}) {
+    explicit Game(const std::filesystem::path& data, int width = 1280, int height = 720)
+        : runtime_({GameRuntime::defaultAssets(), {}, data, 0}), window_(width, height) {
         engine().setWindow(&window_);
     }
     ~Game() { engine().setWindow(nullptr); }
@@ -122,7 +124,7 @@ public:
 
 private:
     GameRuntime runtime_;
-    fw::HeadlessWindow window_{1280, 720};
+    fw::HeadlessWindow window_;
 };
 
 class MenuTest : public ::testing::Test {
@@ -648,4 +650,50 @@ TEST_F(MenuTest, ADragOfAWholeWorldIsNeverATap) {
     EXPECT_FALSE(game.menu().alerta_visible);
     game.tap(kWorldCentre);  // a tap still opens it
     EXPECT_EQ(MainMenu::state, 4);
+}
+
+TEST_F(MenuTest, TheSettingsPanelFitsASmallScreenAndClosesFromItsBackButton) {
+    Game game(data_, 800, 480);
+    game.toMainScreen();
+    game.run(1.1);
+    game.tap(game.menu().rect_button_info.center());
+    ASSERT_TRUE(MainMenu::on_settings);
+    game.frame();
+    // Drawn up as 600 x 640 at y 40 on 1280 x 720: at 800 x 480 it is scaled by 0.625 (the smaller
+    // of 800 / 1280 and 480 / 720) and centred across.
+    const fw::GuiDrawItem* panel = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "Textures/pause_bg") panel = &i;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->rect.width, 375, 0.5);
+    EXPECT_NEAR(panel->rect.height, 400, 0.5);
+    EXPECT_NEAR(panel->rect.x, (800 - 375) / 2.0, 0.5);
+    EXPECT_NEAR(panel->rect.y, 25, 0.5);
+    // The back button inside the screen, where a finger presses it.
+    const fw::Rect back =
+        game.engine().find("settingsMenu/backSettings")->getComponent<fw::UiButton>()->screenRect();
+    EXPECT_LE(back.y + back.height, 480);
+    EXPECT_NEAR(back.y, 25 + 520 * 0.625, 0.5);
+    game.tap(back.center());
+    EXPECT_FALSE(MainMenu::on_settings);
+}
+
+TEST_F(MenuTest, ComingBackFromTheMapFindsTheSettingsPanelClosed) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    game.tap(kWrench);
+    ASSERT_TRUE(MainMenu::on_settings);
+    const fw::Rect map =
+        game.engine().find("settingsMenu/mapButton")->getComponent<fw::UiButton>()->screenRect();
+    game.tap(map.center());
+    game.frame();
+    ASSERT_EQ(game.engine().sceneName(), "map_world0");
+    game.key("escape");
+    game.frame();
+    ASSERT_EQ(game.engine().sceneName(), "intro_level");
+    game.run(0.5);
+    EXPECT_FALSE(MainMenu::on_settings);
+    ASSERT_TRUE(game.menu().settingsMenu);
+    EXPECT_FALSE(game.menu().settingsMenu->activeSelf());
 }

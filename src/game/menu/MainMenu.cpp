@@ -230,9 +230,35 @@ void MainMenu::start() {
             list->addValueHandler([this](int sel) { selectLanguage(sel); });
         }
     }
-    if (settingsMenu) settingsMenu->setActive(on_settings);
+    // The panel belongs to this visit of the menu: coming back from the map (opened from it) or a
+    // level does not find it open again.
+    on_settings = false;
+    if (settingsMenu) {
+        layOutSettings(w, h);
+        settingsMenu->setActive(false);
+    }
 
     if (state > 0) startMusic();
+}
+
+void MainMenu::layOutSettings(float w, float h) {
+    // The panel is drawn up in pixels of a 1280 x 720 screen; on any other it is scaled to fit,
+    // keeping its shape, and centred across, as the rest of the menu follows the screen.
+    const float s = std::min(w / 1280, h / 720);
+    fw::GameObject& panel = *settingsMenu;
+    const fw::Vec3 at = panel.localPosition();
+    const float width = 600;
+    panel.setLocalPosition({(w - width * s) / 2, at.y * s, at.z});
+    for (fw::UiWidget* widget : panel.getComponentsInChildren<fw::UiWidget>(true)) {
+        fw::Rect& r = widget->rect;
+        r = {r.x * s, r.y * s, r.width * s, r.height * s};
+        if (auto* text = dynamic_cast<fw::UiText*>(widget)) {
+            text->fontSize *= s;
+            text->outline *= s;
+        } else if (auto* list = dynamic_cast<fw::UiDropdown*>(widget)) {
+            list->fontSize *= s;
+        }
+    }
 }
 
 // --- the alert ---

@@ -127,6 +127,8 @@ public:
     virtual void muteFXButton();
     virtual void muteMusicButton();
     virtual void closeSettings();
+    // Scales the settings panel, drawn up for 1280 x 720, to a screen of `w` x `h` pixels.
+    virtual void layOutSettings(float w, float h);
 
     // --- engine callbacks ---
     void start() override;
