@@ -316,4 +316,30 @@ TEST_F(ScreenMenu, TotalStarsCountEveryWorldWhateverTheForm) {
     EXPECT_EQ(UIScreen::CountTotalEarnedStars(5), 3 + 1 + 0 + 2);
 }
 
+TEST_F(ScreenMenu, ItsScreensAndFocusOutliveReloadsThatMakeNoSecondMenu) {
+    open();
+    frames(1.0);
+    UIController* first = UIController::instance;
+    fw::UiFocus* focus = first->eventSystem.get();
+    key("return");  // start: the worlds
+    frames(0.7);
+    ASSERT_TRUE(active(EScreen::Worlds));
+    for (const char* scene : {"ui_menu", "ui_menu"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.loadSceneNow(scene));
+        frames(0.5);
+        EXPECT_EQ(UIController::instance, first) << "the same controller";
+        EXPECT_EQ(engine.findObjectsOfType<UIController>().size(), 1u);
+        EXPECT_EQ(engine.findObjectsOfType<fw::UiFocus>().size(), 1u);
+        ASSERT_TRUE(first->eventSystem);
+        EXPECT_EQ(first->eventSystem.get(), focus);
+        ASSERT_NE(first->screen(EScreen::Worlds), nullptr) << "its screens are still there";
+        EXPECT_TRUE(active(EScreen::Worlds));
+    }
+    // And still played with the keys: Return on the focused world opens its levels.
+    key("return");
+    frames(0.7);
+    EXPECT_TRUE(active(EScreen::Levels));
+}
+
 }  // namespace
