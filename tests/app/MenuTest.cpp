@@ -697,3 +697,80 @@ TEST_F(MenuTest, ComingBackFromTheMapFindsTheSettingsPanelClosed) {
     ASSERT_TRUE(game.menu().settingsMenu);
     EXPECT_FALSE(game.menu().settingsMenu->activeSelf());
 }
+
+TEST_F(MenuTest, TheCreditsTitleHangsUnderTheLogo) {
+    Game game(data_);
+    game.toMainScreen();
+    MainMenu::state = 10;  // the credits about to start
+    game.run(1.0);
+    ASSERT_EQ(MainMenu::state, 9);
+    game.run(5.2);                      // each entry stays five seconds
+    ASSERT_EQ(game.menu().current, 1);  // "Game design": a title with names under it
+    const fw::GuiDrawItem* logo = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "Buttons/logo_fw") logo = &i;
+    ASSERT_NE(logo, nullptr);
+    const fw::GuiDrawItem* title = findText(game.drawn(), LocaleManager::getLiteral("GAME_DESIGN"));
+    ASSERT_NE(title, nullptr);
+    // The logo's box spans 0.1 H to 0.1 H + 0.2 W; the title's letters start below it.
+    EXPECT_NEAR(logo->rect.y + logo->rect.height, 0.1f * kH + 0.2f * kW, 0.5f);
+    EXPECT_GE(title->textRect.y * title->scale, logo->rect.y + logo->rect.height);
+    const fw::GuiDrawItem* names = findText(game.drawn(), "Idoia Arrieta\nTomás Velarde");
+    ASSERT_NE(names, nullptr);
+    EXPECT_GE(names->textRect.y * names->scale, (title->textRect.y + title->textRect.height) * title->scale);
+    EXPECT_LE((names->textRect.y + names->textRect.height) * names->scale, kH);
+}
+
+TEST_F(MenuTest, GermanWorldNamesAreNeverBrokenInsideAWord) {
+    Game game(data_);
+    game.runtime().preferences().setString("LANGUAGE", "de");
+    MainMenu::state = MainMenu::last_state = 3;
+    game.load("intro_level");
+    game.run(1.2);
+    ASSERT_NE(game.runtime().text(), nullptr);
+    int checked = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const std::string name = LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(n));
+        const fw::GuiDrawItem* item = nullptr;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            if (i.text == name && i.kind == fw::GuiItemKind::Label) item = &i;
+        if (!item) continue;  // off the screen
+        ++checked;
+        // Each word laid out on its own, in the label's style without wrapping, fits the box.
+        fw::TextStyle style = item->textStyle();
+        style.wrapWidth = 0;
+        std::istringstream words(name);
+        for (std::string word; words >> word;)
+            EXPECT_LE(game.runtime().text()->layout(word, style).widestLine, item->contentRect.width)
+                << name << ": " << word;
+    }
+    EXPECT_GE(checked, 2) << "the carousel shows two worlds at least";
+    EXPECT_EQ(LocaleManager::getLiteral("NAME_WORLD_1"), "Industriezeitalter");
+}
+
+TEST_F(MenuTest, TheMapsBoardsShowAStarAndItsBackButtonLeads) {
+    Game game(data_);
+    game.load("map_world0");
+    game.run(0.5);
+    // Every board on the screen with a number of stars has a star picture beside it, right of the
+    // number and level with it.
+    int boards = 0;
+    for (const fw::GuiDrawItem& number : game.drawn().items) {
+        if (number.kind != fw::GuiItemKind::Label || number.text.empty() ||
+            number.text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ++boards;
+        bool star = false;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            star = star || (i.texture == "Buttons/star" && i.rect.center().x > number.rect.center().x &&
+                            std::abs(i.rect.center().y - number.rect.center().y) < i.rect.height);
+        EXPECT_TRUE(star) << number.text;
+    }
+    EXPECT_GE(boards, 1);
+    // The back button in the lower-left corner, where the menu has its own: back to the menu.
+    bool back = false;
+    for (const fw::GuiDrawItem& i : game.drawn().items) back = back || i.texture == "Buttons/back";
+    ASSERT_TRUE(back);
+    game.tap(kBack);
+    EXPECT_TRUE(game.requested("intro_level"));
+}

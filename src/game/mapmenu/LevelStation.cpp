@@ -3,8 +3,13 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gui/Gui.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/TextureStore.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
+
+#include <cmath>
 
 namespace {
 
@@ -76,10 +81,25 @@ void LevelStation::LoadLevel() {
 
 void LevelStation::onGUI() {
     fw::Gui* gui = engine().gui();
-    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
-    if (!gui || now - refused_at > 2.5f) return;
+    if (!gui) return;
     const float W = static_cast<float>(engine().screenWidth()),
                 H = static_cast<float>(engine().screenHeight());
+    // The required stars are a number on the yellow board: a star beside it says what it counts,
+    // in the board's right half, as tall as half the board.
+    const fw::GameObject* cameraObject = engine().find("Main Camera");
+    const fw::Camera* camera = cameraObject ? cameraObject->getComponent<fw::Camera>() : nullptr;
+    if (camera && panel_required_stars && panel_required_stars->activeInHierarchy() && engine().textures()) {
+        const fw::Vec3 centre = fw::Vec3(panel_required_stars->localToWorld() * fw::Vec4(0.9f, 0, 0.3f, 1));
+        const fw::Vec3 top = fw::Vec3(panel_required_stars->localToWorld() * fw::Vec4(0.9f, 0.4f, 0.3f, 1));
+        const fw::Vec3 c = camera->worldToScreen(centre, engine().screenWidth(), engine().screenHeight());
+        const fw::Vec3 t = camera->worldToScreen(top, engine().screenWidth(), engine().screenHeight());
+        const float size = 2 * std::abs(c.y - t.y);
+        if (c.z > 0 && size > 0)
+            gui->drawTexture({c.x - size / 2, c.y - size / 2, size, size},
+                             engine().textures()->load("Buttons/star").get());
+    }
+    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
+    if (now - refused_at > 2.5f) return;
     fw::GuiStyle style;
     style.font = "Fonts/GLAWB";
     style.fontSize = 0.06f * H;

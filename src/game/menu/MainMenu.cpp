@@ -88,6 +88,26 @@ void MainMenu::showLabel(fw::Gui& gui, float screenWidth, float x, float y, floa
 
 // --- small helpers ---
 
+float MainMenu::wordsFitSize(fw::Gui& gui, float screenWidth, std::string_view text, float fs,
+                             float boxWidth) {
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = textstyleFontSize;
+    style.wordWrap = false;
+    float widest = 0;  // at the font's own size
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t to = std::min(text.find_first_of(" \n", from), text.size());
+        if (to > from)
+            widest =
+                std::max(widest, gui.textRect({0, 0, 1e5f, 1e4f}, text.substr(from, to - from), style).width);
+        from = to + 1;
+    }
+    // The outline reaches 0.002 of the screen's width beyond the letters.
+    const float wide = widest * fs / 80 * (screenWidth / 800) + 0.003f * screenWidth;
+    return wide > boxWidth ? fs * boxWidth / wide : fs;
+}
+
 float MainMenu::now() const {
     return static_cast<float>(engine().time().realtimeSinceStartup());
 }
@@ -656,12 +676,15 @@ void MainMenu::drawCredits() {
         return;
     }
     gui.color = {1, 1, 1, anim_alpha};
-    const float half = std::floor(h / 2);
-    default_anchor = fw::TextAnchor::LowerCenter;
-    default_color = {1, 0.48f, 0.03f, 1};  // the GUI colour carries the fade
-    label(0, 0, w, half, 42, LocaleManager::getLiteral(titles[index(current)]));
+    // The title hangs under the logo (ending at the screen's middle it ran into the logo, which
+    // reaches below it on a wide screen), the names under the title.
+    const float top = rect_logo.y + rect_logo.height + 0.02f * h, titleHeight = 0.12f * h;
     default_anchor = fw::TextAnchor::UpperCenter;
-    label(0, half, w, half, 42, LocaleManager::getLiteral(credits[index(current)]));
+    default_color = {1, 0.48f, 0.03f, 1};  // the GUI colour carries the fade
+    label(0, top, w, titleHeight, 42, LocaleManager::getLiteral(titles[index(current)]));
+    default_anchor = fw::TextAnchor::UpperCenter;
+    label(0, top + titleHeight, w, h - top - titleHeight, 42,
+          LocaleManager::getLiteral(credits[index(current)]));
     gui.color = {1, 1, 1, 1};
 }
 
@@ -715,8 +738,8 @@ void MainMenu::drawWorldSelection(float alpha) {
         }
         if (state == 3) {
             default_anchor = fw::TextAnchor::LowerCenter;
-            label(x + 0.05f * b, y, 0.8f * b, 1.15f * bhw, 24,
-                  LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(i + 1)));
+            const std::string name = LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(i + 1));
+            label(x + 0.05f * b, y, 0.8f * b, 1.15f * bhw, wordsFitSize(gui, w, name, 24, 0.8f * b), name);
         }
         if (LevelSelection::LevelsNew[index(i)] > 0) {
             rect_levels = {x, y, 0.3f * b, 0.3f * b};

@@ -114,6 +114,11 @@ public:
     static void showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
                           std::string_view text);
 
+    // The size, at most `fs`, at which no word of `text` is wider than `boxWidth` pixels as
+    // showLabel draws it: a long word (German compounds) is drawn smaller, never broken.
+    static float wordsFitSize(fw::Gui& gui, float screenWidth, std::string_view text, float fs,
+                              float boxWidth);
+
     // --- the alert ---
     virtual void createAlerta(const std::string& text);
     virtual void closeAlerta();
