@@ -800,4 +800,17 @@ TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
     MainMenu::reset();
 }
 
+TEST_F(LevelRuntime, TheTexturesMadeInCodeAreThereInEveryScene) {
+    // A scene with no board and no pieces (nothing that would make them on its own).
+    runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
+    ASSERT_TRUE(engine().loadSceneNow("gui_demo"));
+    frame();
+    for (const char* name : {"train_df_burn", "Materials/semaforo_rojo", "Materials/speedup_0"}) {
+        EXPECT_TRUE(engine().textures()->holds(name)) << name;
+        EXPECT_NE(engine().textures()->load(name), nullptr) << name;
+    }
+    for (const fw::LogLine& line : engine().log().lines())
+        EXPECT_EQ(line.text.find("Texture not Found"), std::string::npos) << line.text;
+}
+
 }  // namespace
