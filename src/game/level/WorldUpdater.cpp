@@ -17,6 +17,7 @@
 #include "game/services/DateTime.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/track/NoiseMovement.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <algorithm>
@@ -91,6 +92,12 @@ std::string floatText(float value) {
 }
 
 }  // namespace
+
+void WorldUpdater::awake() {
+    // Every level camera shakes on a wreck: the trains look for the shake on the camera when they
+    // start, so it is there before any of them does.
+    if (!getComponent<NoiseMovement>()) gameObject().addComponent<NoiseMovement>();
+}
 
 void WorldUpdater::start() {
     fw::Engine& e = engine();

@@ -73,6 +73,7 @@ public:
     static inline bool tutorial_on = false;
 
     // --- engine callbacks ---
+    void awake() override;
     void start() override;
     void update() override;
     void onGUI() override;

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -811,6 +813,27 @@ TEST_F(LevelRuntime, TheTexturesMadeInCodeAreThereInEveryScene) {
     }
     for (const fw::LogLine& line : engine().log().lines())
         EXPECT_EQ(line.text.find("Texture not Found"), std::string::npos) << line.text;
+}
+
+TEST_F(LevelRuntime, TheLevelCameraShakesForASecondOnAWreck) {
+    open("level_lights");  // left alone, its two trains meet at the crossing
+    fw::GameObject& camera = *engine().find("Main Camera");
+    const fw::Vec3 rest = camera.position();
+    hold(0.3);
+    runUntil([&] {
+        for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
+            if (t->descarrilado) return true;
+        return false;
+    });
+    float farthest = 0;
+    for (int i = 0; i < 25; ++i) {  // most of the second after the crash
+        frame();
+        farthest = std::max(farthest, glm::distance(camera.position(), rest));
+    }
+    EXPECT_GT(farthest, 0.1f) << "it shook";
+    EXPECT_LE(farthest, 2 * std::sqrt(3.0f) + 1e-3f) << "by at most the amplitude 2 on each axis";
+    frames(30);
+    EXPECT_EQ(camera.position(), rest) << "and came back to rest";
 }
 
 }  // namespace
