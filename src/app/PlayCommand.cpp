@@ -42,6 +42,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth,
                              line.screenHeight, antialiasing);
         window.keepFrames = !line.screenshot.empty();
+        window.pauseOnFocusLoss = line.script.empty();
         engine.setWindow(&window);
         // "shadows": "auto" (by the driver's cost), "soft", "hard" or "none".
         fw::GlRenderer::Options look;

@@ -184,11 +184,15 @@ bool SdlWindow::pollEvents(Input& input) {
                         break;
                     // Where a phone suspends the game, a desktop window loses the player's eye.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (pauseOnFocusLoss) notifyApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (pauseOnFocusLoss) notifyApplicationPause(false);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         notifyApplicationPause(true);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                         notifyApplicationPause(false);
