@@ -564,4 +564,23 @@ TEST_F(TrainMovementTest, ACowRightWhereTheTrainDerailsIsNotThrownAnywhere) {
     EXPECT_FALSE(granted(Logros::blow_cow));
 }
 
+TEST_F(TrainMovementTest, AHeadingChangeAcrossTheHalfTurnIsMeasuredTheShortWay) {
+    // Running towards -x the heading sits at +-180 degrees: a step from just across that line is a
+    // change of (360 - the raw difference) degrees, accepted up to 20.
+    for (const auto& [degrees, derails] : std::vector<std::pair<float, bool>>{{19.6f, false}, {25, true}}) {
+        SCOPED_TRACE(degrees);
+        engine.clear();
+        line(0, 10);
+        TrainMovement& train = vehicle("locomotive", "train", {40, 0, 0}, 180);
+        engine.time().setTimeScale(1);
+        frames(5);
+        ASSERT_EQ(train.descarrilado, 0);
+        const float now = train.last_ang, turn = degrees * kPi / 180;
+        ASSERT_NEAR(std::fabs(now), kPi, 1e-3f) << "heading along -x";
+        train.last_ang = now > 0 ? now - 2 * kPi + turn : now + 2 * kPi - turn;
+        frame();
+        EXPECT_EQ(train.descarrilado != 0, derails);
+    }
+}
+
 }  // namespace
