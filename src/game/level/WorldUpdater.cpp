@@ -516,6 +516,12 @@ void WorldUpdater::onGUI() {
         return;
     }
     tutorial_on = false;
+    // A win's flag and fireworks show for a moment before the panel covers them; its progress is
+    // stored at once all the same.
+    if (end == 2 && now - time_finish < kWinPanelDelay) {
+        recordWin();
+        return;
+    }
     showBG();
     if (end == 1)
         showLosePanel();
@@ -551,7 +557,7 @@ void WorldUpdater::showWinPanel() {
     // The stars grow from their centres, one every half second.
     const std::int32_t n = starsFor(num_clicks_final);
     const float c = 0.07f * W;
-    const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_finish;
+    const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_finish - kWinPanelDelay;
     for (int i = 0; i < n; ++i) {
         if (t < 0.5f * i) continue;
         const float p = std::min((t - 0.5f * i) * 2, 1.0f);

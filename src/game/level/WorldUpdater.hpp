@@ -42,6 +42,9 @@ public:
     std::vector<std::int32_t> targetPassengers{0, 0, 0, 0};  // by colour - 1; 0 or less = no target
     bool showing_hint = false;  // the hint box instead of the ready panel, until its button
 
+    // Real seconds between a win and its panel, which would hide the flag and the fireworks.
+    static constexpr float kWinPanelDelay = 1.0f;
+
     // --- the flow ---
     std::vector<fw::Ref<fw::GameObject>> respawns;  // every "Player" object at set-up
     bool has_tnt = false;

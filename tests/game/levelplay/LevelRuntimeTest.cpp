@@ -292,6 +292,7 @@ TEST_F(LevelRuntime, TheWinPanelsButtonsRestartTheLevelOrOpenTheMenu) {
         locomotives().at(0)->finalizado = locomotives().at(0)->finalizado_ok = true;
         frames(2);
         ASSERT_EQ(level.end, 2);
+        frames(30);  // the panel comes a second after the win
         const fw::Vec2 at = (button == 0 ? level.rect_button_restart : level.rect_button_levels).center();
         const std::size_t before = engine().sceneLoadRequests().size();
         engine().input().pointerPressed(at);
@@ -441,8 +442,14 @@ TEST_F(LevelRuntime, ATwoStarWinGrowsStarZeroThenStarOneAndLeavesTheThirdEmpty) 
         EXPECT_NEAR(item.rect.y, 0.33f * H + d, 0.5f);
         EXPECT_NEAR(item.rect.width, c * p, 0.5f);
     };
-    // Each frame is 1/30 s; the win was stamped in the frame before.
-    frames(7);  // t = 7/30
+    // Each frame is 1/30 s; the win was stamped in the frame before. For a second the flag and the
+    // fireworks have the screen: no panel, no stars, and the progress is stored already.
+    frames(29);
+    EXPECT_TRUE(winStars().empty());
+    EXPECT_TRUE(labels("Level complete!").empty());
+    EXPECT_TRUE(pictures("Buttons/next").empty());
+    EXPECT_TRUE(level.finish_done);
+    frames(8);  // t = 7/30 after the panel came
     auto drawn = winStars();
     ASSERT_EQ(drawn.size(), 1u);
     expectStar(drawn[0], 0, 7.0f / 30);
@@ -791,6 +798,7 @@ TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
     for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
     frames(2);
     ASSERT_EQ(level.end, 2);
+    frames(30);  // the panel comes a second after the win
     const fw::Vec2 next = level.rect_button_next.center();
     engine().input().pointerPressed(next);
     frame();
