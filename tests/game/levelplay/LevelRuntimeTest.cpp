@@ -4,6 +4,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/gui/GuiDrawList.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
@@ -842,6 +843,133 @@ TEST_F(LevelRuntime, TheLevelCameraShakesForASecondOnAWreck) {
     EXPECT_LE(farthest, 2 * std::sqrt(3.0f) + 1e-3f) << "by at most the amplitude 2 on each axis";
     frames(30);
     EXPECT_EQ(camera.position(), rest) << "and came back to rest";
+}
+
+TEST_F(LevelRuntime, TheStoredCountsOfLossesThreeStarWinsAndStarts) {
+    // "fallos": one more for each lost level, once however long the lose panel stays.
+    open();
+    const int fallos = PlayerPrefsCustom::GetInt("fallos", 0);
+    start();
+    locomotives().at(0)->finalizado = true;  // at a wrong end
+    frames(30);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("fallos", 0), fallos + 1);
+    open();
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(3);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("fallos", 0), fallos + 2);
+
+    // "total_stars_tries": a recorded three-star win of a signed-in player, not a two-star one.
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 1;
+    const int threeStarWins = PlayerPrefsCustom::GetInt("total_stars_tries", 0);
+    PlayerPrefsCustom::DeleteKey("LevelComplete_0_1");
+    for (const auto& [taps, counted] : std::vector<std::pair<int, int>>{{2, 0}, {1, 1}}) {
+        WorldUpdater& level = open();
+        if (!GameServicesBase::GetInstance()) signIn();
+        start();
+        WorldUpdater::num_clicks = taps;  // minClicks 1: one tap for three stars, two for two
+        TrainMovement& red = *locomotives().at(0);
+        red.finalizado = red.finalizado_ok = true;
+        frames(3);
+        ASSERT_EQ(level.end, 2);
+        EXPECT_EQ(PlayerPrefsCustom::GetInt("total_stars_tries", 0), threeStarWins + counted)
+            << taps << " taps";
+    }
+
+    // The hundredth start of a signed-in player grants play_100 (with play_10 again).
+    PlayerPrefsCustom::SetInt("total_tries", 99);
+    Logros::reset();
+    open();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 100);
+    EXPECT_NE(std::find(Logros::granted.begin(), Logros::granted.end(), "play_100"), Logros::granted.end());
+}
+
+TEST_F(LevelRuntime, TheSkipGoesOnAndTheBackKeyLeavesAFinishedLevel) {
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 1;
+    WorldUpdater& level = open(LevelSelection::sceneName(0, 1));
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(level.end, 1);
+    engine().input().pointerPressed(level.rect_button_next.center());
+    frame();
+    engine().input().pointerReleased(level.rect_button_next.center());
+    frame();
+    ASSERT_FALSE(engine().sceneLoadRequests().empty());
+    EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 2)) << "on to level 2";
+
+    for (const int result : {1, 2}) {
+        SCOPED_TRACE(result);
+        WorldUpdater& finished = open();
+        start();
+        TrainMovement& red = *locomotives().at(0);
+        red.finalizado = true;
+        red.finalizado_ok = result == 2;
+        frames(2);
+        ASSERT_EQ(finished.end, result);
+        const std::size_t loads = engine().sceneLoadRequests().size();
+        pressKey("escape");
+        ASSERT_EQ(engine().sceneLoadRequests().size(), loads + 1);
+        EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level") << "not a pause";
+        EXPECT_NE(WorldUpdater::state, 2);
+    }
+}
+
+TEST_F(LevelRuntime, TheLossReasonsPlaceAndTextAndAColourlessTrainAtAWrongEnd) {
+    const float W = 1280;
+    WorldUpdater& level = open();
+    start();
+    // A colourless locomotive does not hold the level open, but one at an end it does not match
+    // loses it.
+    TrainMovement& red = *locomotives().at(0);
+    red.color = 0;
+    EXPECT_EQ(level.checkFinal(), 2) << "nothing coloured left to wait for";
+    red.finalizado = true;
+    WorldUpdater::setErrorCause("WRONG_DESTINATION");
+    frames(2);
+    ASSERT_EQ(level.end, 1);
+    const auto reason = labels(LocaleManager::getLiteral("WRONG_DESTINATION"));
+    ASSERT_EQ(reason.size(), 1u);
+    // Upper-centre in (0.35 W, y + 0.25 h, 0.3 W, 0.5 h) of the panel's rectangle, size 20.
+    const fw::Rect& bg = level.rect_bg;
+    EXPECT_EQ(reason[0].alignment, fw::TextAnchor::UpperCenter);
+    EXPECT_NEAR(reason[0].rect.x, 0.35f * W, 0.002f * W);
+    EXPECT_NEAR(reason[0].rect.y, bg.y + 0.25f * bg.height, 0.002f * W);
+    EXPECT_NEAR(reason[0].rect.width, 0.3f * W, 0.003f * W);
+    EXPECT_NEAR(reason[0].rect.height, 0.5f * bg.height, 0.003f * W);
+    // Size 20 on a 1280-wide screen: 20 / 80 of the font's own size, times 1280 / 800.
+    EXPECT_NEAR(reason[0].fontSize * reason[0].scale, 80 * 20.0f / 80 * 1280 / 800, 0.01f);
+}
+
+TEST_F(LevelRuntime, TheCameraPlaysAtThreeTenthsAndWintextIsHidden) {
+    open();
+    auto* source = engine().find("Main Camera")->getComponent<fw::AudioSourceComponent>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->volume, 0.3f);
+    engine().preferences()->setInt("MUSIC_MUTE", 2);
+    open();
+    EXPECT_FLOAT_EQ(engine().find("Main Camera")->getComponent<fw::AudioSourceComponent>()->volume, 0);
+    engine().preferences()->setInt("MUSIC_MUTE", 0);
+
+    ASSERT_TRUE(engine().loadSceneNow("level_demo1"));
+    fw::GameObject& wintext = engine().createObject("wintext");
+    frame();
+    EXPECT_FALSE(wintext.activeSelf());
+}
+
+TEST_F(LevelRuntime, TheReadyTextPulsesWithThePeriodOfCosSixT) {
+    open();
+    const std::string ready = LocaleManager::getLiteral("READY");
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        const float t = static_cast<float>(engine().time().realtimeSinceStartup());
+        const auto found = labels(ready);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0].color.a, (std::cos(6 * t) + 1) * 0.5f, 1e-3f) << "at " << t;
+    }
 }
 
 }  // namespace
