@@ -541,8 +541,12 @@ TEST(MenuSim, AScriptGoesFromTheFirstSceneThroughTheMenuIntoALevel) {
     std::vector<std::string> loads;
     for (const fw::Json& name : report.at("scene_loads").asArray()) loads.push_back(name.asString());
     EXPECT_EQ(loads, (std::vector<std::string>(way.begin() + 1, way.end())));
-    EXPECT_NEAR(report.at("scene_path").asArray()[2].at("time").asNumber(), 4.03, 0.02)
-        << "the splash waits 4 s";
+    // The splash waits 4 s from its own start: the menu comes on the first frame after them (a
+    // frame is 1/30 s in the sim), never before.
+    const double splash = report.at("scene_path").asArray()[1].at("time").asNumber();
+    const double menu = report.at("scene_path").asArray()[2].at("time").asNumber();
+    EXPECT_GE(menu - splash, 4.0 - 1e-9) << "the splash waits 4 s";
+    EXPECT_LE(menu - splash, 4.0 + 1.0 / 30 + 1e-9) << "and no longer than the frame that ends them";
     EXPECT_EQ(report.at("menu").at("currentLevel").asInt(), 1);
 }
 
