@@ -4,6 +4,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/gui/UiButton.hpp"
 #include "engine/gui/UiDropdown.hpp"
@@ -777,4 +778,112 @@ TEST_F(MenuTest, TheMapsBoardsShowAStarAndItsBackButtonLeads) {
     ASSERT_TRUE(back);
     game.tap(kBack);
     EXPECT_TRUE(game.requested("intro_level"));
+}
+
+TEST_F(MenuTest, TheScreensSlideTheWayTheyGo) {
+    // Smoothstep over the first half second: e = 3 u^2 - 2 u^3 with u = 2 t.
+    const auto eased = [](float t) {
+        const float u = std::clamp(2 * t, 0.0f, 1.0f);
+        return 3 * u * u - 2 * u * u * u;
+    };
+    const auto find = [](const fw::GuiDrawList& list, const std::string& texture) -> const fw::GuiDrawItem* {
+        for (const fw::GuiDrawItem& i : list.items)
+            if (i.texture == texture) return &i;
+        return nullptr;
+    };
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const fw::GuiDrawItem* logo = find(game.drawn(), "Buttons/logo_fw");
+    ASSERT_NE(logo, nullptr);
+    const float logoAt = logo->rect.x;
+    // Play: the main screen leaves to the left.
+    game.tap(kPlay);
+    ASSERT_EQ(MainMenu::state, 3);
+    game.run(0.2);
+    float t = static_cast<float>(game.engine().time().realtimeSinceStartup()) - MainMenu::time_start;
+    ASSERT_LT(t, 0.5f);
+    logo = find(game.drawn(), "Buttons/logo_fw");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NEAR(logo->rect.x, logoAt - eased(t) * kW, 1);
+    EXPECT_LT(logo->rect.x, logoAt - 100) << "to the left";
+    // Back: the carousel leaves to the right, by the same easing.
+    game.run(1.0);
+    const std::string world0 = "Worlds/" + LevelSelection::LevelButton[0];
+    game.tap(kBack);
+    ASSERT_EQ(MainMenu::state, 2);
+    std::vector<std::pair<float, float>> seen;  // (t, x of world 0)
+    for (int i = 0; i < 8; ++i) {
+        game.frame();
+        t = static_cast<float>(game.engine().time().realtimeSinceStartup()) - MainMenu::time_start;
+        if (t >= 0.5f) break;
+        if (const fw::GuiDrawItem* world = find(game.drawn(), world0)) seen.emplace_back(t, world->rect.x);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const float moved = seen[i].second - seen[0].second;
+        EXPECT_GT(moved, 0) << "to the right";
+        EXPECT_NEAR(moved, (eased(seen[i].first) - eased(seen[0].first)) * kW, 1);
+    }
+}
+
+TEST_F(MenuTest, ALevelOpensBehindAFadeToBlackOfOneSecond) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 4;
+    game.load("intro_level");
+    game.run(1.2);
+    game.tap(levelCentre(1));
+    ASSERT_EQ(game.menu().next_level, 1);
+    for (int i = 0; i < 3; ++i) {
+        game.run(0.25);
+        const float t =
+            static_cast<float>(game.engine().time().realtimeSinceStartup()) - game.menu().next_level_time;
+        const fw::GuiDrawItem* veil = nullptr;
+        for (const fw::GuiDrawItem& item : game.drawn().items)
+            if (item.texture == "Textures/korvane") veil = &item;
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->rect, (fw::Rect{0, 0, kW, kH})) << "over the whole screen";
+        EXPECT_NEAR(veil->imageColor.a, std::min(t, 1.0f), 1.0f / 30) << "at " << t;
+        EXPECT_EQ(veil->imageColor.r, 0);
+        EXPECT_FALSE(game.requested("level_industrial_intro")) << "not before the screen is black";
+    }
+    game.run(0.4);
+    EXPECT_TRUE(game.requested("level_industrial_intro")) << "level 1 of world 0: its opening story";
+}
+
+TEST_F(MenuTest, TheMusicButtonMutesAndUnmutesTheMenusMusic) {
+    Game game(data_);
+    game.toMainScreen();
+    auto* music = game.menu().getComponent<fw::AudioSourceComponent>();
+    ASSERT_NE(music, nullptr);
+    const float volume = music->volume;
+    ASSERT_GT(volume, 0);
+    game.run(0.5);
+    EXPECT_TRUE(music->isPlaying());
+    game.tap(kWrench);
+    const fw::Rect button =
+        game.engine().find("settingsMenu/muteMusicButton")->getComponent<fw::UiButton>()->screenRect();
+    game.tap(button.center());
+    EXPECT_EQ(game.runtime().preferences().getInt("MUSIC_MUTE"), 2);
+    EXPECT_FALSE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_EQ(music->volume, 0) << "muted";
+    game.tap(button.center());
+    EXPECT_EQ(game.runtime().preferences().getInt("MUSIC_MUTE"), 1);
+    EXPECT_TRUE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_EQ(music->volume, volume) << "back at the scene's own volume";
+    EXPECT_TRUE(music->isPlaying());
+
+    // Muted, the menu opens silent; unmuting starts the music.
+    game.tap(button.center());
+    game.load("intro_level");
+    game.run(1.0);
+    music = game.menu().getComponent<fw::AudioSourceComponent>();
+    EXPECT_FALSE(music->isPlaying()) << "a muted menu starts no music";
+    MainMenu::state = 2;
+    game.run(1.1);
+    game.tap(kWrench);
+    ASSERT_TRUE(MainMenu::on_settings);
+    game.tap(button.center());
+    EXPECT_TRUE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_TRUE(music->isPlaying());
 }
