@@ -223,9 +223,9 @@ TEST_F(TrainMovementTest, OffADeadEndItDerailsIsThrownForwardAndComesToRestOnThe
 
 TEST_F(TrainMovementTest, AHeadingChangeOfMoreThanTwentyDegreesInOneStepDerails) {
     const struct {
-        float degrees;  // the heading of the step before, less the heading now
+        float degrees;  // the heading of the step before, less the heading now (340: 20 the other way)
         bool derails;
-    } cases[] = {{20, false}, {21, true}, {345, false}, {340, true}, {-20, false}, {-21, true}};
+    } cases[] = {{20, false}, {21, true}, {345, false}, {340, false}, {339, true}, {-20, false}, {-21, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         restart();
@@ -345,6 +345,21 @@ TEST_F(TrainMovementTest, VehiclesOfOneTrainTouchingNeverDerailEachOtherButOfTwo
         EXPECT_EQ(wagon.descarrilado, c.derail ? 1 : 0);
         EXPECT_EQ(WorldUpdater::num_trenes_descarrilados, c.derail ? 1 : 0) << "wagons are not counted";
     }
+}
+
+TEST_F(TrainMovementTest, AWagonWhoseLocomotiveHasDerailedIsDerailedByAVehicleOfItsColour) {
+    // The same-colour contact is ignored only while the wagon's locomotive is on the rails: here a
+    // wrecked red locomotive's wagon stands, and a second red locomotive runs into it.
+    line(0, 20);
+    TrainMovement& wrecked = vehicle("locomotive", "wrecked", {80, 0, 0}, 0, 1);
+    TrainMovement& wagon = vehicle("wagon", "wagon", {75, 0, 0}, 0, 1);
+    TrainMovement& second = vehicle("locomotive", "second", {40, 0, 0}, 0, 1);
+    frame();  // set up: the wagon has found its locomotive
+    ASSERT_EQ(wagon.locomotive.get(), &wrecked);
+    wrecked.descarrilado = 1;
+    runUntil([&] { return second.descarrilado != 0 || second.gameObject().position().x > 75; }, 1000);
+    EXPECT_EQ(wagon.descarrilado, 1);
+    EXPECT_EQ(second.descarrilado, 1);
 }
 
 TEST_F(TrainMovementTest, AWagonFollowsTheFirstLocomotiveOfItsColourAtItsSpeed) {
