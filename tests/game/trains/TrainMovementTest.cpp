@@ -347,6 +347,41 @@ TEST_F(TrainMovementTest, VehiclesOfOneTrainTouchingNeverDerailEachOtherButOfTwo
     }
 }
 
+TEST_F(TrainMovementTest, TheBurntLookTakesTheSecondMaterialToo) {
+    ground();
+    line(0, 2);  // the track ends at x = 12.5
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0}, 0, 1);
+    fw::MeshRenderer& body = *train.getComponent<fw::MeshRenderer>();
+    body.materials.resize(1);  // a body of two materials: the paint and a see-through part
+    train.burn_text_alpha = "train_df_burn_alpha";
+    runUntil([&] { return train.descarrilado != 0; }, 400);
+    ASSERT_EQ(train.descarrilado, 1);
+    EXPECT_EQ(body.material.texture("_MainTex"), "train_df_burn");
+    ASSERT_EQ(body.materialCount(), 2);
+    EXPECT_EQ(body.materialAt(1)->texture("_MainTex"), "train_df_burn_alpha");
+}
+
+TEST_F(TrainMovementTest, TheFireworksCrackleASecondAfterTheyShow) {
+    line(0, 3);
+    for (int x = 4; x <= 6; ++x) {
+        Railway_1x1& stop = straight({5.0f * x, 0, 0});
+        stop.frenando = true;
+        stop.color = 2;
+    }
+    line(7, 9);
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0}, 0, 2);
+    frame();  // set up: the end-of-run effects hidden
+    ASSERT_FALSE(shown(train, "fireworks"));
+    runUntil([&] { return shown(train, "fireworks"); }, 1000);
+    ASSERT_TRUE(shown(train, "fireworks"));
+    const double shownAt = engine.time().time();
+    const int before = played("petardos");
+    runUntil([&] { return played("petardos") > before; }, 200);
+    ASSERT_EQ(played("petardos"), before + 1);
+    // One second of game time later, to the frame (0.02 s).
+    EXPECT_NEAR(engine.time().time() - shownAt, 1.0, 0.021);
+}
+
 TEST_F(TrainMovementTest, AWagonWhoseLocomotiveHasDerailedIsDerailedByAVehicleOfItsColour) {
     // The same-colour contact is ignored only while the wagon's locomotive is on the rails: here a
     // wrecked red locomotive's wagon stands, and a second red locomotive runs into it.
