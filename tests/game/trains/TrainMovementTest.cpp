@@ -397,6 +397,23 @@ TEST_F(TrainMovementTest, AWagonWhoseLocomotiveHasDerailedIsDerailedByAVehicleOf
     EXPECT_EQ(second.descarrilado, 1);
 }
 
+TEST_F(TrainMovementTest, AWagonWhoseLocomotiveIsGoneKeepsItsLastSpeed) {
+    line(0, 40);
+    TrainMovement& front = vehicle("locomotive", "red", {12.5f, 0, 0}, 0, 1);
+    TrainMovement& wagon = vehicle("wagon", "wagon", {7, 0, 0}, 0, 1);
+    frames(60);
+    ASSERT_EQ(wagon.locomotive.get(), &front);
+    const float speed = wagon.vel_act;
+    ASSERT_GT(speed, 1);
+    front.gameObject().destroy();
+    frame();
+    ASSERT_FALSE(wagon.locomotive) << "the handle went absent with its locomotive";
+    const float x = wagon.gameObject().position().x;
+    frames(20);
+    EXPECT_EQ(wagon.vel_act, speed) << "it rolls on at the speed it had";
+    EXPECT_NEAR(wagon.gameObject().position().x - x, speed * 20 * 0.02f, 0.05f);
+}
+
 TEST_F(TrainMovementTest, AWagonFollowsTheFirstLocomotiveOfItsColourAtItsSpeed) {
     line(0, 30);
     line(0, 30, 20);
