@@ -317,8 +317,9 @@ TEST_F(MakerEditingTest, ASelectedTrackAlwaysLooksSelected) {
     // And every track that looks selected is selected, and the other way round.
     for (int x = 0; x < Map::size_x; ++x)
         for (int z = 0; z < Map::size_z; ++z)
-            if (Building* b = map().getCell(x, z))
+            if (Building* b = map().getCell(x, z)) {
                 EXPECT_EQ(look(x, z) == "selected", b->selected) << x << "," << z;
+            }
 }
 
 TEST_F(MakerEditingTest, ADropOnATakenTileOrOffTheMapIsRefusedAndShownWrong) {
