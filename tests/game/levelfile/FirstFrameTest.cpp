@@ -47,7 +47,7 @@ struct Loaded {
 };
 
 Loaded load(const std::filesystem::path& assets, const std::filesystem::path& data, const std::string& scene,
-            int width, int height) {
+            int width, int height, int frames = 2) {
     Loaded out;
     ViasIndex::clearInstance();
     RuntimeOptions options;
@@ -58,7 +58,7 @@ Loaded load(const std::filesystem::path& assets, const std::filesystem::path& da
     out.window = std::make_unique<fw::HeadlessWindow>(width, height);
     out.runtime->engine().setWindow(out.window.get());
     EXPECT_TRUE(out.runtime->engine().loadSceneNow(scene));
-    for (int i = 0; i < 2; ++i) out.runtime->frame(1.0 / 30);
+    for (int i = 0; i < frames; ++i) out.runtime->frame(1.0 / 30);
     return out;
 }
 
@@ -116,7 +116,7 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
     CompiledLevels compiled(
         root,
         {{"tappables", readFile(std::filesystem::path(FERROWICK_TEST_DIR) / "fixtures/tappables.level")}});
-    Loaded level = load(compiled.assets(), root / "data", "tappables", 1280, 720);
+    Loaded level = load(compiled.assets(), root / "data", "tappables", 1280, 720, 1);  // the first frame
     const fw::Color orange{0.96f, 0.35f, 0, 0.85f}, grey{0.2f, 0.2f, 0.2f, 0.7f};
     std::map<std::string, const HighlightPlane*> planes;  // by the piece they lie under
     for (const HighlightPlane* plane : level.engine().findObjectsOfType<HighlightPlane>()) {
