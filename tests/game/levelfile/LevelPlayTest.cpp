@@ -70,3 +70,18 @@ TEST(LevelPlayTest, EverySwitchTurnedEveryWaySendsTheTrainDownItsBranches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worked example of docs/levels.md compiles, and its stored solution wins it as the text says.
+TEST(LevelPlayTest, TheWorkedExampleOfTheDocsIsALevelThatWins) {
+    const std::string doc = readFile(std::filesystem::path(FERROWICK_ASSET_DIR) / "../docs/levels.md");
+    const std::size_t from = doc.find("# Level 3: the switch.");
+    ASSERT_NE(from, std::string::npos);
+    const std::string example = doc.substr(from, doc.find("```", from) - from);
+    CompiledLevels compiled(scratchFolder("levels"), {{"example", example}});
+    EXPECT_EQ(compiled.play("example", "0.5 down 2 2\n0.8 up 2 2\n1.5 tap sw\n"), std::make_pair(2, 1));
+    EXPECT_EQ(compiled.play("example", "0.5 down 2 2\n0.8 up 2 2\n").first, 1);
+}
+
+}  // namespace
