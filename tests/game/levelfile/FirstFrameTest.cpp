@@ -5,6 +5,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -95,6 +96,9 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
             const fw::Camera* camera = eye->getComponent<fw::Camera>();
             EXPECT_NEAR(camera->fieldOfView, w * 3 == h * 4 ? 18.0f : 14.0f,
                         0.01f);  // the level controller's
+            for (const fw::LogLine& line : level.engine().log().lines())
+                EXPECT_EQ(line.level, fw::LogLevel::Info)
+                    << "the level loads without a warning: " << line.text;
             const auto shown = mustShow(level.engine());
             EXPECT_GE(shown.size(), 2u);
             for (const auto& [name, at] : shown) {
