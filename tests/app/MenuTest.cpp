@@ -201,13 +201,16 @@ TEST_F(MenuTest, OpeningStoryPlaysBeforeLevelOneOfTheFirstFourWorldsOnly) {
 
 TEST_F(MenuTest, ALevelWithoutASceneIsLoggedAndTheMenuStays) {
     Game game(data_);
-    for (int p = 1; p <= 3; ++p) PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), 4);
+    // World 0 has all its scenes; the second level of world 1 has none in the build yet.
+    PlayerPrefsCustom::SetInt("LevelComplete_0_24", 4);
+    PlayerPrefsCustom::SetInt("LevelComplete_1_1", 4);
     MainMenu::state = MainMenu::last_state = 4;
+    MainMenu::currentWorld = 1;
     game.load("intro_level");
     game.run(1.0);
-    game.tap(levelCentre(4));  // scene level_industrial_06 is not in the build yet
+    game.tap(levelCentre(2));
     game.run(1.3);
-    EXPECT_TRUE(game.logged("level 4 of world 0 has no scene 'level_industrial_06'"));
+    EXPECT_TRUE(game.logged("level 2 of world 1 has no scene '" + LevelSelection::sceneName(1, 2) + "'"));
     EXPECT_EQ(game.engine().sceneName(), "intro_level");
     EXPECT_EQ(game.menu().next_level, 0) << "the veil is lifted";
     EXPECT_EQ(MainMenu::state, 4);
