@@ -401,7 +401,8 @@ SolverResult Solver::solve(const std::string& scene) {
                                     ? std::string("its press starts the level")
                                     : "wins from " + scriptTime(w.from) + " to " + scriptTime(w.to) + " s (" +
                                           seconds(w.from - kStartAt) + " to " + seconds(w.to - kStartAt) +
-                                          " s after the start)"));
+                                          " s after the start)") +
+                               (w.fair ? "" : "; unfair: it loses 0.3 s early or late, or comes too soon"));
         }
         result.script = scriptOf(result.schedule, targets_, comments);
         tell(scene, "replaying the schedule");
