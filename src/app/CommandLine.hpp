@@ -10,6 +10,7 @@
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
+//   ferrowick check-levels [LEVEL...] [--world W] [--jobs J]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker };
+    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
     Command command = Command::Play;
 
     // every command
@@ -50,7 +51,7 @@ struct CommandLine {
     std::optional<int> fps;
     std::optional<std::uint64_t> uneven;
 
-    // solve
+    // solve (and check-levels: the levels, the worker processes)
     std::vector<std::string> levels;
     int maxTaps = 4;
     int jobs = 0;             // 0: one per core
@@ -60,6 +61,9 @@ struct CommandLine {
 
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
+
+    // check-levels: the one world to check (-1: all)
+    int world = -1;
 
     // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;

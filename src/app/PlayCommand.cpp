@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.hpp"
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <thread>
 
@@ -16,8 +17,17 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     try {
         SimScript script;
         if (!line.script.empty()) script = SimScript::load(line.script);
-        GameRuntime runtime({line.assets.empty() ? GameRuntime::defaultAssets() : line.assets, line.settings,
-                             line.dataDir, 0, /*headless=*/false});
+        // Bad settings or no data folder: the player's input, not a fault of the run.
+        std::unique_ptr<GameRuntime> made;
+        try {
+            made = std::make_unique<GameRuntime>(
+                RuntimeOptions{line.assets.empty() ? GameRuntime::defaultAssets() : line.assets,
+                               line.settings, line.dataDir, 0, /*headless=*/false});
+        } catch (const std::exception& e) {
+            errors << "ferrowick: " << e.what() << "\n";
+            return 2;
+        }
+        GameRuntime& runtime = *made;
         fw::Engine& engine = runtime.engine();
         const auto& scenes = runtime.scenes().buildList();
         const std::string scene = line.scene.empty() && !scenes.empty() ? scenes.front() : line.scene;

@@ -324,6 +324,27 @@ TEST_F(MenuTest, TheGridWithElevenStarsAndFiveLevelsComplete) {
     EXPECT_EQ(game.menu().alerta_text, "You need 12 stars to play.");
 }
 
+TEST_F(MenuTest, StoredValuesNoLevelCanHoldDrawAtMostThreeStarsAndTheLevelStillOpens) {
+    Game game(data_);
+    PlayerPrefsCustom::SetString("LevelComplete_0_1", "99999999999999");
+    PlayerPrefsCustom::SetString("LevelComplete_0_2", "1000000");
+    MainMenu::state = MainMenu::last_state = 4;
+    game.load("intro_level");
+    game.run(1.0);
+    const fw::GuiDrawList& list = game.drawn();
+    EXPECT_TRUE(findText(list, "You have 6"));
+    // Three on each of the two buttons, the total's star and the four requirements.
+    EXPECT_EQ(countTexture(list, "Buttons/star"), 3 + 3 + 1 + 4);
+    int reports = 0;
+    for (const fw::LogLine& l : game.engine().log().lines())
+        reports += l.text.find("which it cannot hold") != std::string::npos;
+    EXPECT_EQ(reports, 2) << "each reported once, not every frame";
+    // Level 1 of world 0 opens with its story.
+    game.tap(levelCentre(1));
+    game.run(1.5);
+    EXPECT_TRUE(game.requested("level_industrial_intro"));
+}
+
 TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
     Game game(data_);
     PlayerPrefsCustom::SetInt("LevelComplete_2_24", 2);
