@@ -101,6 +101,11 @@ TEST_F(ProgressRuns, ASecondCopyOnOneDataFolderSaysSoOnceOnScreenAndInTheLogAndW
     EXPECT_FALSE(fs::exists(saveFile())) << "the second copy saved";
     EXPECT_FALSE(fs::exists(data / "preferences.sqlite")) << "the second copy made a store";
     EXPECT_EQ(count(second.out, "save file written"), 0);
+    // A level played by the second copy keeps quiet about the saves it leaves to the first.
+    const Outcome level = ferrowick("sim level_industrial_01 --seconds 2 " + dataArg());
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_EQ(count(level.out, "in use by another running copy of the game"), 1);
+    EXPECT_EQ(count(level.out, "the save file was not written"), 0);
 
     // Once the first copy has gone, a run owns the folder and saves.
     first.reset();
