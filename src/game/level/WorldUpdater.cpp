@@ -97,6 +97,9 @@ void WorldUpdater::awake() {
     // Every level camera shakes on a wreck: the trains look for the shake on the camera when they
     // start, so it is there before any of them does.
     if (!getComponent<NoiseMovement>()) gameObject().addComponent<NoiseMovement>();
+    // The level's screens lie over whatever the pieces draw over the diorama: a tutorial arrow
+    // still bobbing when the level is paused or over must not cover the panel and its buttons.
+    setGuiDepth(GUI_DEPTH);
 }
 
 void WorldUpdater::start() {

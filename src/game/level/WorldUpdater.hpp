@@ -45,6 +45,8 @@ public:
 
     // Real seconds between a win and its panel, which would hide the flag and the fireworks.
     static constexpr float kWinPanelDelay = 1.0f;
+    // Drawn after (over) the pieces' arrows, which draw at depth 0.
+    static constexpr int GUI_DEPTH = -1;
 
     // --- the flow ---
     std::vector<fw::Ref<fw::GameObject>> respawns;  // every "Player" object at set-up

@@ -1,0 +1,77 @@
+// What the level's screens show the player, read from the draw list of the last frame of a sim run:
+// nothing a piece draws over the diorama lies over the pause, lose and win panels.
+
+#include "engine/core/Json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string kFixtures = std::string(FERROWICK_TEST_DIR) + "/fixtures/";
+const std::string kPieceFixtures = std::string(FERROWICK_TEST_DIR) + "/../pieces/fixtures/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs `sim` with `args` and returns the last frame's draw list; the report goes to `report`.
+fw::Json simGui(const std::string& args, fw::Json* report = nullptr) {
+    const std::string base = ::testing::TempDir() + "levelscreens-" + std::to_string(getpid());
+    const std::string command = std::string(FERROWICK_BINARY) + " sim " + args + " --gui " + base +
+                                ".json >" + base + ".out 2>" + base + ".err";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << command << "\n" << readFile(base + ".err");
+    if (report) *report = fw::Json::parse(readFile(base + ".out"), "report");
+    return fw::Json::parse(readFile(base + ".json"), "gui");
+}
+
+std::string textureOf(const fw::Json& item) {
+    return item.find("texture") ? item.at("texture").asString() : "";
+}
+
+TEST(LevelScreens, NoTutorialArrowIsDrawnOverThePausedLostOrWonPanel) {
+    struct Case {
+        std::string scene, script, title;
+        double seconds;
+        int state;     // of the level at the end: 2 paused, 1 finished
+        bool arrowUp;  // the level's arrow is still on (the winning tap took the lights' away)
+    };
+    for (const Case& c :
+         {Case{"level_lights", kPieceFixtures + "level_lights_lose.script", "Try again!", 14, 1, true},
+          Case{"level_lights", kPieceFixtures + "level_lights_win.script", "Level complete!", 16, 1, false},
+          Case{"level_rocks", kPieceFixtures + "level_rocks_lose.script", "Try again!", 20, 1, true},
+          Case{"level_station", kFixtures + "level_station_pause.script", "Paused", 7.5, 2, true}}) {
+        SCOPED_TRACE(c.scene + " " + c.script);
+        fw::Json report;
+        const fw::Json gui =
+            simGui(c.scene + " --seconds " + std::to_string(c.seconds) + " --script " + c.script, &report);
+        EXPECT_EQ(report.at("level").at("state").asInt(), c.state);
+        const auto& items = gui.at("items").asArray();
+        int panel = -1, title = -1, arrows = 0;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            const fw::Json& item = items[static_cast<std::size_t>(i)];
+            if (panel < 0 && textureOf(item) == "Textures/pause_bg") panel = i;
+            if (title < 0 && item.find("text") && item.at("text").asString() == c.title) title = i;
+            if (textureOf(item) != "Textures/flecha") continue;
+            ++arrows;
+            EXPECT_LT(i, panel < 0 ? static_cast<int>(items.size()) : panel)
+                << "an arrow is drawn after (over) the panel";
+        }
+        ASSERT_GE(panel, 0) << "no panel on the last frame";
+        EXPECT_GT(title, panel);
+        // An arrow still on is there, beneath the panel.
+        EXPECT_EQ(arrows, c.arrowUp ? 1 : 0);
+    }
+}
+
+}  // namespace
