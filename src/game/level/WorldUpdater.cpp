@@ -518,6 +518,7 @@ void WorldUpdater::onGUI() {
     if (!finished && elapsed > 0.5f && imageButton(rect_button_pause, tex_pause)) pauseLevel();
     showHUD();
     if (!finished) {
+        if (e.time().timeScale() <= 0) showFrozen();
         showTutorialText(e);
         return;
     }
@@ -571,6 +572,15 @@ void WorldUpdater::showWinPanel() {
         icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, 0.33f * H + d, c * p, c * p}, tex_star);
     }
     recordWin();
+}
+
+void WorldUpdater::showFrozen() {
+    // In the band at the top that the camera keeps clear of the board, between the pause button and
+    // the counters; the pause button still works from here.
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    label(0.3f * W, 0, 0.4f * W, FROZEN_SIGN_BOTTOM * H, 30 * sizeFactor,
+          LocaleManager::getLiteral("PAUSED"));
 }
 
 void WorldUpdater::levelsAndRestartButtons() {

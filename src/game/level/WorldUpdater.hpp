@@ -125,6 +125,10 @@ public:
     virtual void showLosePanel();
     virtual void showWinPanel();
     virtual void levelsAndRestartButtons();
+    // The sign of a game frozen with Space (running, game time stopped, no panel): "PAUSED" in the
+    // top band, over nothing of the board.
+    virtual void showFrozen();
+    static constexpr float FROZEN_SIGN_BOTTOM = 0.12f;  // of the screen's height
     // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an
     // icon, a button that does nothing when pressed; a picture button that plays "click".
     void label(float x, float y, float w, float h, float fs, const std::string& text);

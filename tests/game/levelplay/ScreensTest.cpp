@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,41 @@ TEST(LevelScreens, NoTutorialArrowIsDrawnOverThePausedLostOrWonPanel) {
         // An arrow still on is there, beneath the panel.
         EXPECT_EQ(arrows, c.arrowUp ? 1 : 0);
     }
+}
+
+// The labels of the last frame that say `text`.
+std::vector<const fw::Json*> labelsSaying(const fw::Json& gui, const std::string& text) {
+    std::vector<const fw::Json*> found;
+    for (const fw::Json& item : gui.at("items").asArray())
+        if (item.at("kind").asString() == "label" && item.at("text").asString() == text)
+            found.push_back(&item);
+    return found;
+}
+
+TEST(LevelScreens, SpaceFreezesTheGameWithASignInTheTopBandAndASecondSpaceTakesBoth) {
+    fw::Json frozenReport, thawedReport;
+    const fw::Json frozen =
+        simGui("level_demo1 --seconds 3 --script " + kFixtures + "level_demo1_freeze.script", &frozenReport);
+    const fw::Json thawed =
+        simGui("level_demo1 --seconds 3 --script " + kFixtures + "level_demo1_thaw.script", &thawedReport);
+    // Frozen: running, but game time stood still from 2 s on, while the thawed run lost only the
+    // half second between its two presses.
+    EXPECT_EQ(frozenReport.at("level").at("state").asInt(), 1);
+    EXPECT_NEAR(thawedReport.at("game_time").asNumber() - frozenReport.at("game_time").asNumber(), 0.5, 0.1);
+
+    const auto signs = labelsSaying(frozen, "Paused");
+    ASSERT_FALSE(signs.empty()) << "no sign of the freeze on the screen";
+    for (const fw::Json* sign : signs) {
+        // Its letters lie in the top 12 % across the middle, clear of the board and the counters.
+        const auto& r = sign->at("text_rect").asArray();
+        const double x = r[0].asNumber(), y = r[1].asNumber(), w = r[2].asNumber(), h = r[3].asNumber();
+        EXPECT_GE(y, -3);
+        EXPECT_LE(y + h, 0.12 * 720 + 3);
+        EXPECT_NEAR(x + w / 2, 640, 4);
+    }
+    // No panel: a freeze is not the pause.
+    for (const fw::Json& item : frozen.at("items").asArray()) EXPECT_NE(textureOf(item), "Textures/pause_bg");
+    EXPECT_TRUE(labelsSaying(thawed, "Paused").empty());
 }
 
 }  // namespace
