@@ -559,7 +559,17 @@ void WorldUpdater::showLosePanel() {
 void WorldUpdater::showWinPanel() {
     const float W = static_cast<float>(engine().screenWidth()),
                 H = static_cast<float>(engine().screenHeight());
-    label(0, 0, W, 0.52f * H, 40 * sizeFactor, LocaleManager::getLiteral("LEVEL_COMPLETE"));
+    // The title lies inside the panel's frame, over the stars: centred on the screen's width it ran
+    // across the frame's top edge and past its sides. A title too long for that room is drawn
+    // smaller, on one line.
+    const fw::Rect& b = rect_bg;
+    // The stars at 0.33 H; on a screen narrower than 16:9 the panel is lower on the screen and they
+    // come down with it, so that they neither cover its top frame nor leave the title no room.
+    const float starsTop = std::max(0.33f * H, b.y + WIN_STARS_TOP * b.height);
+    const fw::Rect title{b.x + WIN_TITLE_SIDE * b.width, b.y + WIN_TITLE_TOP * b.height,
+                         (1 - 2 * WIN_TITLE_SIDE) * b.width, starsTop - b.y - WIN_TITLE_TOP * b.height};
+    const std::string text = LocaleManager::getLiteral("LEVEL_COMPLETE");
+    label(title.x, title.y, title.width, title.height, oneLineFitSize(text, 40 * sizeFactor, title), text);
     if (imageButton(rect_button_next, tex_next)) GoToNextLevel();
     // The stars grow from their centres, one every half second.
     const std::int32_t n = starsFor(num_clicks_final);
@@ -569,9 +579,28 @@ void WorldUpdater::showWinPanel() {
         if (t < 0.5f * i) continue;
         const float p = std::min((t - 0.5f * i) * 2, 1.0f);
         const float d = c * (1 - p) * 0.5f;
-        icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, 0.33f * H + d, c * p, c * p}, tex_star);
+        icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, starsTop + d, c * p, c * p}, tex_star);
     }
     recordWin();
+}
+
+float WorldUpdater::oneLineFitSize(const std::string& text, float fs, const fw::Rect& room) {
+    fw::Gui* gui = engine().gui();
+    if (!gui) return fs;
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = MainMenu::textstyleFontSize;
+    style.wordWrap = false;
+    const fw::Rect ink = gui->textRect({0, 0, 1e5f, 1e4f}, text, style);
+    // At size fs the font's own size is scaled by fs / 80 of the screen's width over 800; the
+    // outline reaches 0.002 W beyond the letters.
+    const float W = static_cast<float>(engine().screenWidth());
+    const float scale = fs / MainMenu::textstyleFontSize * (W / 800);
+    const float wide = ink.width * scale + 0.004f * W, high = ink.height * scale + 0.004f * W;
+    float k = 1;
+    if (wide > room.width) k = std::min(k, room.width / wide);
+    if (high > room.height) k = std::min(k, room.height / high);
+    return fs * k;
 }
 
 void WorldUpdater::showFrozen() {

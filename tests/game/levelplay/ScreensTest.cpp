@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,54 @@ TEST(LevelScreens, SpaceFreezesTheGameWithASignInTheTopBandAndASecondSpaceTakesB
     // No panel: a freeze is not the pause.
     for (const fw::Json& item : frozen.at("items").asArray()) EXPECT_NE(textureOf(item), "Textures/pause_bg");
     EXPECT_TRUE(labelsSaying(thawed, "Paused").empty());
+}
+
+std::vector<double> numbers(const fw::Json& array) {
+    std::vector<double> out;
+    for (const fw::Json& n : array.asArray()) out.push_back(n.asNumber());
+    return out;
+}
+
+TEST(LevelScreens, TheWinPanelsTitleLiesInsideThePanelsFrameAboveTheStarsAtEverySize) {
+    for (const std::string screen : {"1280x720", "960x720", "800x480", "2560x1440"}) {
+        for (const std::string language : {"English", "German", "Russian", "Arabic", "Vietnamese"}) {
+            SCOPED_TRACE(screen + " " + language);
+            const fw::Json gui =
+                simGui("level_demo1 --seconds 12 --screen " + screen + " --system-language " + language +
+                       " --script " + kFixtures + "level_demo1_win.script");
+            const double H = gui.at("screen").asArray()[1].asNumber();
+            std::vector<double> panel;
+            for (const fw::Json& item : gui.at("items").asArray())
+                if (textureOf(item) == "Textures/pause_bg") panel = numbers(item.at("rect"));
+            ASSERT_EQ(panel.size(), 4u) << "no win panel";
+            // The panel picture's wooden frame is about 5 % of its width at the sides and 6 % of
+            // its height at the top; the stars below the title, inside the frame too.
+            const double left = panel[0] + 0.05 * panel[2], right = panel[0] + 0.95 * panel[2];
+            const double top = panel[1] + 0.06 * panel[3];
+            double starsTop = H;
+            for (const fw::Json& item : gui.at("items").asArray())
+                if (textureOf(item) == "Buttons/star" && numbers(item.at("rect"))[1] > panel[1])
+                    starsTop = std::min(starsTop, numbers(item.at("rect"))[1]);
+            ASSERT_LT(starsTop, H) << "no win stars";
+            EXPECT_GE(starsTop, top);
+            EXPECT_GE(starsTop, 0.33 * H - 0.5);
+            int titles = 0;
+            for (const fw::Json& item : gui.at("items").asArray()) {
+                if (item.at("kind").asString() != "label" || !item.find("text")) continue;
+                if (item.at("rect").asArray()[1].asNumber() < panel[1] - 0.1 * H) continue;  // the HUD
+                if (textureOf(item) != "" || item.at("text").asString().find('/') != std::string::npos)
+                    continue;
+                ++titles;
+                const std::vector<double> t = numbers(item.at("text_rect"));
+                const double outline = 0.003 * gui.at("screen").asArray()[0].asNumber();
+                EXPECT_GE(t[0], left - outline);
+                EXPECT_LE(t[0] + t[2], right + outline);
+                EXPECT_GE(t[1], top - outline);
+                EXPECT_LE(t[1] + t[3], starsTop + outline);
+            }
+            EXPECT_EQ(titles, 6) << "the title and its outline";
+        }
+    }
 }
 
 }  // namespace
