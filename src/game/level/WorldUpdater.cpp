@@ -116,15 +116,8 @@ void WorldUpdater::start() {
     LocaleManager::loadCurrentLocale();
     time.setTargetFrameRate(30);
 
-    // 3. A wider field of view on screens narrower than 16:9, so that the diorama still fits.
-    const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
-    if (fw::Camera* camera = getComponent<fw::Camera>()) {
-        const float a = (W / H - 1.7777f) * -2.25f;
-        camera->fieldOfView = a < 0 ? 14.0f : 14.0f + 4.0f * std::min(a, 1.0f);
-    }
-
-    // 4.
-    layOut(W, H);
+    // 3. and 4.
+    followScreenSize();
 
     // 6. Straight from the engine's store: the player's sound switches.
     fw::PreferenceStore* store = e.preferences();
@@ -163,6 +156,23 @@ void WorldUpdater::start() {
 
     // 13. The camera's own source plays at 0.3, silent while the music is off.
     if (auto* source = getComponent<fw::AudioSourceComponent>()) source->setVolume(musicMuted ? 0.0f : 0.3f);
+}
+
+float WorldUpdater::fieldOfViewFor(float W, float H) {
+    // Wider on screens narrower than 16:9, so that the diorama still fits: 14 degrees at 16:9 and
+    // wider, 18 at 4:3 and narrower.
+    const float a = (W / H - 1.7777f) * -2.25f;
+    return a < 0 ? 14.0f : 14.0f + 4.0f * std::min(a, 1.0f);
+}
+
+void WorldUpdater::followScreenSize() {
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    if (W == laidOutWidth && H == laidOutHeight) return;
+    if (fw::Camera* camera = getComponent<fw::Camera>()) camera->fieldOfView = fieldOfViewFor(W, H);
+    layOut(W, H);
+    laidOutWidth = W;
+    laidOutHeight = H;
 }
 
 void WorldUpdater::layOut(float W, float H) {
@@ -485,6 +495,8 @@ bool WorldUpdater::imageButton(const fw::Rect& rect, const TexturePtr& picture) 
 }
 
 void WorldUpdater::onGUI() {
+    // The window may have been resized since the last pass: the camera and every panel follow it.
+    followScreenSize();
     fw::Engine& e = engine();
     const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
     const auto now = static_cast<float>(e.time().realtimeSinceStartup());

@@ -102,6 +102,12 @@ public:
     virtual void restartLevel();
     virtual void skipLevel();
     virtual void layOut(float W, float H);
+    // The level camera's field of view on a screen of W x H pixels.
+    static float fieldOfViewFor(float W, float H);
+    // Sets the camera's field of view and lays the screens out again when the screen is no longer
+    // the size they were laid out for (at set-up, and after every resize of the window).
+    virtual void followScreenSize();
+    float laidOutWidth = 0, laidOutHeight = 0;
     virtual void loadTries();
     // The finish check of the running pass, with the end sounds and the frozen tap count.
     virtual void runFinishCheck();
