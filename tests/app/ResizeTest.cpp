@@ -8,6 +8,7 @@
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/platform/SdlWindow.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/level/SemaforoClicker.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -169,6 +171,29 @@ TEST_F(HeadlessResizeTest, TheMenuLaysItselfOutAgainAfterEachResize) {
 
 TEST_F(HeadlessResizeTest, APausedLevelsPanelAndCameraFollowTheWindow) {
     levelFollowsTheWindow();
+}
+
+TEST_F(HeadlessResizeTest, ATutorialArrowKeepsItsSizeAndItsPieceOnTheResizedScreen) {
+    ASSERT_TRUE(engine().loadSceneNow("level_lights"));
+    frames(3);
+    engine().input().pointerPressed({640, 360});
+    frames(3);
+    engine().input().pointerReleased({640, 360});
+    frames(45);  // the light's arrow shows a second into play
+    const SemaforoClicker* light = engine().findObjectOfType<SemaforoClicker>();
+    ASSERT_NE(light, nullptr);
+    const fw::Camera* camera = engine().find("Main Camera")->getComponent<fw::Camera>();
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        if (w != engine().screenWidth() || h != engine().screenHeight()) resize(w, h);
+        const fw::GuiDrawItem* arrow = picture("Textures/flecha");
+        ASSERT_NE(arrow, nullptr);
+        // 0.12 W wide, centred over the light as the camera shows it now.
+        EXPECT_NEAR(arrow->rect.width, 0.12f * w, 0.5f);
+        const fw::Vec3 s = camera->worldToScreen(light->gameObject().position(), w, h);
+        EXPECT_NEAR(arrow->rect.x + arrow->rect.width / 2, s.x, 0.5f);
+        EXPECT_LT(arrow->rect.y, s.y);
+    }
 }
 
 class SdlResizeTest : public ResizeTest {

@@ -292,6 +292,8 @@ void WorldUpdater::startLevel(bool forced) {
 }
 
 void WorldUpdater::update() {
+    // Before the GUI pass, where the pieces place their arrows through the camera.
+    followScreenSize();
     fw::Engine& e = engine();
     const fw::Input& input = e.input();
     if (input.keyUp("escape")) {
