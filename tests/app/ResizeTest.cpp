@@ -2,6 +2,7 @@
 // resized, and the level camera widens its view on a narrower screen. Once through the headless
 // twin, once through a real SDL window resized under the X server (scripts/xvfb-test).
 
+#include "KeepLibrariesLoaded.hpp"
 #include "app/GameRuntime.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/gui/Gui.hpp"
@@ -204,6 +205,7 @@ protected:
             GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
         ResizeTest::SetUp();
         sdl_ = std::make_unique<fw::SdlWindow>("Ferrowick", 1280, 720, fw::SdlWindow::Antialiasing::None);
+        keepLibrariesLoaded();
         sdl_->pauseOnFocusLoss = false;
         use({sdl_.get(), [this](int w, int h) { resizeSdl(w, h); }});
     }
