@@ -43,7 +43,12 @@ SceneFiles::SceneFiles(std::filesystem::path assetDir, const ComponentRegistry& 
 }
 
 std::filesystem::path SceneFiles::scenePath(std::string_view name) const {
-    return assetDir_ / "scenes" / (std::string(name) + ".scene");
+    const std::filesystem::path written = assetDir_ / "scenes" / (std::string(name) + ".scene");
+    if (std::filesystem::exists(written)) return written;
+    // Levels written as level files are compiled by the build into the generated asset folder.
+    const std::filesystem::path compiled =
+        std::filesystem::path(FERROWICK_GENERATED_DIR) / "scenes" / (std::string(name) + ".scene");
+    return std::filesystem::exists(compiled) ? compiled : written;
 }
 
 std::filesystem::path SceneFiles::templatePath(std::string_view path) const {

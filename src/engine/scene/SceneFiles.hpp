@@ -1,7 +1,9 @@
 #pragma once
 // Scenes and templates read from text files in the asset folder:
 //   build.json                 {"scenes": ["splashscreen", "intro_level", ...]}: the build list
-//   scenes/NAME.scene          {"objects": [object, ...]}
+//   scenes/NAME.scene          {"objects": [object, ...]}; a scene the asset folder lacks is looked
+//                              for in the generated asset folder's scenes/ (levels compiled from
+//                              assets/levels/NAME.level by the build)
 //   prefabs/PATH.prefab        one object: the template at resource path PATH ("Prefabs/trackObject")
 //
 // An object is spelled out, or an instance of a template with changes:

@@ -90,6 +90,7 @@ void registerLevelComponents(fw::ComponentRegistry& registry) {
     registry.add<WorldUpdater>("WorldUpdater")
         .field("tutorial", &WorldUpdater::tutorial)
         .field("tutorial_image", &WorldUpdater::tutorial_image)
+        .field("levelName", &WorldUpdater::levelName)
         .field("minClicks", &WorldUpdater::minClicks)
         .field("numTNT", &WorldUpdater::numTNT)
         .field("targetMoney", &WorldUpdater::targetMoney)

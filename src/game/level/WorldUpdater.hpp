@@ -36,6 +36,7 @@ public:
     // --- designer values ---
     std::string tutorial;          // locale key of the tutorial text; "" for none (then its translation)
     std::string tutorial_image;    // picture beside the tutorial text ("Textures/..."); "" for none
+    std::string levelName;         // locale key of the level's own short name; "" for none
     std::int32_t minClicks = 0;    // taps that still earn three stars
     std::int32_t numTNT = 0;       // sticks of dynamite in the level
     std::int32_t targetMoney = 0;  // gold to collect; 0 = no target
