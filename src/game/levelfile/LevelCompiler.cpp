@@ -176,6 +176,13 @@ private:
     void lever(const LevelPiece& p, const std::string& name, LevelCell cell, int level,
                const std::string& sw);
     void train(const LevelPiece& p);
+    void building(const LevelPiece& p);
+    void speedup(const LevelPiece& p);
+    void portal(const LevelPiece& p);
+    void road(const LevelPiece& p);
+    void roadCurve(const LevelPiece& p);
+    void barrier(const LevelPiece& p);
+    void loose(const LevelPiece& p);
     void checkReferences();
     void checkTrains();
     std::string camera();
@@ -205,6 +212,12 @@ private:
         std::string what;
     };
     std::vector<Vehicle> vehicles_;
+    std::map<std::string, int> roadRotation_;                         // road piece name -> rotation
+    std::map<std::pair<int, int>, std::string> roadBlock_;            // first cell of a road block -> name
+    std::vector<std::pair<const LevelPiece*, std::string>> portals_;  // portal lines and their names
+    std::vector<const LevelPiece*> barriers_;
+    std::vector<std::pair<const LevelPiece*, std::string>> cars_;
+    std::set<int> bankColours_;
 };
 
 void Builder::straights(const LevelPiece& p) {
@@ -379,6 +392,133 @@ void Builder::train(const LevelPiece& p) {
     trainColours_.insert(p.colour);
 }
 
+// Stations, banks and rocks: three straights along the heading from the cell a train enters by,
+// under a building (a station's and a bank's on the far side of the track from the camera when the
+// track runs along x, on its east side when it runs along z; the rocks on the last two cells).
+void Builder::building(const LevelPiece& p) {
+    const std::string name = own(p.name, p);
+    kindOf_[name] = p.kind;
+    const Step s = stepOf(p.heading);
+    for (int i = 0; i < 3; ++i) claim(p.cell.x + s.dx * i, p.level, p.cell.z + s.dz * i, p, name);
+    Object o;
+    o.prefab = p.kind == "station" ? "TrainstationPickup" : p.kind == "bank" ? "Bank" : "Rocks";
+    o.name = name;
+    o.x = 5.0 * (p.cell.x + s.dx), o.y = 11.0 * p.level, o.z = 5.0 * (p.cell.z + s.dz);
+    o.rotation = p.kind == "rocks" ? rotationOf(p.heading) : s.dx != 0 ? 0 : 270;
+    std::string fields;
+    if (p.kind == "station") {
+        int last = 3;
+        while (last > 0 && p.passengers[last] == 0) --last;
+        fields = "\"num_passengers\": [";
+        for (int k = 0; k <= last; ++k) fields += (k ? ", " : "") + std::to_string(p.passengers[k]);
+        fields += "]";
+    } else if (p.kind == "bank") {
+        fields =
+            "\"moneyLimit\": " + std::to_string(p.gold) + ", \"trainColor\": " + std::to_string(p.colour);
+        bankColours_.insert(p.colour);
+    }
+    if (level_.arrow == name) fields += std::string(fields.empty() ? "" : ", ") + "\"showFlecha\": true";
+    const char* component = p.kind == "station" ? "TrainstationPickup" : p.kind == "bank" ? "Bank" : "Rocks";
+    if (!fields.empty()) o.overrides = "{\"\": {\"" + std::string(component) + "\": {" + fields + "}}}";
+    objects_.push_back(write(o));
+    view_.push_back({o.x, o.y + 12, o.z});
+}
+
+// A speed-up pad: two straights from the cell a train enters by.
+void Builder::speedup(const LevelPiece& p) {
+    const std::string name = own(p.name, p);
+    kindOf_[name] = p.kind;
+    const Step s = stepOf(p.heading);
+    for (int i = 0; i < 2; ++i) claim(p.cell.x + s.dx * i, p.level, p.cell.z + s.dz * i, p, name);
+    Object o;
+    o.prefab = "Speedup";
+    o.name = name;
+    o.x = 5.0 * p.cell.x + 2.5 * s.dx, o.y = 11.0 * p.level, o.z = 5.0 * p.cell.z + 2.5 * s.dz;
+    o.rotation = rotationOf(p.heading);
+    objects_.push_back(write(o));
+}
+
+// A portal stands over the track of its cell; a train that enters it comes out of its partner
+// running the partner's heading.
+void Builder::portal(const LevelPiece& p) {
+    const std::string name = own(p.name, p);
+    kindOf_[name] = p.kind;
+    portals_.push_back({&p, name});
+    view_.push_back({5.0 * p.cell.x, 11.0 * p.level + 10, 5.0 * p.cell.z});
+}
+
+// A straight road two cells wide: block i covers the two by two cells from X,Z moved 2i cells
+// along the heading.
+void Builder::road(const LevelPiece& p) {
+    const Step s = stepOf(p.heading);
+    for (int i = 0; i < p.count; ++i) {
+        const int x = p.cell.x + 2 * s.dx * i, z = p.cell.z + 2 * s.dz * i;
+        Object o;
+        o.prefab = "Road_01";
+        o.name = nameFor(p, x, z, i);
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dz = 0; dz < 2; ++dz) claimRoad(x + dx, z + dz, p, o.name);
+        o.x = 5.0 * x + 2.5, o.y = 0, o.z = 5.0 * z + 2.5;
+        o.rotation = rotationOf(p.heading);
+        roadRotation_[o.name] = o.rotation;
+        roadBlock_[{x, z}] = o.name;
+        kindOf_[o.name] = "road";
+        objects_.push_back(write(o));
+    }
+}
+
+// A road curve, laid as its piece is: X,Z is the cell below and left of the corner it is placed on,
+// H its own rotation (0 turns a road arriving from -x, along the line between rows Z - 1 and Z,
+// north, along the line between columns X + 1 and X + 2).
+void Builder::roadCurve(const LevelPiece& p) {
+    static const int cells[4][7][2] = {
+        {{0, 0}, {1, 0}, {1, 1}, {0, -1}, {1, -1}, {2, 0}, {2, 1}},
+        {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {-1, 1}, {0, -1}, {1, -1}},
+        {{0, 0}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {-1, 1}, {-1, 0}},
+        {{1, 1}, {0, 1}, {1, 0}, {2, 0}, {2, 1}, {0, 2}, {1, 2}},
+    };
+    Object o;
+    o.prefab = "Road_curve";
+    o.name = nameFor(p, p.cell.x, p.cell.z, 0);
+    for (const auto& c : cells[p.heading / 90]) claimRoad(p.cell.x + c[0], p.cell.z + c[1], p, o.name);
+    o.x = 5.0 * p.cell.x + 2.5, o.y = 0, o.z = 5.0 * p.cell.z + 2.5;
+    o.rotation = p.heading;
+    kindOf_[o.name] = "road";
+    objects_.push_back(write(o));
+}
+
+// A level crossing's barriers stand on the road block whose first cell is X,Z, turned as that road
+// is; they hold the cars on the roads they name.
+void Builder::barrier(const LevelPiece& p) {
+    const std::string name = own(p.name, p);
+    kindOf_[name] = p.kind;
+    barriers_.push_back(&p);
+}
+
+// Cars and cows: a car on the right-hand lane of the road block whose first cell is X,Z, driving H;
+// a cow grazing on the ground of cell X,Z, looking along H.
+void Builder::loose(const LevelPiece& p) {
+    const Step s = stepOf(p.heading);
+    std::string name =
+        p.name.empty() ? p.kind + "_" + std::to_string(p.cell.x) + "_" + std::to_string(p.cell.z) : p.name;
+    own(name, p);
+    std::string line;
+    if (p.kind == "car") {
+        // Keep right: 2.2 from the middle line, to the right of the way it drives.
+        const double x = 5.0 * p.cell.x + 2.5 + 2.2 * s.dz, z = 5.0 * p.cell.z + 2.5 - 2.2 * s.dx;
+        cars_.push_back({&p, name});
+        line = "{\"prefab\": \"Car\", \"name\": " + quoted(name) + ", \"position\": " + vec(x, 4.2439224, z) +
+               ", \"rotation\": [270, " + std::to_string(((90 - p.heading) % 360 + 360) % 360) + ", 0]}";
+        view_.push_back({x, 6, z});
+    } else {
+        const double x = 5.0 * p.cell.x, z = 5.0 * p.cell.z;
+        line = "{\"prefab\": \"Cow\", \"name\": " + quoted(name) + ", \"position\": " + vec(x, 3.7, z) +
+               ", \"rotation\": [0, " + std::to_string(((90 - p.heading) % 360 + 360) % 360) + ", 0]}";
+        view_.push_back({x, 6, z});
+    }
+    objects_.push_back(line);
+}
+
 void Builder::checkTrains() {
     for (const Vehicle& v : vehicles_) {
         // Both bogies, 1.5 either side of the vehicle's middle, must find a piece under them.
@@ -418,6 +558,62 @@ void Builder::checkReferences() {
         else
             lever(*p, own(p->name, *p), p->cell, p->level, sw);
     }
+    for (const auto& [p, name] : portals_) {
+        std::string fields;
+        if (!p->ref.empty()) {
+            auto it = kindOf_.find(p->ref);
+            if (it == kindOf_.end())
+                fail(p->line, "portal '" + name + "': no piece is named '" + p->ref + "'");
+            else if (it->second != "portal")
+                fail(p->line,
+                     "portal '" + name + "': '" + p->ref + "' is a " + it->second + ", not a portal");
+            else
+                fields = "{\"\": {\"Portal\": {\"remote_portal\": " + refTo(p->ref) + "}}}";
+        }
+        Object o;
+        o.prefab = "Portal";
+        o.name = name;
+        o.x = 5.0 * p->cell.x, o.y = 11.0 * p->level + 0.34212, o.z = 5.0 * p->cell.z;
+        o.rotation = rotationOf(p->heading);
+        o.overrides = fields;
+        objects_.push_back(write(o));
+    }
+    for (const LevelPiece* p : barriers_) {
+        auto block = roadBlock_.find({p->cell.x, p->cell.z});
+        if (block == roadBlock_.end()) {
+            fail(p->line, "barrier '" + p->name + "': no straight road has its first cell at " +
+                              std::to_string(p->cell.x) + "," + std::to_string(p->cell.z));
+            continue;
+        }
+        std::string held;
+        for (std::size_t i = 0; i < p->refs.size(); ++i) {
+            auto it = kindOf_.find(p->refs[i]);
+            if (it == kindOf_.end() || it->second != "road") {
+                fail(p->line, "barrier '" + p->name + "': '" + p->refs[i] + "' is not a road");
+                continue;
+            }
+            held += (held.empty() ? "" : ", ") + std::string("\"tramo") + std::to_string(i + 1) +
+                    "\": " + refTo(p->refs[i]);
+        }
+        Object o;
+        o.prefab = "Barrier";
+        o.name = p->name;
+        o.x = 5.0 * p->cell.x + 2.5, o.y = 0, o.z = 5.0 * p->cell.z + 2.5;
+        // The barrier's own road runs along its x: turned as its road is, modulo a half turn.
+        o.rotation = (roadRotation_[block->second] + 180) % 180 == 90 ? 90 : 0;
+        if (!held.empty()) o.overrides = "{\"\": {\"Barrier\": {" + held + "}}}";
+        objects_.push_back(write(o));
+    }
+    for (const auto& [p, name] : cars_) {
+        const int bx = p->cell.x, bz = p->cell.z;
+        bool onRoad = false;
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dz = 0; dz < 2; ++dz) onRoad = onRoad || road_.count({bx + dx, bz + dz});
+        if (!onRoad) fail(p->line, "car '" + name + "' stands on no road");
+    }
+    for (const LevelPiece& p : level_.pieces)
+        if (p.kind == "bank" && !trainColours_.count(p.colour))
+            fail(p.line, std::string("bank colour ") + LevelFile::colourName(p.colour) + ": no train has it");
     if (!level_.arrow.empty()) {
         auto it = kindOf_.find(level_.arrow);
         if (it == kindOf_.end())
@@ -468,8 +664,20 @@ std::string Builder::build() {
             levers_.push_back({&p, p.ref});
         else if (p.kind == "train")
             train(p);
+        else if (p.kind == "station" || p.kind == "bank" || p.kind == "rocks")
+            building(p);
+        else if (p.kind == "speedup")
+            speedup(p);
+        else if (p.kind == "portal")
+            portal(p);
+        else if (p.kind == "road")
+            road(p);
+        else if (p.kind == "roadcurve")
+            roadCurve(p);
+        else if (p.kind == "barrier")
+            barrier(p);
         else
-            fail(p.line, "'" + p.kind + "' is not built yet");
+            loose(p);  // car, cow
     }
     checkReferences();
     checkTrains();

@@ -67,8 +67,8 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
         {"speedup", {"NCH", {"level"}}},
         {"portal", {"NCH", {"to", "level"}}},
         {"road", {"CH", {"x", "name"}}},
-        {"roadcurve", {"CHT", {"name"}}},
-        {"barrier", {"NCH", {"holds"}}},
+        {"roadcurve", {"CH", {"name"}}},
+        {"barrier", {"NC", {"holds"}}},
         {"car", {"CH", {"name"}}},
         {"cow", {"CH", {"name"}}},
     };
@@ -394,10 +394,6 @@ LevelFile LevelFile::parse(std::string_view text) {
         if (!ok) continue;
         if (word == "light" && piece.count > 2) {
             fail("a light holds one or two straights (x2 at most)");
-            continue;
-        }
-        if (word == "portal" && piece.ref.empty()) {
-            fail("a portal needs its partner: to NAME");
             continue;
         }
         level.pieces.push_back(std::move(piece));

@@ -32,12 +32,12 @@ struct LevelPiece {
     LevelCell cell;
     int heading = 0;
     int level = 0;
-    int count = 1;                  // xN: pieces in a row along the heading
-    bool right = false;             // curve, road curve: turns right (else left)
-    bool left = false;              // light: its post on the left of the track (else the right)
-    int colour = 0;                 // destination, bank: train colour
-    std::string ref;                // lever: its switch; portal: its partner; barrier: first road
-    std::vector<std::string> refs;  // barrier: the roads it holds
+    int count = 1;                              // xN: pieces in a row along the heading
+    bool right = false;                         // curve, road curve: turns right (else left)
+    bool left = false;                          // light: its post on the left of the track (else the right)
+    int colour = 0;                             // destination, bank: train colour
+    std::string ref;                            // lever: its switch; portal: its partner; barrier: first road
+    std::vector<std::string> refs;              // barrier: the roads it holds
     std::array<int, 4> passengers{0, 0, 0, 0};  // station: waiting, by colour
     int gold = 300;                             // bank: gold it holds
     std::string family;                         // train: locomotive template

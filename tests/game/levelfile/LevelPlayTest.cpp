@@ -1,0 +1,138 @@
+// Compiled levels played by the real game, headless: the pieces of the level format do in play what
+// the hand-written demo levels of each piece did (the same win and lose scripts give the same ends),
+// and every switch, turned every way, sends a train down the branch its layout says.
+#include "engine/core/Json.hpp"
+#include "game/levelfile/LevelCompiler.hpp"
+
+#include "../ScratchFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An asset folder of the game's own prefabs and locales whose scenes are the given levels, compiled.
+class CompiledLevels {
+public:
+    CompiledLevels(const std::filesystem::path& root,
+                   const std::vector<std::pair<std::string, std::string>>& levels)
+        : root_(root) {
+        const std::filesystem::path assets(FERROWICK_ASSET_DIR);
+        std::filesystem::create_directories(root_ / "assets" / "scenes");
+        for (const char* entry : {"prefabs", "locales", "pictures", "settings.json"})
+            std::filesystem::create_symlink(assets / entry, root_ / "assets" / entry);
+        std::string list = "{\"scenes\": [";
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const LevelCompiler c = LevelCompiler::compile(levels[i].second, levels[i].first + ".level");
+            EXPECT_TRUE(c.ok) << levels[i].first << ": " << (c.errors.empty() ? "" : c.errors.front());
+            std::ofstream(root_ / "assets" / "scenes" / (levels[i].first + ".scene")) << c.scene;
+            list += (i ? ", \"" : "\"") + levels[i].first + "\"";
+        }
+        std::ofstream(root_ / "assets" / "build.json") << list << "]}\n";
+    }
+
+    // The level's end (1 lost, 2 won) after a script, with the number of taps counted.
+    std::pair<int, int> play(const std::string& scene, const std::string& script) {
+        const std::filesystem::path file = root_ / (scene + "." + std::to_string(runs_++) + ".script");
+        std::ofstream(file) << script;
+        const std::string report =
+            run(std::string(FERROWICK_BINARY) + " sim " + scene + " --assets " + (root_ / "assets").string() +
+                " --seconds 30 --script " + file.string() + " --data-dir " + (root_ / "data").string() +
+                " 2>/dev/null");
+        try {
+            const fw::Json r = fw::Json::parse(report, scene);
+            return {r.at("level").at("end").asInt(), r.at("level").at("num_clicks").asInt()};
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << scene << ": " << e.what() << "\n" << report;
+            return {0, 0};
+        }
+    }
+
+private:
+    std::filesystem::path root_;
+    int runs_ = 0;
+};
+
+TEST(LevelPlayTest, EveryPieceOfTheFormatPlaysAsItsHandWrittenLevelDid) {
+    const std::filesystem::path fixtures = std::filesystem::path(FERROWICK_TEST_DIR) / "fixtures";
+    const std::filesystem::path scripts = std::filesystem::path(FERROWICK_TEST_DIR) / "../pieces/fixtures";
+    const char* names[] = {"station", "bank", "rocks", "speedup", "barrier", "portals", "lights"};
+    std::vector<std::pair<std::string, std::string>> levels;
+    for (const char* name : names)
+        levels.push_back({name, readFile(fixtures / (std::string(name) + ".level"))});
+    CompiledLevels compiled(scratchFolder("levels"), levels);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string script = "level_" + std::string(name);
+        EXPECT_EQ(compiled.play(name, readFile(scripts / (script + "_win.script"))).first, 2);
+        EXPECT_EQ(compiled.play(name, readFile(scripts / (script + "_lose.script"))).first, 1);
+    }
+}
+
+// Switch TYPE entered going HEADING at cell 10,10: its branches end at a red destination and a dead
+// end. The red train comes from five cells back. Types 1 and 2 start on the straight branch, type 3
+// on its first curve, which turns right.
+std::string switchLevel(int type, int heading) {
+    const int dx[] = {1, 0, -1, 0}, dz[] = {0, 1, 0, -1};
+    const int h = heading / 90, r = (h + 3) % 4, l = (h + 1) % 4;
+    auto cell = [](int x, int z) { return std::to_string(x) + "," + std::to_string(z); };
+    const int tx = 10, tz = 10;
+    std::string text =
+        "straight " + cell(tx - 5 * dx[h], tz - 5 * dz[h]) + " " + std::to_string(heading) + " x5\n";
+    text += "switch" + std::to_string(type) + " sw " + cell(tx, tz) + " " + std::to_string(heading) + "\n";
+    // The curve of types 1 and 3 turns right, of type 2 left; it leaves the block from the cell
+    // ahead and beside the shared end, into the next cell on that side.
+    const int side = type == 2 ? l : r;
+    const int cx = tx + dx[h] + 2 * dx[side], cz = tz + dz[h] + 2 * dz[side];
+    const std::string curveEnd = cell(cx, cz) + " " + std::to_string(side * 90);
+    std::string other;
+    if (type == 3)  // the second curve turns left
+        other = cell(tx + dx[h] + 2 * dx[l], tz + dz[h] + 2 * dz[l]) + " " + std::to_string(l * 90);
+    else
+        other = cell(tx + 2 * dx[h], tz + 2 * dz[h]) + " " + std::to_string(heading);
+    text += "destination " + curveEnd + " red x2\n";
+    text += "deadend " + other + " x2\n";
+    text += "train red " + cell(tx - 3 * dx[h], tz - 3 * dz[h]) + " " + std::to_string(heading) + "\n";
+    return text;
+}
+
+TEST(LevelPlayTest, EverySwitchTurnedEveryWaySendsTheTrainDownItsBranches) {
+    std::vector<std::pair<std::string, std::string>> levels;
+    for (int type = 1; type <= 3; ++type)
+        for (int heading = 0; heading < 360; heading += 90)
+            levels.push_back({"switch" + std::to_string(type) + "_" + std::to_string(heading),
+                              switchLevel(type, heading)});
+    CompiledLevels compiled(scratchFolder("levels"), levels);
+    // Held in the screen's corner, away from every piece; the tap comes before the start.
+    const std::string hold = "0.5 down 2 2\n0.8 up 2 2\n", tap = "0.2 tap sw\n" + hold;
+    for (const auto& [scene, text] : levels) {
+        SCOPED_TRACE(scene + "\n" + text);
+        const bool curveFirst = scene[6] == '3';
+        EXPECT_EQ(compiled.play(scene, hold), std::make_pair(curveFirst ? 2 : 1, 0));
+        EXPECT_EQ(compiled.play(scene, tap), std::make_pair(curveFirst ? 1 : 2, 1));
+    }
+}
+
+}  // namespace
