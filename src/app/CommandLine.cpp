@@ -23,6 +23,7 @@ const char* CommandLine::usage() {
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
+           "       ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]\n"
            "       ferrowick scenes\n"
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
@@ -46,6 +47,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
         if (first == "sim") {
             line.command = Command::Sim;
+        } else if (first == "solve") {
+            line.command = Command::Solve;
         } else if (first == "scenes") {
             line.command = Command::Scenes;
         } else if (first == "savefile") {
@@ -100,6 +103,24 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (arg == "--follow") {
             expect(Command::Sim, arg);
             line.follow = true;
+        } else if (arg == "--seconds" && line.command == Command::Solve) {
+            line.playSeconds = number<double>(arg, value(arg));
+            if (!(line.playSeconds > 0) || line.playSeconds > 3600)
+                throw UsageError("--seconds expects 0 to 3600");
+        } else if (arg == "--max-taps") {
+            expect(Command::Solve, arg);
+            line.maxTaps = number<int>(arg, value(arg));
+            if (line.maxTaps < 0 || line.maxTaps > 12) throw UsageError("--max-taps expects 0 to 12");
+        } else if (arg == "--jobs") {
+            expect(Command::Solve, arg);
+            line.jobs = number<int>(arg, value(arg));
+            if (line.jobs < 1 || line.jobs > 256) throw UsageError("--jobs expects 1 to 256");
+        } else if (arg == "--write") {
+            expect(Command::Solve, arg);
+            line.write = true;
+        } else if (arg == "--json") {
+            expect(Command::Solve, arg);
+            line.json = true;
         } else if (arg == "--seconds") {
             expect(Command::Sim, arg);
             line.seconds = number<double>(arg, value(arg));
@@ -138,6 +159,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                     "--system-language expects a language name such as English, Spanish or "
                     "ChineseTraditional, not '" +
                     line.systemLanguage + "'");
+        } else if (line.command == Command::Solve && arg.rfind("--", 0) != 0) {
+            line.levels.push_back(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
         } else {
@@ -145,6 +168,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
+    if (line.command == Command::Solve && line.levels.empty()) throw UsageError("solve needs a level");
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;

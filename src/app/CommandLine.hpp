@@ -5,6 +5,7 @@
 //             (a script plays its actions at the frames' real time and prints the game's report)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
 //                       [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]
+//   ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]
 //   ferrowick scenes
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
@@ -19,7 +20,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Scenes, Savefile, Help, Version, Gallery, Maker };
+    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker };
     Command command = Command::Play;
 
     // every command
@@ -48,6 +49,14 @@ struct CommandLine {
     // frame lasts 1 / the target frame rate.
     std::optional<int> fps;
     std::optional<std::uint64_t> uneven;
+
+    // solve
+    std::vector<std::string> levels;
+    int maxTaps = 4;
+    int jobs = 0;             // 0: one per core
+    double playSeconds = 90;  // of play each run may last
+    bool write = false;       // store the schedule and the par beside each level
+    bool json = false;        // one JSON line per level instead of the text
 
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;

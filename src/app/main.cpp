@@ -7,6 +7,7 @@
 #include "app/PlayCommand.hpp"
 #include "app/SavefileCommand.hpp"
 #include "app/SimCommand.hpp"
+#include "app/SolveCommand.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             return listScenes(line);
         case CommandLine::Command::Sim:
             return runSimCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::Solve:
+            return runSolveCommand(line, std::cout, std::cerr);
         case CommandLine::Command::Savefile:
             return savefile(line);
         case CommandLine::Command::Play:

@@ -62,6 +62,10 @@ Bytes Crypto::md5(std::span<const std::uint8_t> data) {
     return digest(EVP_md5(), data);
 }
 
+Bytes Crypto::sha256(std::span<const std::uint8_t> data) {
+    return digest(EVP_sha256(), data);
+}
+
 Bytes Crypto::aes256CbcEncrypt(std::span<const std::uint8_t> clear, std::span<const std::uint8_t> key,
                                std::span<const std::uint8_t> iv) {
     return aes256Cbc(true, clear, key, iv);

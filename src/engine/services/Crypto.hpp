@@ -21,8 +21,9 @@ public:
 
 class Crypto {
 public:
-    static Bytes sha1(std::span<const std::uint8_t> data);  // 20 bytes
-    static Bytes md5(std::span<const std::uint8_t> data);   // 16 bytes
+    static Bytes sha1(std::span<const std::uint8_t> data);    // 20 bytes
+    static Bytes md5(std::span<const std::uint8_t> data);     // 16 bytes
+    static Bytes sha256(std::span<const std::uint8_t> data);  // 32 bytes
 
     // AES with a 32-byte key and a 16-byte vector, CBC mode, PKCS #7 padding. A key or vector of
     // another size is a CryptoError; so is cipher text whose length or padding is wrong.
