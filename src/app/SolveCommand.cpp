@@ -89,6 +89,22 @@ void writeSolution(const std::filesystem::path& assets, const SolverResult& resu
     }
 }
 
+// A level written as a level file is played from the scene the build compiled from it: one older
+// than its source would be solved as it was, and its par stored against the new source.
+std::string staleScene(const std::filesystem::path& assets, const std::string& scene) {
+    const std::filesystem::path source = assets / "levels" / (scene + ".level");
+    std::error_code error;
+    if (!std::filesystem::exists(source, error) ||
+        std::filesystem::exists(assets / "scenes" / (scene + ".scene"), error))
+        return "";
+    const std::filesystem::path compiled =
+        std::filesystem::path(FERROWICK_GENERATED_DIR) / "scenes" / (scene + ".scene");
+    if (!std::filesystem::exists(compiled, error)) return "";  // the loader says what is missing
+    if (std::filesystem::last_write_time(compiled, error) >= std::filesystem::last_write_time(source, error))
+        return "";
+    return source.string() + " is newer than the scene the build compiled from it: build first";
+}
+
 void describe(std::ostream& out, const SolverResult& r) {
     const fw::Json coverage = Solver::coverageOf(r);
     const std::string searched =
@@ -138,7 +154,8 @@ int runSolveCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     for (const std::string& scene : line.levels) {
         SolverResult result;
         try {
-            result = solver.solve(scene);
+            result.error = staleScene(assets, scene);
+            if (result.error.empty()) result = solver.solve(scene);
         } catch (const std::exception& e) {
             result.error = e.what();
         }

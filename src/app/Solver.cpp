@@ -18,8 +18,9 @@ double now() {
 constexpr double kGap = 0.1;        // between two taps: a press, its release, the next press
 constexpr double kFairShift = 0.3;  // a player's hand is this early or late
 constexpr double kTooSoon = 1.5;    // after the start, a tap that could go before it must
-constexpr int kPreStartSlots = 4;   // taps before the start, 0.1 s apart from 0.3 s
-constexpr double kPreStartFirst = 0.3;
+constexpr int kPreStartSlots =
+    4;  // taps before the start, 0.1 s apart from 0.4 s: 0.3 s either way still before it
+constexpr double kPreStartFirst = 0.4;
 constexpr double kScanSpan = 4.0;  // how far a window is looked for on each side of a tap
 constexpr int kScanStep = 2;       // frames between the moments tried
 // Lead times before a vehicle comes within reach of a piece, and delays after it leaves.
@@ -167,10 +168,12 @@ std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule
     // A light or barrier lets go after its hold: the moment to hold it again, or to act on what it kept.
     for (const SolverTap& tap : schedule) {
         const std::string& kind = targets_[static_cast<std::size_t>(tap.target)].kind;
-        if (isPreStart(tap) || (kind != "light" && kind != "barrier")) continue;
+        if (kind != "light" && kind != "barrier") continue;
+        // Held before the start, it counts its hold from the start: physics time stands still until then.
+        const double from = isPreStart(tap) ? kStartAt : tap.time;
         for (int t = 0; t < targets; ++t) {
-            raw.push_back({tap.time + kHold + 0.1, t});
-            raw.push_back({tap.time + kHold + 0.5, t});
+            raw.push_back({from + kHold + 0.1, t});
+            raw.push_back({from + kHold + 0.5, t});
         }
     }
 
@@ -284,8 +287,7 @@ void Solver::checkFairness(const std::string& scene, const std::vector<SolverTap
     std::vector<std::vector<SolverTap>> tries;
     std::vector<std::size_t> of;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (isPreStart(schedule[i])) continue;
-        windows[i].fair = schedule[i].time - kStartAt >= kTooSoon;
+        windows[i].fair = isPreStart(schedule[i]) || schedule[i].time - kStartAt >= kTooSoon;
         for (double shift : {-kFairShift, kFairShift}) {
             tries.push_back(schedule);
             tries.back()[i].time += shift;
@@ -310,6 +312,11 @@ SolverResult Solver::solve(const std::string& scene) {
     const fw::Json root = runOne(scene, {}, false);
     if (!root.at("ok").asBool()) {
         result.error = root.at("error").asString();
+        return result;
+    }
+    if (root.at("start").asNumber() < 0) {
+        result.error = "the level did not start with a hold at " + scriptTime(kStartAt) +
+                       " s (not a level, or one that waits for a hint box)";
         return result;
     }
     for (const fw::Json& t : root.at("targets").asArray())
@@ -417,6 +424,7 @@ SolverResult Solver::solve(const std::string& scene) {
         result.script = scriptOf(result.schedule, targets_, comments);
         tell(scene, "replaying the schedule");
         const fw::Json replay = runOne(scene, result.schedule, true);
+        result.replaySeconds = kStartAt + options_.seconds;
         result.verified = wins(replay, clicks_);
         if (replay.at("ok").asBool()) result.report = replay.at("report");
     }
@@ -451,8 +459,13 @@ fw::Json Solver::toJson(const SolverResult& result) {
         }
         taps.push(std::move(t));
     }
+    fw::Json targets = fw::Json::array();
+    for (const SolverResult::Target& t : result.targets)
+        targets.push(
+            fw::Json::object({{"object", fw::Json::string(t.path)}, {"kind", fw::Json::string(t.kind)}}));
     fw::Json out = fw::Json::object({
         {"scene", fw::Json::string(result.scene)},
+        {"targets", std::move(targets)},
         {"min_clicks", fw::Json::number(result.minClicks)},
         {"par", result.par < 0 ? fw::Json() : fw::Json::number(result.par)},
         {"schedules", fw::Json::number(static_cast<double>(result.schedules))},
@@ -463,6 +476,9 @@ fw::Json Solver::toJson(const SolverResult& result) {
         {"coverage", coverageOf(result)},
         {"seconds", fw::Json::number(result.seconds)},
     });
-    if (!result.report.isNull()) out.set("report", result.report);
+    if (!result.report.isNull()) {
+        out.set("replay_seconds", fw::Json::number(result.replaySeconds));
+        out.set("report", result.report);
+    }
     return out;
 }

@@ -57,12 +57,13 @@ struct SolverResult {
     bool exhausted = false;                  // every candidate within the bound was tried
     bool verified = false;                   // the stored script, replayed for the full time, wins
     fw::Json report;                         // the sim report of that replay
-    double seconds = 0;                      // wall-clock time of the solve
+    double replaySeconds = 0;  // its length: `ferrowick sim --seconds` this long gives the same report
+    double seconds = 0;        // wall-clock time of the solve
 };
 
 class Solver {
 public:
-    static constexpr double kStartAt = 1.0;  // the hold that starts the level
+    static constexpr double kStartAt = 1.2;  // the hold that starts the level
     static constexpr double kHoldFor = 0.3;
     static constexpr double kFps = 30;  // levels run at 30 frames a second: taps land on frames
 

@@ -84,12 +84,15 @@ fw::Json solveJson(const std::string& scene, const std::string& options, int* st
     return fw::Json::parse(o.out, "solve");
 }
 
-// Plays `script` on `scene` with `ferrowick sim` for the solver's full time; returns the report.
-std::string simReport(const std::string& scene, const std::string& script, const std::string& assets) {
+// Plays `script` on `scene` with `ferrowick sim` for the solver's full time (its hold at 1.2 s and
+// 90 s of play); returns the report.
+std::string simReport(const std::string& scene, const std::string& script, const std::string& assets,
+                      double seconds = 91.2) {
     const fs::path file =
         fs::path(::testing::TempDir()) / ("solver-" + std::to_string(getpid()) + "-" + scene + ".script");
     std::ofstream(file) << script;
-    const Outcome o = ferrowick("sim " + scene + " --seconds 91 --script " + file.string() + assets);
+    const Outcome o = ferrowick("sim " + scene + " --seconds " + std::to_string(seconds) + " --script " +
+                                file.string() + assets);
     EXPECT_EQ(o.status, 0) << o.err;
     fs::remove(file);
     return o.out;
@@ -100,7 +103,7 @@ std::string simReport(const std::string& scene, const std::string& script, const
 std::string withTapAt(const std::string& object, double time) {
     char at[32];
     std::snprintf(at, sizeof at, "%.3f", std::floor(time * 1000 + 1e-6) / 1000);
-    return "1.0 hold 0.3\n" + std::string(at) + " tap " + object + "\n";
+    return "1.2 hold 0.3\n" + std::string(at) + " tap " + object + "\n";
 }
 
 int levelEnd(const std::string& report) {
@@ -130,13 +133,40 @@ TEST(Solver, FindsTheParWorkedOutByHandAndItsScheduleReplaysToAWinWithTheWorkers
 
         // The stored script, played by a fresh `ferrowick sim`, wins with par taps and three stars,
         // and gives exactly the report the solver's worker gave.
-        const std::string report = simReport(c.scene, result.at("script").asString(), assets);
+        const std::string report = simReport(c.scene, result.at("script").asString(), assets,
+                                             result.at("replay_seconds").asNumber());
         const fw::Json level = fw::Json::parse(report, "report").at("level");
         EXPECT_EQ(level.at("end").asInt(), 2);
         EXPECT_EQ(level.at("num_clicks").asInt(), c.par);
         EXPECT_EQ(level.at("stars").asInt(), 3) << "minClicks equals the par in these levels";
         EXPECT_EQ(report, result.at("report").dump() + "\n");
     }
+}
+
+TEST(Solver, ATrainHeldAtAStopIsLetGoInPlayAndLightingDynamiteIsNotCounted) {
+    // The station demo: the red train waits at the station until tapped, once both red passengers
+    // are aboard; a tap before it stops there is too soon. The rocks demo: one stick of dynamite on
+    // the red train's rocks, a tap the level does not count, so its par is 0 (its minClicks).
+    const fw::Json station = solveJson("level_station", " --max-taps 2 --jobs 8");
+    ASSERT_EQ(station.at("par").asInt(), 1);
+    const fw::Json& tap = station.at("taps").asArray().at(0);
+    EXPECT_EQ(tap.at("object").asString(), "station");
+    EXPECT_FALSE(tap.at("before_start").asBool());
+    EXPECT_TRUE(tap.at("fair").asBool());
+    EXPECT_EQ(levelEnd(simReport("level_station", station.at("script").asString(), "")), 2);
+    EXPECT_NE(levelEnd(simReport("level_station", withTapAt("station", tap.at("from").asNumber() - 0.3), "")),
+              2);
+
+    const fw::Json rocks = solveJson("level_rocks", " --max-taps 2 --jobs 8");
+    ASSERT_TRUE(rocks.at("par").isNumber());
+    EXPECT_EQ(rocks.at("par").asInt(), 0);
+    EXPECT_EQ(rocks.at("min_clicks").asInt(), 0);
+    ASSERT_EQ(rocks.at("taps").asArray().size(), 1u) << "without the stick the train stops at its rocks";
+    EXPECT_EQ(rocks.at("taps").asArray()[0].at("object").asString(), "rocks_east");
+    const fw::Json level =
+        fw::Json::parse(simReport("level_rocks", rocks.at("script").asString(), ""), "report").at("level");
+    EXPECT_EQ(level.at("end").asInt(), 2);
+    EXPECT_EQ(level.at("stars").asInt(), 3);
 }
 
 TEST(Solver, TheOrderOfTwoTrainsAtOneSwitchLeavesOneRunAndATapBetweenThem) {
@@ -163,7 +193,9 @@ TEST(Solver, ALightThatMustBeTimedWinsOnlyInsideItsWindowWithTheTapInTheMiddle) 
     ASSERT_FALSE(tap.at("before_start").asBool()) << "before the start the hold is over too soon";
     const double from = tap.at("from").asNumber(), to = tap.at("to").asNumber();
     const double at = tap.at("time").asNumber();
-    EXPECT_GT(from, 1.5) << "a tap right at the start is too soon, so the window closes on both sides";
+    // The solver's earliest tap in play is 0.4 s after its hold at 1.2 s.
+    EXPECT_GT(from, 1.2 + 0.4 + 0.2)
+        << "a tap right at the start is too soon: the window closes on both sides";
     EXPECT_NEAR(at, (from + to) / 2, 1.0 / 30 + 1e-9);
     EXPECT_TRUE(tap.at("fair").asBool());
     for (auto [time, wins] :
@@ -227,8 +259,9 @@ TEST(Solver, WriteStoresTheScheduleAndTheParBesideTheLevelsSource) {
 }
 
 TEST(Solver, BadInputExitsWithStatusTwo) {
-    for (const char* args : {"solve no_such_level --jobs 2", "solve", "solve level_demo1 --jobs 0",
-                             "solve level_demo1 --max-taps x", "sim level_demo1 --jobs 2"}) {
+    for (const char* args :
+         {"solve no_such_level --jobs 2", "solve demo --jobs 2", "solve", "solve level_demo1 --jobs 0",
+          "solve level_demo1 --max-taps x", "sim level_demo1 --jobs 2"}) {
         SCOPED_TRACE(args);
         const Outcome o = ferrowick(args);
         EXPECT_EQ(o.status, 2) << o.out << o.err;

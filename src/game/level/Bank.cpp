@@ -59,10 +59,12 @@ void Bank::firstFrame() {
 
 void Bank::update() {
     if (!started) firstFrame();
+}
+
+void Bank::fixedUpdate() {
     if (!train || train->vel_act != 0) return;
     if (moneyEarned < moneyLimit) {
-        const auto step =
-            static_cast<std::int32_t>(std::floor(static_cast<float>(engine().time().deltaTime()) * 100));
+        const auto step = static_cast<std::int32_t>(std::floor(engine().time().fixedDeltaTime() * 100));
         const std::int32_t amount = std::min(step, moneyLimit - moneyEarned);
         moneyEarned += amount;
         WorldUpdater::gold_earned += static_cast<float>(amount);

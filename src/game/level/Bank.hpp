@@ -1,10 +1,11 @@
 #pragma once
 // A bank over up to three straights (its children tagged "via"). A locomotive of the bank's colour
 // that enters its trigger is held; while it stands the bank pays it gold, 100 per second of game
-// time floored per frame, up to `moneyLimit` over the whole level, with the coin animation running
-// while it pays. Locomotives of other colours run through. A tap lets the held train go, counted;
-// taps are guarded (game time running, the level started, more than 0.1 s since the start), and a
-// guarded tap with no train inside is refused.
+// time floored per physics step (2 a step), up to `moneyLimit` over the whole level, with the coin
+// animation running while it pays. (Floored per rendered frame, the gold a second would depend on
+// the frame rate: 90 at 30 frames a second, 60 at 60.) Locomotives of other colours run through. A tap lets
+// the held train go, counted; taps are guarded (game time running, the level started, more than 0.1 s since
+// the start), and a guarded tap with no train inside is refused.
 //
 // Over the bank a badge shows the gold left, except where the HUD sits while the level waits for
 // its start.
@@ -38,6 +39,7 @@ public:
 
     void start() override;
     void update() override;
+    void fixedUpdate() override;
     void onTriggerEnter(fw::Collider& other) override;
     void onTriggerExit(fw::Collider& other) override;
     void onTapReleased() override;

@@ -26,26 +26,33 @@ fw::Routine Cow::cantar() {
 }
 
 void Cow::moverseunpoquito() {
-    startRoutine(walk(gameObject().position() + fw::Vec3(10, 0, 0)));
+    walk_to = gameObject().position() + fw::Vec3(10, 0, 0);
+    wait_left = 1;
+    walking = false;
+    wandering = true;
 }
 
-fw::Routine Cow::walk(fw::Vec3 to) {
-    co_await fw::waitSeconds(1);
+void Cow::fixedUpdate() {
+    if (!wandering) return;
+    const float dt = static_cast<float>(engine().time().fixedDeltaTime());
     fw::GameObject& cow = gameObject();
-    const fw::Vec3 from = cow.position();
-    // Facing the way it goes, turned about the vertical only: the model looks along its +z.
-    fw::Vec3 angles = cow.eulerAngles();
-    angles.y = std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
-    cow.setEulerAngles(angles);
-    const float length = glm::distance(from, to);
-    constexpr float kSpeed = 1;  // units per second of game time
-    float walked = 0;
-    while (walked < length) {
-        co_await fw::nextFrame();
-        walked = std::min(length, walked + kSpeed * static_cast<float>(engine().time().deltaTime()));
-        cow.setPosition(from + (to - from) * (walked / length));
+    if (!walking) {
+        wait_left -= dt;
+        if (wait_left > 0) return;
+        walking = true;
+        walked = 0;
+        walk_from = cow.position();
+        // Facing the way it goes, turned about the vertical only: the model looks along its +z.
+        fw::Vec3 angles = cow.eulerAngles();
+        angles.y = std::atan2(walk_to.x - walk_from.x, walk_to.z - walk_from.z) * 57.29578f;
+        cow.setEulerAngles(angles);
+        return;
     }
-    moverseunpoquito();
+    constexpr float kSpeed = 1;  // units per second of game time
+    const float length = glm::distance(walk_from, walk_to);
+    walked = std::min(length, walked + kSpeed * dt);
+    if (length > 0) cow.setPosition(walk_from + (walk_to - walk_from) * (walked / length));
+    if (walked >= length) moverseunpoquito();
 }
 
 void Cow::blow(fw::Vec3 v) {

@@ -18,12 +18,18 @@ public:
     // cow's audio source, if it has an enabled one.
     virtual fw::Routine cantar();
     // One wander step: after 1 s, walks 10 units towards +x at 1 unit per second facing the way it
-    // goes, then takes the next step.
+    // goes, then takes the next step. The walk goes on in physics steps of game time, so a wandering
+    // cow is where it is at a moment of the game whatever the frames' lengths.
     virtual void moverseunpoquito();
     // Thrown by a train: gravity on, velocity `v` (units per second), achievement blow_cow.
     virtual void blow(fw::Vec3 v);
     void update() override {}
+    void fixedUpdate() override;
 
 private:
-    fw::Routine walk(fw::Vec3 to);
+    bool wandering = false;
+    float wait_left = 0;  // game seconds before the step's walk begins
+    bool walking = false;
+    fw::Vec3 walk_from{0, 0, 0}, walk_to{0, 0, 0};
+    float walked = 0;  // units along the step
 };

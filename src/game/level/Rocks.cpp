@@ -64,14 +64,17 @@ void Rocks::kaboom() {
     if (dyn) dyn->setActive(true);
     time_remaining = kFuseSeconds;
     --WorldUpdater::num_tnt_restantes;
-    WorldUpdater::time_last_bomb = static_cast<float>(engine().time().realtimeSinceStartup());
+    // Game time, which the train's rocks test compares it with.
+    WorldUpdater::time_last_bomb = static_cast<float>(engine().time().time());
     if (high) high->setClick();
     playClip(mecha_clip, 0.8f);
 }
 
-void Rocks::update() {
+void Rocks::fixedUpdate() {
+    // The fuse burns in physics steps: counted a rendered frame at a time, the track would come
+    // free at a step that depends on how long the frames take, and the waiting train with it.
     if (explotado) {
-        if (time_remaining > 0) time_remaining -= static_cast<float>(engine().time().deltaTime());
+        if (time_remaining > 0) time_remaining -= static_cast<float>(engine().time().fixedDeltaTime());
         if (time_remaining <= 0 && !explotado_del_todo) {
             time_remaining = 0;
             if (exp) exp->setActive(true);
@@ -91,6 +94,9 @@ void Rocks::update() {
             explotado_del_todo = true;
         }
     }
+}
+
+void Rocks::update() {
     if (WorldUpdater::num_tnt_restantes == 0 && !deshabilitado) {
         if (high) high->setDisabled();
         deshabilitado = true;

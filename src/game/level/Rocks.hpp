@@ -43,7 +43,8 @@ public:
     virtual void DoOnMouseUp();
     virtual void kaboom();
     virtual void setFrenando(bool fr);
-    void update() override;
+    void fixedUpdate() override;  // the fuse
+    void update() override;       // the greying out
 
 private:
     void playClip(const std::shared_ptr<const fw::AudioClip>& clip, float volume);

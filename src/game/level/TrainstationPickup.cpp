@@ -78,7 +78,10 @@ void TrainstationPickup::onTriggerExit(fw::Collider& other) {
     if (high) high->setDisabled();
 }
 
-void TrainstationPickup::update() {
+void TrainstationPickup::fixedUpdate() {
+    // Boarding is looked at in physics steps, with the step's game time: looked at once a rendered
+    // frame, a passenger would board later on a slower machine, and a tap close before that would
+    // leave them behind there and not here.
     if (!train || train->vel_act != 0) return;
     const int i = WorldUpdater::colorIndex(train->color);
     if (i < 0 || static_cast<std::size_t>(i) >= num_passengers.size()) return;

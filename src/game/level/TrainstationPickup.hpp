@@ -37,7 +37,7 @@ public:
 
     void start() override;
     void onGUI() override;
-    void update() override;
+    void fixedUpdate() override;  // the boarding
     virtual void stopFlecha();
     void onTriggerEnter(fw::Collider& other) override;
     void onTriggerExit(fw::Collider& other) override;

@@ -136,7 +136,7 @@ public:
     static inline std::int32_t num_clicks = 0;        // taps accepted so far
     static inline std::int32_t num_clicks_final = 0;  // num_clicks frozen when the level is won
     static inline std::int32_t num_tnt_restantes = 0;  // sticks of dynamite left
-    static inline float time_last_bomb = 0;            // real seconds when the last stick was lit
+    static inline float time_last_bomb = 0;            // game seconds when the last stick was lit
     static inline float gold_earned = 0;
     static inline std::array<std::int32_t, 4> passengers_earned{};  // by colour - 1
     static inline std::int32_t num_trenes_equibocados = 0;          // trains stopped at a wrong colour

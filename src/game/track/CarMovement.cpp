@@ -42,6 +42,8 @@ void CarMovement::fixedUpdate() {
     CarWheelsMove* front = train_del.get();
     CarWheelsMove* rear = train_tras.get();
     if (!front || !rear) return;
+    front->UpdateVia();
+    rear->UpdateVia();
 
     const float dt = static_cast<float>(engine().time().fixedDeltaTime());
     const bool touching = parachoq && parachoq->chocando;

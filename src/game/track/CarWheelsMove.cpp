@@ -24,10 +24,6 @@ void CarWheelsMove::start() {
     nextz = p.z;
 }
 
-void CarWheelsMove::update() {
-    UpdateVia();
-}
-
 void CarWheelsMove::UpdateVia() {
     const fw::Vec3 p = gameObject().position();
     const int x = TrackGrid::cellOf(p.x);

@@ -1,10 +1,12 @@
 #pragma once
 // The axle follower of a car: one on each axle object (tagged "trainpoint", named "TrainPointDel" at
 // the front and "TrainPointTras" at the rear, children of the car). It mirrors the train's bogie
-// follower with the road's own rules: the road registry (cells with no level) is asked once a
-// rendered frame when the axle's cell has changed, and the entered road piece hands over a straight
-// (kind 1, half-length 10) or a quarter curve (kind 2) through `setTipoVia`; the car controller
-// moves the axle along it once a physics step, on the physics step's length.
+// follower with the road's own rules: the road registry (cells with no level) is asked when the
+// axle's cell has changed, and the entered road piece hands over a straight (kind 1, half-length 10)
+// or a quarter curve (kind 2) through `setTipoVia`; the car controller has both axles look the road
+// up and then moves them along it once a physics step, on the physics step's length. (Looked up once
+// a rendered frame, an axle would run on past a piece's end for as many steps as a frame holds, and
+// a car's path would depend on how long the machine's frames take.)
 //
 // Cars keep to the right-hand lane: on a straight along x at 2.2 units to the side of the piece's
 // centre line, along +z 2.2, along -z 2.1; on a curve the lane radius is 7.9 (inner) or 12.35
@@ -44,8 +46,7 @@ public:
 
     virtual void setOtherWheels(CarWheelsMove* other);
     void start() override;
-    // The road lookup, once a rendered frame.
-    void update() override;
+    // The road lookup, once a physics step before the car moves (called by the car controller).
     virtual void UpdateVia();
     virtual void calculateNextPoint(float vel_act, int sentido);
     virtual void moveNextPoint(float vel_act);

@@ -215,7 +215,9 @@ void TrainMovement::judgeStop() {
 }
 
 bool TrainMovement::rocksBlocked() const {
-    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
+    // Game time, at the physics step: the real clock read inside a step is the frame's, so the step
+    // at which a train gave up waiting would depend on how long the frames take.
+    const float now = static_cast<float>(engine().time().time());
     return train_del->is_rocks && WorldUpdater::num_tnt_restantes == 0 &&
            now - WorldUpdater::time_last_bomb > 2;
 }

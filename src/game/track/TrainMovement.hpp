@@ -13,8 +13,8 @@
 // and then falls and tumbles as a free body with its burnt look, smoke and explosion.
 //
 // Speeds are units per second; like the bogies, every advance uses the nominal frame step of the
-// level's frame rate although it happens in the physics step. Time spent derailed counts physics steps; the
-// teleport guard counts game time; the rocks test counts real time.
+// level's frame rate although it happens in the physics step. Time spent derailed counts physics
+// steps; the teleport guard and the rocks test count game time.
 //
 // The vehicle's model faces along its local -y axis with +z up (rotated by 270 degrees about x
 // into the world), so its children are placed in that frame.

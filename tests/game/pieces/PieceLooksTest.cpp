@@ -166,6 +166,7 @@ TEST_F(PiecesTest, APayingBanksCoinTurnsAboutTheUpright) {
     TrainMovement& train = vehicle("locomotive", "train", {-40, 0, 0}, 0, bank.trainColor);
     runUntil([&] { return bank.train && train.vel_act == 0; }, 1000);
     ASSERT_EQ(train.vel_act, 0);
+    frame();  // the bank pays from the physics step after the one the train came to rest in
     ASSERT_TRUE(bank.coins && bank.coins->activeInHierarchy());
     const fw::MeshRenderer* drawn = bank.coins->getComponent<fw::MeshRenderer>();
     ASSERT_TRUE(drawn && drawn->meshData && !drawn->meshData->positions.empty());

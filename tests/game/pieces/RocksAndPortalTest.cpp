@@ -1,11 +1,17 @@
-// Rock falls and their dynamite, and portals: the fuse on game time, greying out when the dynamite
-// is gone, the loss of a train left waiting at rocks, and the jump to a partner portal.
+// Rock falls and their dynamite, cows and portals: the fuse on game time, in physics steps whatever
+// the frames last, greying out when the dynamite is gone, the loss of a train left waiting at rocks,
+// a wandering cow's walk, and the jump to a partner portal.
 
 #include "PiecesFixture.hpp"
 
 #include "engine/render/Animation.hpp"
+#include "game/level/Cow.hpp"
 #include "game/level/Portal.hpp"
 #include "game/level/Rocks.hpp"
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,7 +48,7 @@ TEST_F(RocksTest, OneStickForTwoFallsGreysBothOutAndATrainWaitingAtTheSecondFail
     EXPECT_FALSE(train.finalizado) << "dynamite is left: it waits";
 
     ASSERT_TRUE(tap(*first));
-    const double litAt = engine.time().realtimeSinceStartup();
+    const double litAt = gameTime();
     EXPECT_EQ(WorldUpdater::num_tnt_restantes, 0);
     EXPECT_EQ(WorldUpdater::num_clicks, 0) << "dynamite is not a counted tap";
     EXPECT_TRUE(rocks(first).explotado);
@@ -58,16 +64,16 @@ TEST_F(RocksTest, OneStickForTwoFallsGreysBothOutAndATrainWaitingAtTheSecondFail
 
     // The first blows up a second after it was lit; its straights let trains go.
     runUntil([&] { return rocks(first).explotado_del_todo; }, 100);
-    EXPECT_NEAR(engine.time().realtimeSinceStartup() - litAt, 1.0, 0.041);
+    EXPECT_NEAR(gameTime() - litAt, 1.0, 0.041);
     EXPECT_EQ(WorldUpdater::error_cause, "");
     EXPECT_FALSE(rocks(first).vias[0]->frenando);
     EXPECT_FALSE(first->findChild("hilight_plane")->activeSelf());
     EXPECT_TRUE(first->findChild("explosion")->activeSelf());
 
-    // The train at the second fails once 2 s of real time have passed since the stick was lit.
+    // The train at the second fails once 2 s of game time have passed since the stick was lit.
     runUntil([&] { return !WorldUpdater::error_cause.empty(); }, 500);
     EXPECT_EQ(WorldUpdater::error_cause, "NOT_ENOUGH_DYNAMITE_TO_CONTINUE");
-    EXPECT_NEAR(engine.time().realtimeSinceStartup() - litAt, 2.0, 0.041);
+    EXPECT_NEAR(gameTime() - litAt, 2.0, 0.041);
     EXPECT_TRUE(train.finalizado);
 }
 
@@ -84,6 +90,69 @@ TEST_F(RocksTest, RocksTappedBeforeTheStartBlowUpOneSecondAfterIt) {
     EXPECT_NEAR(gameTime() - startedAt, 1.0, 0.021);
     EXPECT_TRUE(first->findChild("rocks")->getComponent<fw::Animation>()->isPlaying("Take 001"));
 }
+
+// The same, on frames of one physics step, of a level's 1/30 s, of five steps and of 0.3 s.
+class RocksOnFramesTest : public RocksTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(RocksOnFramesTest, TheFuseFreesTheTrackOneSecondOfGameTimeAfterTheTapWhateverTheFramesLast) {
+    running(5);
+    ASSERT_TRUE(tap(*first));
+    // The physics steps of the fuse, as they happen.
+    double litAt = -1, freeAt = -1;
+    engine.addFixedStepHook([&] {
+        if (litAt < 0) litAt = engine.time().fixedTime();
+        if (freeAt < 0 && !rocks(first).vias[0]->frenando) freeAt = engine.time().fixedTime();
+    });
+    const double length = GetParam();
+    const double tappedAt = gameTime();
+    while (freeAt < 0 && gameTime() < tappedAt + 3) {
+        engine.frame(length);
+        audio.update(length);
+    }
+    ASSERT_GE(freeAt, 0);
+    // 1 s of steps of 0.02 s (a hair more, for the single-precision sum), from the step after the
+    // tap: neither rounded up to a frame's end nor cut short by one.
+    EXPECT_GE(freeAt - litAt, 1.0 - 0.02 - 1e-9);
+    EXPECT_LE(freeAt - litAt, 1.0 + 0.02 + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, RocksOnFramesTest, ::testing::Values(0.02, 1.0 / 30, 0.1, 0.3),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(static_cast<int>(std::lround(info.param * 1000))) + "ms";
+                         });
+
+// A wandering cow, on frames of several lengths: still for 1 s, then 1 unit a second of game time
+// for 10 units, still for 1 s again, and on.
+class CowOnFramesTest : public PiecesTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(CowOnFramesTest, AWanderingCowIsWhereTheWanderRulePutsItAtEachMomentOfGameTime) {
+    running(5);
+    fw::GameObject* cow = engine.instantiate("Cow", {3, 0.5f, 4}, fw::Quat(1, 0, 0, 0));
+    ASSERT_NE(cow, nullptr);
+    cow->getComponent<Cow>()->paseando = true;
+    const double length = GetParam();
+    const double begin = gameTime();
+    const auto until = [&](double t) {
+        while (gameTime() < begin + t - 1e-9) {
+            engine.frame(length);
+            audio.update(length);
+        }
+    };
+    // At game time t after set-up: 0 until 1 s, then t - 1 until 11 s, 10 until 12 s, then t - 2;
+    // a step of 0.02 s at most behind or ahead where a walk begins or ends within the frame.
+    for (const auto& [t, walked] :
+         std::vector<std::pair<double, double>>{{0.6, 0}, {3, 2}, {6, 5}, {11.6, 10}, {15, 13}}) {
+        until(t);
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(cow->position().x - 3, walked, 0.06);
+        EXPECT_NEAR(cow->position().z, 4, 1e-5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, CowOnFramesTest, ::testing::Values(0.02, 1.0 / 30, 0.1, 0.3),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(static_cast<int>(std::lround(info.param * 1000))) + "ms";
+                         });
 
 TEST_F(PiecesTest, APortalWhosePartnerFacesYawZeroSendsTheTrainOnAtHeadingNinetyAboveIt) {
     camera({0, 0, 0});

@@ -88,7 +88,9 @@ TEST_F(StationTest, ItsColourBoardsOneEveryTwoSecondsThenTheStationChimesAndBlin
     }
     ASSERT_EQ(boarded.size(), 2u);
     EXPECT_GT(stoodAt, 2);
-    EXPECT_NEAR(boarded[0], stoodAt, 1e-9) << "in the frame it came to rest";
+    EXPECT_NEAR(boarded[0] - stoodAt, 0.02, 1e-9)
+        << "at the physics step after it came to rest (the station, laid first, looks before the train "
+           "moves)";
     EXPECT_NEAR(boarded[1] - boarded[0], 2.0, 0.021);
     EXPECT_EQ(played("passenger_up"), 2);
     EXPECT_FALSE(station->passenger_queue[0][0]->activeSelf());
@@ -152,8 +154,11 @@ protected:
 TEST_F(BankTest, ItPaysThreeHundredInAllAtAHundredASecond) {
     TrainMovement& train = arrive(1);
     ASSERT_EQ(train.vel_act, 0);
-    const int first = bank->moneyEarned;  // the frame it came to rest paid already
-    EXPECT_EQ(first, 2) << "0.02 s of game time: floor(2.0)";
+    // The bank was laid before the train, so in the step the train came to rest in it still saw it
+    // moving: it pays from the next step on.
+    EXPECT_EQ(bank->moneyEarned, 0);
+    frame();
+    EXPECT_EQ(bank->moneyEarned, 2) << "a physics step of 0.02 s: floor(2.0)";
     EXPECT_TRUE(coinsShown());
     frames(49);
     EXPECT_EQ(bank->moneyEarned, 100) << "one second";
@@ -169,16 +174,25 @@ TEST_F(BankTest, ItPaysThreeHundredInAllAtAHundredASecond) {
     EXPECT_GT(train.vel_act, 0);
 }
 
-TEST_F(BankTest, AtThirtyFramesASecondAFramePaysThreeAndAFrameUnderAHundredthPaysNone) {
+TEST_F(BankTest, ItPaysAHundredASecondOfGameTimeWhateverTheFramesLast) {
     ASSERT_EQ(arrive(1).vel_act, 0);
     frame();
-    const int before = bank->moneyEarned;
-    frameOf(1.0 / 30);
-    EXPECT_EQ(bank->moneyEarned - before, 3);
-    EXPECT_TRUE(coinsShown());
-    frameOf(0.009);
-    EXPECT_EQ(bank->moneyEarned - before, 3);
-    EXPECT_FALSE(coinsShown()) << "a frame that pays nothing stops the coins";
+    // Half a second of frames of each length: 25 physics steps, 50 gold, however they are cut up (a
+    // frame of 1/30 s pays 3 or 4 by its steps, not floor(3.33); one of 9 ms none or 2).
+    for (const double length : {1.0 / 30, 1.0 / 60, 1.0 / 15, 0.009, 0.1}) {
+        SCOPED_TRACE(length);
+        const int before = bank->moneyEarned;
+        const double stepsBefore = engine.time().fixedTime() / 0.02;
+        for (int i = 0; i < std::lround(0.5 / length); ++i) {
+            frameOf(length);
+            EXPECT_TRUE(coinsShown()) << "paying: a frame without a step does not stop the coins";
+        }
+        const long steps = std::lround(engine.time().fixedTime() / 0.02 - stepsBefore);
+        EXPECT_EQ(bank->moneyEarned - before, 2 * steps);
+        if (std::fabs(std::lround(0.5 / length) * length - 0.5) < 1e-9) {
+            EXPECT_EQ(steps, 25);
+        }
+    }
 }
 
 TEST_F(BankTest, ALocomotiveOfAnotherColourRunsThrough) {

@@ -53,7 +53,6 @@ TEST_F(CarTest, CarsKeepToTheirLanesRoundTheLoopBothWays) {
     ASSERT_EQ(cars.size(), 8u);
     struct Seen {
         glm::dvec2 last;
-        const Road* piece = nullptr;  // the one the axle followed in the last step
         std::set<std::string> pieces;
         std::set<double> radii;
     };
@@ -62,7 +61,6 @@ TEST_F(CarTest, CarsKeepToTheirLanesRoundTheLoopBothWays) {
     for (CarMovement* c : cars)
         for (const CarWheelsMove* axle : axlesOf(c)) {
             seen[axle].last = {axle->nextx, axle->nextz};
-            seen[axle].piece = axle->currentVia.get();
         }
     int checked = 0;
     for (int step = 0; step < 3000; ++step) {  // 60 s: about three laps
@@ -73,14 +71,9 @@ TEST_F(CarTest, CarsKeepToTheirLanesRoundTheLoopBothWays) {
                 Seen& s = seen[axle];
                 const glm::dvec2 at(axle->nextx, axle->nextz);
                 const glm::dvec2 moved = at - s.last;
-                // The step moved the axle along the piece it was on; a curve entered after the
-                // step puts it on its lane at once.
-                const Road* piece = s.piece;
-                if (axle->currentVia.get() != piece &&
-                    dynamic_cast<const Road_curve*>(axle->currentVia.get()))
-                    piece = axle->currentVia.get();
+                // The step looked the road up before it moved the axle, along the piece it holds.
+                const Road* piece = axle->currentVia.get();
                 s.last = at;
-                s.piece = axle->currentVia.get();
                 ASSERT_NE(piece, nullptr);
                 const fw::GameObject& p = piece->gameObject();
                 const std::string where =
@@ -129,6 +122,7 @@ TEST_F(CarTest, AnAxleEnteringACurveTakesTheLaneOnItsSideOfTenUnits) {
         axleObject.setPosition({static_cast<float>(at.x), 4.24f, static_cast<float>(at.y)});
         CarWheelsMove& axle = axleObject.addComponent<CarWheelsMove>();
         frame();
+        axle.UpdateVia();  // what the car controller has each of its axles do at each step
         ASSERT_EQ(axle.currentVia.get(), curve.getComponent<Road_curve>());
         EXPECT_EQ(axle.tipo_via, 2);
         EXPECT_FLOAT_EQ(axle.radius, from < 10 ? 7.9f : 12.35f);
@@ -227,7 +221,8 @@ TEST_F(CarTest, OnlyTwoFrontAxlesAreHeldByAPiece) {
         o.setTag("trainpoint");
         o.setPosition({55.0f + i, 4.24f, 0.3f});
         axles.push_back(&o.addComponent<CarWheelsMove>());
-        frame();  // each enters the piece in turn
+        frame();
+        axles.back()->UpdateVia();  // each enters the piece in turn (a car has its axles look up)
     }
     EXPECT_EQ(p6.currentTrainWheel1.get(), axles[0]);
     EXPECT_EQ(p6.currentTrainWheel2.get(), axles[2]) << "the third displaced the second";
