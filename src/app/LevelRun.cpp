@@ -17,6 +17,7 @@
 #include "game/level/WorldUpdater.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/track/CarMovement.hpp"
+#include "game/track/Railway.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
 #include "game/track/TrainMovement.hpp"
 #include "game/track/TrainWheelsMove.hpp"
@@ -220,6 +221,11 @@ void LevelRun::sample(GameRuntime& runtime, double realTime) {
         if (front) {
             v.cellX = front->currentViaX;
             v.cellZ = front->currentViaZ;
+            if (const Railway* piece = front->currentVia.get()) {
+                const auto [known, added] = pieceIndex_.try_emplace(piece, static_cast<int>(pieces_.size()));
+                if (added) pieces_.push_back(piece->gameObject().path());
+                v.piece = known->second;
+            }
         }
         v.speed = t->vel_act;
         v.state = t->estado_tren;

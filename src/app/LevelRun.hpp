@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class GameRuntime;
@@ -45,6 +46,7 @@ struct LevelRunOptions {
 struct VehicleSample {
     float x = 0, z = 0;        // world position
     int cellX = 0, cellZ = 0;  // grid cell of the front bogie's piece (trains; 0 for cars)
+    int piece = -1;            // that piece, as an index into LevelRun::pieces(); -1 none
     float speed = 0;
     int state = 0;  // a train's estado_tren; 0 for cars
     bool finished = false, derailed = false;
@@ -88,8 +90,9 @@ public:
     const std::vector<RunVehicle>& vehicles() const { return vehicles_; }
     const std::vector<StepSample>& steps() const { return steps_; }
     const std::vector<TapTarget>& tapTargets() const { return tapTargets_; }
-    int levelEnd() const { return end_; }              // 0 running, 1 lost, 2 won
-    int taps() const { return taps_; }                 // taps the level accepted
+    const std::vector<std::string>& pieces() const { return pieces_; }  // object paths
+    int levelEnd() const { return end_; }                               // 0 running, 1 lost, 2 won
+    int taps() const { return taps_; }                                  // taps the level accepted
     int minClicks() const { return minClicks_; }       // the level's tap target for three stars
     double finishTime() const { return finishTime_; }  // real time the level ended; -1 never
 
@@ -103,6 +106,8 @@ private:
     std::vector<RunVehicle> vehicles_;
     std::vector<StepSample> steps_;
     std::vector<TapTarget> tapTargets_;
+    std::vector<std::string> pieces_;
+    std::unordered_map<const void*, int> pieceIndex_;  // a piece lives as long as the run's scene
     int end_ = 0, taps_ = 0, minClicks_ = 0;
     double finishTime_ = -1;
 };

@@ -17,7 +17,8 @@ int runMakerCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         errors << "ferrowick maker: " << why << '\n';
         return 2;
     };
-    if (line.rest.size() != 2 || line.rest[0] != "export") return fail("expected 'maker export OUT.scene'");
+    if (line.rest.size() != 2 || line.rest[0] != "export")
+        return fail("expected 'maker export OUT.scene'");  // or OUT.level
     const std::filesystem::path target = line.rest[1];
     try {
         const std::filesystem::path assets = line.assets.empty() ? GameRuntime::defaultAssets() : line.assets;
@@ -40,7 +41,8 @@ int runMakerCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         const MakerExport level = MakerExport::fromMapText(text, target.stem().string());
         if (!level.ok) return fail(level.error);
         for (const std::string& note : level.notes) errors << "ferrowick maker: note: " << note << '\n';
-        fw::SafeFile::writeAtomically(target, level.scene);
+        // A level file for assets/levels/, or else a scene.
+        fw::SafeFile::writeAtomically(target, target.extension() == ".level" ? level.levelFile : level.scene);
         out << "wrote " << target.string() << '\n';
         return 0;
     } catch (const std::exception& e) {

@@ -127,7 +127,7 @@ void describe(std::ostream& out, const SolverResult& r) {
         out << "    " << line;
         if (line.find(" tap ") != std::string::npos && tap < r.windows.size()) {
             const TapWindow& w = r.windows[tap++];
-            out << (w.beforeStart ? "    # before the start"
+            out << (w.beforeStart ? "    # starts the level"
                                   : "    # wins from " + fixed(w.from, 3) + " to " + fixed(w.to, 3) + " s" +
                                         (w.fair ? "" : " (unfair: not 0.3 s either side, or too soon)"));
         }

@@ -17,12 +17,9 @@ double now() {
 
 constexpr double kGap = 0.1;        // between two taps: a press, its release, the next press
 constexpr double kFairShift = 0.3;  // a player's hand is this early or late
-constexpr double kTooSoon = 1.5;    // after the start, a tap that could go before it must
-constexpr int kPreStartSlots =
-    4;  // taps before the start, 0.1 s apart from 0.4 s: 0.3 s either way still before it
-constexpr double kPreStartFirst = 0.4;
-constexpr double kScanSpan = 4.0;  // how far a window is looked for on each side of a tap
-constexpr int kScanStep = 2;       // frames between the moments tried
+constexpr double kTooSoon = 1.5;    // after the start, a tap that could start the level must
+constexpr double kScanSpan = 4.0;   // how far a window is looked for on each side of a tap
+constexpr int kScanStep = 2;        // frames between the moments tried
 // Lead times before a vehicle comes within reach of a piece, and delays after it leaves.
 constexpr double kLeads[] = {0.1, 0.6, 1.2, 2.0};
 constexpr double kAfterExit[] = {0.1, 0.5};
@@ -35,8 +32,13 @@ double timeOf(int frame) {
     return frame / Solver::kFps;
 }
 
-bool isPreStart(const SolverTap& tap) {
-    return tap.time < Solver::kStartAt;
+bool startedByTap(const std::vector<SolverTap>& schedule) {
+    return !schedule.empty() && schedule.front().starts;
+}
+
+// The first moment of play a tap can have: after the press that started the level is released.
+double firstInPlay(const std::vector<SolverTap>& schedule) {
+    return Solver::kStartAt + (startedByTap(schedule) ? 0 : Solver::kHoldFor) + kGap;
 }
 
 // A script time that fires on the frame of `time`: rounded down to the millisecond, which keeps
@@ -51,15 +53,6 @@ std::string seconds(double value, int decimals = 2) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-// Lays the taps made before the start on their slots, in order.
-void slotPreStart(std::vector<SolverTap>& schedule) {
-    std::stable_sort(schedule.begin(), schedule.end(),
-                     [](const SolverTap& a, const SolverTap& b) { return a.time < b.time; });
-    int slot = 0;
-    for (SolverTap& tap : schedule)
-        if (isPreStart(tap)) tap.time = kPreStartFirst + 0.1 * slot++;
 }
 
 bool won(const fw::Json& digest) {
@@ -86,16 +79,11 @@ std::string Solver::scriptOf(const std::vector<SolverTap>& schedule,
                              const std::vector<std::string>& comments) {
     std::ostringstream out;
     for (const std::string& c : comments) out << "# " << c << '\n';
-    bool held = false;
-    for (const SolverTap& tap : schedule) {
-        if (!held && !isPreStart(tap)) {
-            out << scriptTime(kStartAt) << " hold " << seconds(kHoldFor, 1) << '\n';
-            held = true;
-        }
+    // Any press while the level waits starts it: a hold, or the first tap.
+    if (!startedByTap(schedule)) out << scriptTime(kStartAt) << " hold " << seconds(kHoldFor, 1) << '\n';
+    for (const SolverTap& tap : schedule)
         out << scriptTime(tap.time) << " tap " << targets.at(static_cast<std::size_t>(tap.target)).path
             << '\n';
-    }
-    if (!held) out << scriptTime(kStartAt) << " hold " << seconds(kHoldFor, 1) << '\n';
     return out.str();
 }
 
@@ -128,20 +116,16 @@ void Solver::tell(const std::string& scene, const std::string& what) {
 std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule, const fw::Json& digest,
                                           long& cut) const {
     const double last = schedule.empty() ? -1 : schedule.back().time;
-    const bool inPlay = !schedule.empty() && !isPreStart(schedule.back());
     double cutoff = digest.at("cutoff").asNumber();
     if (cutoff < 0) cutoff = kStartAt + options_.seconds;
-    const double firstInPlay = std::max(timeOf(frameOf(kStartAt + kHoldFor + kGap)), last + kGap);
+    const double earliest = std::max(timeOf(frameOf(firstInPlay(schedule))), last + kGap);
     const int targets = static_cast<int>(targets_.size());
 
     std::vector<std::pair<double, int>> raw;  // in play: a time before it means as soon as it can
     std::vector<SolverTap> out;
-    if (!inPlay) {
-        const int preStart = static_cast<int>(schedule.size());
-        if (preStart < kPreStartSlots)
-            for (int t = 0; t < targets; ++t) out.push_back({kPreStartFirst + 0.1 * preStart, t});
-    }
-    for (int t = 0; t < targets; ++t) raw.push_back({firstInPlay, t});
+    if (schedule.empty())
+        for (int t = 0; t < targets; ++t) out.push_back({kStartAt, t, true});  // the tap that starts it
+    for (int t = 0; t < targets; ++t) raw.push_back({earliest, t});
     const fw::Json& events = digest.at("events");
     for (int t = 0; t < targets; ++t) {
         const fw::Json& e = events.asArray()[static_cast<std::size_t>(t)];
@@ -169,8 +153,7 @@ std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule
     for (const SolverTap& tap : schedule) {
         const std::string& kind = targets_[static_cast<std::size_t>(tap.target)].kind;
         if (kind != "light" && kind != "barrier") continue;
-        // Held before the start, it counts its hold from the start: physics time stands still until then.
-        const double from = isPreStart(tap) ? kStartAt : tap.time;
+        const double from = tap.time;
         for (int t = 0; t < targets; ++t) {
             raw.push_back({from + kHold + 0.1, t});
             raw.push_back({from + kHold + 0.5, t});
@@ -179,7 +162,7 @@ std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule
 
     std::set<std::pair<int, int>> seen;
     for (auto [time, target] : raw) {
-        const int frame = std::max(frameOf(time), frameOf(firstInPlay));
+        const int frame = std::max(frameOf(time), frameOf(earliest));
         if (timeOf(frame) >= cutoff) {
             ++cut;  // the run was decided by then
             continue;
@@ -196,35 +179,26 @@ std::vector<SolverTap> Solver::candidates(const std::vector<SolverTap>& schedule
 void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedule,
                        std::vector<TapWindow>& windows) {
     const std::size_t n = schedule.size();
-    // Before the start when it wins there: no hurry then. Moving one reorders the taps, so the
-    // search starts over after each move.
-    for (bool moved = true; moved;) {
-        moved = false;
-        if (std::count_if(schedule.begin(), schedule.end(), isPreStart) >= kPreStartSlots) break;
-        for (std::size_t i = 0; i < n && !moved; ++i) {
-            if (isPreStart(schedule[i])) continue;
-            std::vector<SolverTap> before = schedule;
-            before[i].time = kStartAt - 0.05;  // after the others made before the start
-            slotPreStart(before);
-            tell(scene, "placing taps");
-            if (wins(runOne(scene, before, false), clicks_)) {
-                schedule = before;
-                moved = true;
-            }
-        }
+    // One tap may start the level (its press does), when the schedule still wins so: no hurry
+    // for that one. The earliest that can, as the later ones have more time in play.
+    for (std::size_t i = 0; i < n && !startedByTap(schedule); ++i) {
+        std::vector<SolverTap> starting = schedule;
+        starting.erase(starting.begin() + static_cast<std::ptrdiff_t>(i));
+        starting.insert(starting.begin(), {kStartAt, schedule[i].target, true});
+        tell(scene, "placing taps");
+        if (wins(runOne(scene, starting, false), clicks_)) schedule = starting;
     }
     windows.assign(n, {});
     // Each tap in play to the middle of the moments it wins in, holding the others; twice, as
     // moving one may widen or narrow another's.
     for (int pass = 0; pass < (n > 1 ? 2 : 1); ++pass) {
         for (std::size_t i = 0; i < n; ++i) {
-            if (isPreStart(schedule[i])) {
-                windows[i] = {true, 0, kStartAt};
+            if (schedule[i].starts) {
+                windows[i] = {true, kStartAt, kStartAt};
                 continue;
             }
-            int low = frameOf(kStartAt + kHoldFor + kGap);
-            if (i > 0 && !isPreStart(schedule[i - 1]))
-                low = std::max(low, frameOf(schedule[i - 1].time + kGap));
+            int low = frameOf(firstInPlay(schedule));
+            if (i > 0) low = std::max(low, frameOf(schedule[i - 1].time + kGap));
             int high = frameOf(kStartAt + options_.seconds) - 1;
             if (i + 1 < n) high = std::min(high, frameOf(schedule[i + 1].time - kGap));
             const int at = frameOf(schedule[i].time);
@@ -287,7 +261,7 @@ void Solver::checkFairness(const std::string& scene, const std::vector<SolverTap
     std::vector<std::vector<SolverTap>> tries;
     std::vector<std::size_t> of;
     for (std::size_t i = 0; i < schedule.size(); ++i) {
-        windows[i].fair = isPreStart(schedule[i]) || schedule[i].time - kStartAt >= kTooSoon;
+        windows[i].fair = schedule[i].starts || schedule[i].time - kStartAt >= kTooSoon;
         for (double shift : {-kFairShift, kFairShift}) {
             tries.push_back(schedule);
             tries.back()[i].time += shift;
@@ -359,10 +333,13 @@ SolverResult Solver::solve(const std::string& scene) {
         std::vector<Node> next;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const fw::Json& d = digests[i];
-            // A tap the player could not make, or one that changed nothing (the level refused it, or
-            // it came too soon or too late to matter): the shorter schedule was tried already.
-            if (!d.at("ok").asBool() ||
-                d.at("hash").asString() == frontier[parents[i]].digest.at("hash").asString()) {
+            // A tap the player could not make, or one the level did not count that changed nothing
+            // (it refused it, or dynamite with no rocks in the way): the shorter schedule was tried
+            // already. A counted tap that changes nothing yet (a switch no train has reached by the
+            // end of this run) may matter to a later tap, and stays.
+            const fw::Json& parent = frontier[parents[i]].digest;
+            if (!d.at("ok").asBool() || (d.at("taps").asInt() == parent.at("taps").asInt() &&
+                                         d.at("hash").asString() == parent.at("hash").asString())) {
                 ++result.cut;
                 continue;
             }
@@ -410,13 +387,14 @@ SolverResult Solver::solve(const std::string& scene) {
             (made != static_cast<std::size_t>(result.par)
                  ? ", of " + std::to_string(made) + " made: the level does not count lighting dynamite"
                  : "") +
-            "), " + std::to_string(result.schedules) + " winning schedules found."};
+            "), " + std::to_string(result.schedules) +
+            (result.schedules == 1 ? " winning schedule found." : " winning schedules found.")};
         for (std::size_t i = 0; i < result.schedule.size(); ++i) {
             const TapWindow& w = result.windows[i];
             const std::string& path = targets_[static_cast<std::size_t>(result.schedule[i].target)].path;
             comments.push_back("tap " + std::to_string(i + 1) + " (" + path + "): " +
                                (w.beforeStart
-                                    ? std::string("before the start")
+                                    ? std::string("its press starts the level")
                                     : "wins from " + scriptTime(w.from) + " to " + scriptTime(w.to) + " s (" +
                                           seconds(w.from - kStartAt) + " to " + seconds(w.to - kStartAt) +
                                           " s after the start)"));

@@ -2,9 +2,9 @@
 // The level solver: the fewest taps that win a level, found by playing tap schedules through the
 // headless game (never a model of its rules). A schedule is a list of taps, each a moment and an
 // object; the search deepens one tap at a time, and the candidates for the next tap are read off
-// the run of the schedule so far (before the start; a few lead times before a vehicle comes within
-// reach of a piece, and just after it leaves; while a train stands; when a light's or barrier's
-// hold runs out). docs/levels.md says what it tries and what it cannot find.
+// the run of the schedule so far (the tap whose press starts the level; a few lead times before a
+// vehicle comes within reach of a piece, and just after it leaves; while a train stands; when a
+// light's or barrier's hold runs out). docs/levels.md says what it tries and what it cannot find.
 
 #include "app/SolverWorkers.hpp"
 #include "engine/core/Json.hpp"
@@ -25,16 +25,17 @@ struct SolverOptions {
 };
 
 struct SolverTap {
-    double time = 0;  // real seconds in the script; before `kStartAt` it is made before the start
-    int target = 0;   // index into SolverResult::targets
+    double time = 0;      // real seconds in the script
+    int target = 0;       // index into SolverResult::targets
+    bool starts = false;  // the first tap, at `kStartAt`, whose press starts the level (no hold)
 };
 
 // The moments a tap still wins in, holding the others where they are.
 struct TapWindow {
-    bool beforeStart = false;  // it wins before the start (then `from`, `to` are not scanned)
+    bool beforeStart = false;  // it starts the level (then `from`, `to` are not scanned)
     double from = 0, to = 0;
     // It wins 0.3 s earlier and 0.3 s later, and is not in the first 1.5 s of play (where it
-    // would have to be made before the start if it could).
+    // would have to be the tap that starts the level, if it could).
     bool fair = true;
 };
 
@@ -63,7 +64,7 @@ struct SolverResult {
 
 class Solver {
 public:
-    static constexpr double kStartAt = 1.2;  // the hold that starts the level
+    static constexpr double kStartAt = 1.2;  // the press that starts the level: a hold, or a tap
     static constexpr double kHoldFor = 0.3;
     static constexpr double kFps = 30;  // levels run at 30 frames a second: taps land on frames
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -179,6 +180,10 @@ std::vector<fw::Json> SolverWorkers::run(const std::vector<WorkerJob>& jobs,
                     ::dup2(quiet, 1);
                     ::dup2(quiet, 2);
                 }
+                // The run's scratch data folder in memory when it can be: the game syncs its save
+                // file to disk, and nothing of the folder reaches the report.
+                if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK) == 0)
+                    ::setenv("TMPDIR", "/dev/shm", 1);
                 const std::string text = runJob(jobs[next], assets_, settings_).dump();
                 _exit(writeAll(pipeFds[1], text) ? 0 : 3);
             }

@@ -130,6 +130,12 @@ TEST(Solver, FindsTheParWorkedOutByHandAndItsScheduleReplaysToAWinWithTheWorkers
         EXPECT_TRUE(result.at("verified").asBool());
         EXPECT_TRUE(result.at("coverage").at("exhausted").asBool());
         EXPECT_EQ(result.at("taps").asArray().size(), static_cast<std::size_t>(c.par));
+        // Any press while the level waits starts it: one tap at most comes first, and then no hold.
+        int starting = 0;
+        for (const fw::Json& tap : result.at("taps").asArray()) starting += tap.at("before_start").asBool();
+        EXPECT_LE(starting, 1);
+        const std::string script = result.at("script").asString();
+        EXPECT_EQ(script.find(" hold ") == std::string::npos, starting == 1) << script;
 
         // The stored script, played by a fresh `ferrowick sim`, wins with par taps and three stars,
         // and gives exactly the report the solver's worker gave.

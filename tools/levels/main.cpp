@@ -7,6 +7,8 @@
 
 #include "engine/core/Json.hpp"
 #include "game/levelfile/LevelCompiler.hpp"
+#include "game/levelfile/LevelFile.hpp"
+#include "game/progress/LevelSelection.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,19 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 1;
     }
+    // The level grid finds a level's name by its place in the catalogue.
+    for (int world = 0; world < LevelSelection::worldCount; ++world)
+        for (int position = 1; position <= LevelSelection::positionCount; ++position) {
+            if (LevelSelection::sceneName(world, position) != scene) continue;
+            const LevelFile file = LevelFile::parse(text.str());
+            const std::string key = "LEVEL_NAME_" + std::to_string(world) + "_" + std::to_string(position);
+            if (!file.name.empty() && file.name != key) {
+                std::cerr << level.string() << ":" << file.nameLine << ": the level at world " << world
+                          << ", position " << position << " is named by the key " << key
+                          << " (the level grid looks its name up by it), not " << file.name << "\n";
+                return 1;
+            }
+        }
     if (std::filesystem::exists(assets / "scenes" / (scene + ".scene"))) {
         std::cerr << level.string() << ":1: " << (assets / "scenes" / (scene + ".scene")).string()
                   << " is a hand-written scene of the same name: remove one of the two\n";

@@ -1,10 +1,12 @@
 // localecheck ROOT [--list]: checks ROOT/assets/locales/locales.tsv against the keys that ROOT/src
-// and the scene and template files of ROOT/assets use. Prints every problem as "path:line: what",
-// and exits 1 if there is any. --list prints each key found and where it was found.
+// and the scene, template and level files of ROOT/assets use (a level file's name and tutorial). Prints every
+// problem as "path:line: what", and exits 1 if there is any. --list prints each key found and where it was
+// found.
 
 #include "LocaleCheck.hpp"
 
 #include "engine/core/Json.hpp"
+#include "game/levelfile/LevelFile.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
         } catch (const fw::JsonError& e) {
             problems.push_back({fs::relative(file, root).string(), std::string("not readable: ") + e.what()});
         }
+    }
+    for (const fs::path& file : filesUnder(root / "assets", {".level"})) {
+        const LevelFile level = LevelFile::parse(readFile(file));
+        const std::string where = fs::relative(file, root).string() + ":";
+        if (!level.name.empty()) uses.push_back({level.name, where + std::to_string(level.nameLine)});
+        if (!level.tutorial.empty())
+            uses.push_back({level.tutorial, where + std::to_string(level.tutorialLine)});
     }
     const fs::path tableFile = root / "assets" / "locales" / "locales.tsv";
     if (!fs::is_regular_file(tableFile)) {

@@ -187,6 +187,9 @@ void WorldUpdater::layOut(float W, float H) {
     rect_bg = {0.3f * W, (H - c) * 0.5f - 0.05f * H, b, c};
     const float a = 0.5f * W * aspect(tex_ready3);
     rect_bg2 = {0, -0.4f * a, 0.5f * W, 0.5f * W * aspect(tex_ready)};
+    const float shown = rect_bg2.y + rect_bg2.height;
+    ready_scale = shown > READY_PANEL_BOTTOM * H ? READY_PANEL_BOTTOM * H / shown : 1;
+    rect_bg2 = {0, rect_bg2.y * ready_scale, rect_bg2.width * ready_scale, rect_bg2.height * ready_scale};
     const float s = 0.75f * a;
     rect_next = {static_cast<float>(static_cast<int>(W) / 2) - 0.5f * s, 0.58f * H, s, s};
     rect_tutorial_bottom_original = {0, 0.8f * H, W, 0.2f * H};
@@ -571,9 +574,16 @@ void WorldUpdater::showReadyButton(bool click, float alpha) {
     label(0, 0, W, 0.8f * H, 45 * sizeFactor,
           LocaleManager::getLiteral(intents_left > 0 ? "READY" : "NEED_TRAINS"));
     if (gui) gui->color.a = 1;
+    // "Level N", and under it the level's own name, in the part of the panel that shows.
+    const float shown = rect_bg2.y + rect_bg2.height;
     MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
-    label(0.02f * W, 0, rect_bg2.width, 0.8f * rect_bg2.height, 30 * sizeFactor,
+    label(0.02f * W, 0, rect_bg2.width, 0.8f * rect_bg2.height, 30 * ready_scale * sizeFactor,
           LocaleManager::getLiteral("NIVEL_NUMBER", "nivel", std::to_string(LevelSelection::currentLevel)));
+    if (!levelName.empty()) {
+        MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
+        label(0.02f * W, 0.55f * shown, 0.8f * rect_bg2.width, 0.4f * shown, 20 * ready_scale * sizeFactor,
+              LocaleManager::getLiteral(levelName));
+    }
 }
 
 void WorldUpdater::showBG2(float alpha) {

@@ -63,6 +63,11 @@ public:
     fw::GuiStyle butstyle, buttonstyle;
     fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_bg, rect_bg2,
         rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
+    // The ready panel keeps its look but lies in the band at the top of the screen that the level's
+    // camera keeps clear of the board (the level file's automatic camera frames the pieces below
+    // 0.17 of the height): it is shrunk, where it must be, so that what shows of it ends here.
+    static constexpr float READY_PANEL_BOTTOM = 0.15f;  // of the screen's height
+    float ready_scale = 1;                              // how much it was shrunk
 
     // --- the tutorial text box (class-wide: the pieces open and close it) ---
     static inline std::string tutorial_text;

@@ -21,7 +21,8 @@ LevelCamera::Point eyeFor(double x, double z, double y, double distance, double 
 
 // How far the points are from being balanced top to bottom on the 16:9 screen, the tighter of the
 // two in height: the room above them less the room below.
-double imbalance(const LevelCamera::Point& eye, double pitch, const std::vector<LevelCamera::Point>& points) {
+double imbalance(const LevelCamera::Point& eye, double pitch, const std::vector<LevelCamera::Point>& points,
+                 double bottomLine) {
     double top = 1e9, bottom = -1e9;
     for (const LevelCamera::Point& q : points) {
         double sx = 0, sy = 0;
@@ -29,7 +30,7 @@ double imbalance(const LevelCamera::Point& eye, double pitch, const std::vector<
         top = std::min(top, sy);
         bottom = std::max(bottom, sy);
     }
-    return (top - LevelCamera::TOP) - (LevelCamera::BOTTOM - bottom);
+    return (top - LevelCamera::TOP) - (bottomLine - bottom);
 }
 
 }  // namespace
@@ -48,17 +49,17 @@ bool LevelCamera::project(const Point& eye, double pitch, double fovDegrees, dou
     return true;
 }
 
-bool LevelCamera::fits(const Point& eye, double pitch, const std::vector<Point>& points) {
+bool LevelCamera::fits(const Point& eye, double pitch, const std::vector<Point>& points, double bottom) {
     for (const Shape& shape : kShapes)
         for (const Point& q : points) {
             double sx = 0, sy = 0;
             if (!project(eye, pitch, shape.fov, shape.aspect, q, sx, sy)) return false;
-            if (sx < LEFT || sx > RIGHT || sy < TOP || sy > BOTTOM) return false;
+            if (sx < LEFT || sx > RIGHT || sy < TOP || sy > bottom) return false;
         }
     return true;
 }
 
-LevelCamera::Point LevelCamera::frame(const std::vector<Point>& points, double pitch) {
+LevelCamera::Point LevelCamera::frame(const std::vector<Point>& points, double pitch, double bottom) {
     double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9, y = 0;
     for (const Point& q : points) {
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
@@ -72,14 +73,14 @@ LevelCamera::Point LevelCamera::frame(const std::vector<Point>& points, double p
         double low = minZ - 2000, high = maxZ + 2000;
         for (int i = 0; i < 80; ++i) {
             const double mid = (low + high) / 2;
-            (imbalance(eyeFor(x, mid, y, distance, pitch), pitch, points) < 0 ? low : high) = mid;
+            (imbalance(eyeFor(x, mid, y, distance, pitch), pitch, points, bottom) < 0 ? low : high) = mid;
         }
         return eyeFor(x, (low + high) / 2, y, distance, pitch);
     };
     double near = 1, far = 20000;
     for (int i = 0; i < 80; ++i) {
         const double mid = (near + far) / 2;
-        (fits(placed(mid), pitch, points) ? far : near) = mid;
+        (fits(placed(mid), pitch, points, bottom) ? far : near) = mid;
     }
     // A tenth of a unit farther than the limit, so that the rounded numbers in the scene still fit.
     const Point eye = placed(far * 1.002 + 0.2);

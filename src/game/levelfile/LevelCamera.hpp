@@ -15,14 +15,19 @@ struct LevelCamera {
     };
     // The free part of the screen, as fractions of its width and height from the top-left corner.
     static constexpr double LEFT = 0.05, RIGHT = 0.95, TOP = 0.17, BOTTOM = 0.95;
+    // A level with a tutorial text shows it in a box over the bottom fifth of the screen until the
+    // start: its pieces stay above it.
+    static constexpr double ABOVE_TUTORIAL = 0.78;
     static constexpr double PITCH = 55;  // degrees down from the horizontal
 
     // Screen point (fractions, y down) of `p` seen from `eye` with the given tilt, vertical field
     // of view and aspect ratio; false when it lies behind the camera.
     static bool project(const Point& eye, double pitch, double fovDegrees, double aspect, const Point& p,
                         double& sx, double& sy);
-    // True when every point lies in the free part of the screen at both screen shapes.
-    static bool fits(const Point& eye, double pitch, const std::vector<Point>& points);
+    // True when every point lies in the free part of the screen at both screen shapes, above
+    // `bottom` (a fraction of the height).
+    static bool fits(const Point& eye, double pitch, const std::vector<Point>& points,
+                     double bottom = BOTTOM);
     // The camera position that frames `points` (at least one).
-    static Point frame(const std::vector<Point>& points, double pitch = PITCH);
+    static Point frame(const std::vector<Point>& points, double pitch = PITCH, double bottom = BOTTOM);
 };

@@ -629,7 +629,9 @@ void Builder::checkReferences() {
 std::string Builder::camera() {
     LevelCamera::Point eye{level_.cameraX, level_.cameraY, level_.cameraZ};
     const double pitch = level_.manualCamera ? level_.cameraPitch : LevelCamera::PITCH;
-    if (!level_.manualCamera && !view_.empty()) eye = LevelCamera::frame(view_, pitch);
+    if (!level_.manualCamera && !view_.empty())
+        eye = LevelCamera::frame(view_, pitch,
+                                 level_.tutorial.empty() ? LevelCamera::BOTTOM : LevelCamera::ABOVE_TUTORIAL);
     std::string controller =
         "{\"type\": \"WorldUpdater\", \"minClicks\": " + std::to_string(level_.minClicks);
     if (!level_.name.empty()) controller += ", \"levelName\": " + quoted(level_.name);

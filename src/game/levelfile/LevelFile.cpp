@@ -125,6 +125,7 @@ LevelFile LevelFile::parse(std::string_view text) {
                 continue;
             }
             level.name = w[1];
+            level.nameLine = ln;
             continue;
         }
         if (word == "minClicks" || word == "numTNT" || word == "targetMoney") {
@@ -161,6 +162,7 @@ LevelFile LevelFile::parse(std::string_view text) {
                 continue;
             }
             level.tutorial = w[1];
+            level.tutorialLine = ln;
             if (w.size() == 4 && w[2] == "arrow" && isName(w[3])) {
                 level.arrow = w[3];
                 level.arrowLine = ln;

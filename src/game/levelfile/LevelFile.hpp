@@ -49,10 +49,11 @@ struct LevelPiece {
 
 struct LevelFile {
     std::string name;  // locale key of the level's own name
+    int nameLine = 0;
     int minClicks = 0, numTNT = 0, targetMoney = 0;
     std::array<int, 4> targetPassengers{0, 0, 0, 0};
     std::string tutorial, arrow;  // locale key; name of the piece the tutorial arrow points at
-    int arrowLine = 0;
+    int arrowLine = 0, tutorialLine = 0;
     bool manualCamera = false;
     double cameraX = 0, cameraY = 0, cameraZ = 0, cameraPitch = 55;
     std::string boardStyle;

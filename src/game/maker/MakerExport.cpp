@@ -77,6 +77,27 @@ std::optional<Placed> layoutFor(const std::string& code) {
     return std::nullopt;
 }
 
+// A piece of the export as a line of a level file: one-cell pieces by their cell, the two-by-two ones
+// by the cell a train enters them from and its heading there (a piece at no turn is entered at the
+// +x end of the block's -z row going -x, and a curve there turns right).
+std::string levelLine(const std::string& prefab, const std::string& name, double u, double v, int rotation) {
+    const auto cell = [](double a, double b) {
+        return std::to_string(static_cast<int>(std::lround(a))) + "," +
+               std::to_string(static_cast<int>(std::lround(b)));
+    };
+    if (prefab == "Railway_1x1")
+        return "straight " + cell(u, v) + " " + std::to_string(rotation % 180) + "\n";
+    if (prefab == "Railway_1x1_cross") return "crossing " + cell(u, v) + "\n";
+    // The entry cell's middle, half a cell right and down of the corner before turning, turned:
+    // local (x, z) goes to (x cos r + z sin r, -x sin r + z cos r).
+    const double r = rotation * 3.14159265358979 / 180;
+    const double ex = u + 0.5 * std::cos(r) - 0.5 * std::sin(r),
+                 ez = v - 0.5 * std::sin(r) - 0.5 * std::cos(r);
+    const std::string heading = std::to_string(((180 - rotation) % 360 + 360) % 360);
+    if (prefab == "Railway_2x2_curve") return "curve " + cell(ex, ez) + " " + heading + " right\n";
+    return "switch1 " + name + " " + cell(ex, ez) + " " + heading + "\n";
+}
+
 }  // namespace
 
 MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view sceneName) {
@@ -117,7 +138,7 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         return result;
     }
 
-    std::string pieces;
+    std::string pieces, levelLines;
     int lowX = Map::size_x, lowZ = Map::size_z, highX = -1, highZ = -1;
     std::optional<std::pair<std::pair<int, int>, int>> firstEnd;       // tile, direction it runs out
     std::optional<std::pair<std::pair<int, int>, int>> firstStraight;  // when there is no end
@@ -154,6 +175,7 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
             pieces += "    {\"prefab\": \"" + std::string(piece.prefab) + "\", \"name\": \"" + name +
                       "\", \"position\": [" + number(5 * (cx + u)) + ", 0, " + number(5 * (cz + v)) +
                       "], \"rotation\": [0, " + std::to_string(heading) + ", 0]},\n";
+            levelLines += levelLine(piece.prefab, name, cx + u, cz + v, heading);
         }
     }
 
@@ -201,6 +223,9 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         scene += "    {\"prefab\": \"locomotive\", \"name\": \"train\", \"position\": [" + number(x) +
                  ", 4.4, " + number(z) + "], \"rotation\": [270, " + std::to_string(90 * direction) +
                  ", 0]}\n";
+        levelLines += "train none " + std::to_string(3 * at.first + 1) + "," +
+                      std::to_string(3 * at.second + 1) + " " +
+                      std::to_string(((90 - 90 * direction) % 360 + 360) % 360) + "\n";
         if (!firstEnd)
             result.notes.push_back("the map has no dead end: the train starts on the first straight");
     } else {
@@ -209,6 +234,12 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
     }
     scene += "  ]\n}\n";
     result.scene = std::move(scene);
+    result.levelFile =
+        "# The level \"" + title +
+        "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three\n"
+        "# by three cells. Finish it by hand: destinations, the train's colour and wagons, lights,\n"
+        "# stations, levers, the level's targets (see docs/levels.md).\n" +
+        levelLines;
     result.ok = true;
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Turns a stored maker map into a level scene of the game, for a designer to finish by hand.
+// Turns a stored maker map into a level of the game, for a designer to finish by hand: as a scene,
+// and as a level file to finish in the level format.
 //
 // Each 15-unit maker tile becomes the block of 3 x 3 play cells (5 units) it covers: tile (X, Z) is
 // cells 3X to 3X + 2 by 3Z to 3Z + 2, and the track crosses the block's sides at their middle cells,
@@ -24,6 +25,7 @@
 struct MakerExport {
     bool ok = false;
     std::string scene;               // the scene file's text
+    std::string levelFile;           // the same level as a level file (assets/levels/NAME.level)
     std::vector<std::string> notes;  // for the designer
     std::string error;               // why nothing was exported
 

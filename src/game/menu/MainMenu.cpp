@@ -753,8 +753,14 @@ void MainMenu::drawLevelSelection() {
                 next_level = p;
                 next_level_time = now_;
             }
-            if (state == 4)
+            if (state == 4) {
                 label(r.x + 0.02f * r.width, r.y, 0.8f * r.width, r.height, 35, std::to_string(p));
+                // The level's own name, small, under the number.
+                const std::string name = levelNameKey(world, p);
+                if (LocaleManager::existsLiteral(name))
+                    label(r.x + 0.04f * r.width, r.y + 0.74f * r.height, 0.92f * r.width, 0.24f * r.height, 9,
+                          LocaleManager::getLiteral(name));
+            }
             for (int j = 0; j < k; ++j)
                 gui.drawTexture(
                     {r.x + r.width - 0.4f * bw, r.y + 0.05f * bw + 0.18f * bw * j, 0.15f * bw, 0.15f * bw},
@@ -819,6 +825,10 @@ void MainMenu::preloadLevel() {
 }
 
 // --- starting levels ---
+
+std::string MainMenu::levelNameKey(int world, int position) {
+    return "LEVEL_NAME_" + std::to_string(world) + "_" + std::to_string(position);
+}
 
 std::string MainMenu::levelScene(int world, int position) {
     return LevelSelection::sceneName(world, position);

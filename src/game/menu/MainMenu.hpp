@@ -148,6 +148,9 @@ public:
     // --- starting levels (class-wide: the level controller and the stories call them) ---
     // The scene of world w, position p (1-based).
     static std::string levelScene(int world, int position);
+    // The locale key of the name of the level at a 1-based position ("LEVEL_NAME_0_3"); a level
+    // without one has no row in the locale table.
+    static std::string levelNameKey(int world, int position);
     // Loads the chosen level, MainMenu::currentWorld and currentLevel. A level whose scene is not in
     // the build yet is logged and the menu stays as it is.
     static bool loadLevel(fw::Engine& engine);

@@ -6,6 +6,7 @@
 #include "engine/gui/GuiDrawList.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/menu/MainMenu.hpp"
@@ -523,7 +524,13 @@ TEST_F(LevelRuntime, TheReadyPanelFadesOutInHalfASecondAndThePauseButtonComesAft
     auto ready = pictures("Textures/ready_bg");
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_FLOAT_EQ(ready[0].imageColor.a, 0.55f);
-    EXPECT_FLOAT_EQ(ready[0].rect.width, 0.5f * W);
+    // The panel keeps its picture's shape, shrunk from half the width so that what shows of it ends
+    // in the band at the top that the level camera keeps clear of the board.
+    EXPECT_LT(ready[0].rect.width, 0.5f * W);
+    EXPECT_NEAR(ready[0].rect.y + ready[0].rect.height, WorldUpdater::READY_PANEL_BOTTOM * 720, 0.5f);
+    ASSERT_NE(ready[0].picture, nullptr);
+    EXPECT_NEAR(ready[0].rect.height / ready[0].rect.width,
+                static_cast<float>(ready[0].picture->height()) / ready[0].picture->width(), 1e-3);
     EXPECT_EQ(labels("Level 0").size(), 1u);
     start();  // the press frame starts the level, the release frame is 1/30 s in
     ready = pictures("Textures/ready_bg");

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "game/levelfile/LevelCompiler.hpp"
 #include "game/maker/MakerExport.hpp"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,46 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
     }
 }
 
+// The export as a level file (`maker export OUT.level`) says the same level in the level format:
+// compiled, it lays every piece and the train where the exported scene does.
+TEST(MakerExport, TheLevelFileLaysWhatTheSceneLays) {
+    const auto pieces = [](const std::string& text) {
+        std::multiset<std::string> out;
+        const fw::Json scene = fw::Json::parse(text, "scene");
+        for (const fw::Json& object : scene.at("objects").asArray()) {
+            if (!object.find("prefab")) continue;
+            const std::string prefab = object.at("prefab").asString();
+            const auto& at = object.at("position").asArray();
+            int turn =
+                object.find("rotation") ? static_cast<int>(object.at("rotation").asArray()[1].asNumber()) : 0;
+            if (prefab == "Railway_1x1" || prefab == "Railway_1x1_cross") turn %= 180;  // the same either way
+            if (prefab == "Railway_1x1_cross") turn = 0;
+            std::ostringstream line;
+            line << prefab << " " << at[0].asNumber() << " " << at[1].asNumber() << " " << at[2].asNumber()
+                 << " " << turn;
+            out.insert(line.str());
+        }
+        return out;
+    };
+    std::vector<std::string> maps;
+    for (int bits = 0; bits < 16; ++bits) {
+        std::string code;
+        for (int i = 0; i < 4; ++i) code += (bits >> (3 - i)) & 1 ? '1' : '0';
+        maps.push_back("4,7,Track,0,trackObject,0=" + code + "\n");
+    }
+    maps.push_back("3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n");
+    maps.push_back(
+        "1,1,Track,0,t,0=1100\n2,1,Track,0,t,0=1001\n1,2,Track,0,t,0=0110\n2,2,Track,0,t,0=0011\n");
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        const MakerExport level = MakerExport::fromMapText(map, "test");
+        ASSERT_TRUE(level.ok) << level.error;
+        const LevelCompiler compiled = LevelCompiler::compile(level.levelFile, "test.level");
+        ASSERT_TRUE(compiled.ok) << compiled.errors.front() << "\n" << level.levelFile;
+        EXPECT_EQ(pieces(compiled.scene), pieces(level.scene)) << level.levelFile;
+    }
+}
+
 TEST(MakerExport, TheTrainStartsAtTheFirstDeadEndFacingOut) {
     const fw::Json scene = exported("3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n");
     const fw::Json* train = nullptr;
@@ -188,6 +229,20 @@ TEST(MakerExport, NotesSayWhatTheLevelWillNotHave) {
 
 // Through the program: a stored map exported with `ferrowick maker export` and played by
 // `ferrowick sim`, which loads it without a complaint and runs its train round the track.
+// `maker export OUT.level` writes the level file: the map's pieces, in the level format.
+TEST(MakerExport, TheCommandWritesALevelFileForALevelPath) {
+    const std::filesystem::path dataDir = temporary("level-data"), target = temporary("exported.level");
+    const std::string map = "3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n";
+    storeMap(dataDir, map);
+    const std::string out = temporary("out"), err = temporary("err");
+    ASSERT_EQ(run("maker export " + target.string() + " --data-dir " + dataDir.string(), out, err), 0)
+        << slurp(err);
+    const std::string written = slurp(target);
+    EXPECT_EQ(written, MakerExport::fromMapText(map, target.stem().string()).levelFile);
+    EXPECT_NE(written.find("\ntrain none "), std::string::npos);
+    EXPECT_TRUE(LevelCompiler::compile(written, target.string()).ok);
+}
+
 TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
     // A figure of eight through a crossing, and a loop with a bar across it (two three-way tiles).
     const struct {
