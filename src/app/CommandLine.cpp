@@ -19,7 +19,7 @@ T number(const std::string& option, const std::string& text) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
+    return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
@@ -29,6 +29,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
            "       ferrowick maker export OUT.scene\n"
+           "       ferrowick check-levels [LEVEL...] [--world W] [--jobs J]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -57,6 +58,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Maker;
         } else if (first == "gallery") {
             line.command = Command::Gallery;
+        } else if (first == "check-levels") {
+            line.command = Command::CheckLevels;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -112,7 +115,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.maxTaps = number<int>(arg, value(arg));
             if (line.maxTaps < 0 || line.maxTaps > 12) throw UsageError("--max-taps expects 0 to 12");
         } else if (arg == "--jobs") {
-            expect(Command::Solve, arg);
+            if (line.command != Command::CheckLevels) expect(Command::Solve, arg);
             line.jobs = number<int>(arg, value(arg));
             if (line.jobs < 1 || line.jobs > 256) throw UsageError("--jobs expects 1 to 256");
         } else if (arg == "--write") {
@@ -135,8 +138,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Sim, arg);
             line.uneven = number<std::uint64_t>(arg, value(arg));
         } else if (arg == "--seed") {
-            expect(Command::Sim, arg);
+            if (line.command != Command::Play) expect(Command::Sim, arg);
             line.seed = number<std::uint64_t>(arg, value(arg));
+            line.seedGiven = true;
         } else if (arg == "--screen") {
             expect(Command::Sim, arg);
             const std::string& size = value(arg);
@@ -159,7 +163,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                     "--system-language expects a language name such as English, Spanish or "
                     "ChineseTraditional, not '" +
                     line.systemLanguage + "'");
-        } else if (line.command == Command::Solve && arg.rfind("--", 0) != 0) {
+        } else if (arg == "--world") {
+            expect(Command::CheckLevels, arg);
+            line.world = number<int>(arg, value(arg));
+            if (line.world < 0 || line.world > 6) throw UsageError("--world expects 0 to 6");
+        } else if ((line.command == Command::Solve || line.command == Command::CheckLevels) &&
+                   arg.rfind("--", 0) != 0) {
             line.levels.push_back(arg);
         } else if (line.command == Command::Sim && line.scene.empty() && arg.rfind("--", 0) != 0) {
             line.scene = arg;
@@ -170,6 +179,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
     if (line.command == Command::Solve && line.levels.empty()) throw UsageError("solve needs a level");
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
+    if (line.command == Command::CheckLevels && line.world >= 0 && !line.levels.empty())
+        throw UsageError("check-levels takes levels or --world, not both");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The `ferrowick` command line: which sub-command, and its options.
 //
-//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]   play in a window
-//             (a script plays its actions at the frames' real time and prints the game's report)
+//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]
+//             play in a window (a script plays its actions at the frames' real time and prints the
+//             game's report; the random source starts from the clock unless --seed is given)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
 //                       [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]
 //   ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]
@@ -10,6 +11,7 @@
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
+//   ferrowick check-levels [LEVEL...] [--world W] [--jobs J]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -20,7 +22,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker };
+    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
     Command command = Command::Play;
 
     // every command
@@ -43,6 +45,7 @@ struct CommandLine {
     bool follow = false;        // report every scene the run went through, with when it began
     double seconds = 10;
     std::uint64_t seed = 0;
+    bool seedGiven = false;                  // --seed was given (the window otherwise seeds from the clock)
     std::string systemLanguage = "Unknown";  // the device language the headless window reports
     // The virtual clock's frames: 1/fps s of real time each, or of uneven lengths drawn from the
     // seed; with either, frames are cut at the script's moments (see SimCommand). Neither: every
@@ -50,7 +53,7 @@ struct CommandLine {
     std::optional<int> fps;
     std::optional<std::uint64_t> uneven;
 
-    // solve
+    // solve (and check-levels: the levels, the worker processes)
     std::vector<std::string> levels;
     int maxTaps = 4;
     int jobs = 0;             // 0: one per core
@@ -60,6 +63,9 @@ struct CommandLine {
 
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
+
+    // check-levels: the one world to check (-1: all)
+    int world = -1;
 
     // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;

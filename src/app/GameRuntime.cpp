@@ -7,8 +7,11 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/text/TextEngine.hpp"
+#include "game/scenery/SceneryTextures.hpp"
 #include "game/crosspromo/KorvaneCrosspromo.hpp"
 #include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/KnownKeys.hpp"
+#include "game/progress/ProgressNotice.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -36,9 +39,20 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     fw::Log& log = engine_->log();
     dataFolder_ = fw::DataFolder::locate(settings_.text("company", "Korvane Games"),
                                          settings_.text("product", "Ferrowick"), options.dataDir, log);
-    preferences_ = std::make_unique<fw::PreferenceStore>(fw::DataFolder::preferencesFile(dataFolder_), log);
+    // Two copies on one folder would save over each other's progress: the second one only reads.
+    folderLock_ = std::make_unique<fw::DataFolderLock>(dataFolder_);
+    const bool ownedElsewhere = folderLock_->state() == fw::DataFolderLock::State::HeldByAnother;
+    GameServicesTrain::otherCopyOwnsFolder = ownedElsewhere;
+    if (ownedElsewhere)
+        log.warning("data folder " + dataFolder_.string() +
+                    " is in use by another running copy of the game: that one keeps the progress, and "
+                    "this one saves nothing");
+    preferences_ = std::make_unique<fw::PreferenceStore>(
+        fw::DataFolder::preferencesFile(dataFolder_), log,
+        ownedElsewhere ? fw::PreferenceStore::Access::ReadOnly : fw::PreferenceStore::Access::ReadWrite);
     engine_->setPreferences(preferences_.get());
     progress_ = PlayerPrefsCustom::attach(*preferences_, log, dataFolder_);
+    KnownKeys::reset();  // each run reports a bad stored value once
     // The save file mirrors the progress the store held: put it back before any scene reads it.
     if (preferences_->startedAfterDamage()) GameServicesTrain::restoreEngineStore();
 
@@ -59,12 +73,20 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     textures_ = std::make_unique<fw::TextureStore>(
         log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
     engine_->setTextures(textures_.get());
+    // The pictures the game makes in code (the burnt look, the signal faces) are there in every
+    // scene, not only in those whose board or pieces happen to make them first.
+    SceneryTextures::ensure(*engine_);
     try {
         text_ = std::make_unique<fw::TextEngine>();
     } catch (const std::exception& e) {
         log.warning(std::string("text: ") + e.what() + "; labels are not measured or drawn");
     }
     gui_ = std::make_unique<fw::Gui>(*engine_, text_.get());
+    // What the log says of the data folder, the player sees too.
+    if (ownedElsewhere)
+        ProgressNotice::show(*engine_, "PROGRESS_KEPT_ELSEWHERE");
+    else if (!preferences_->durable())
+        ProgressNotice::show(*engine_, "PROGRESS_NOT_KEPT");
 }
 
 void GameRuntime::frame(double realStep) {
@@ -83,6 +105,8 @@ GameRuntime::~GameRuntime() {
     engine_->setPreferences(nullptr);
     progress_ = {};
     preferences_.reset();
+    GameServicesTrain::otherCopyOwnsFolder = false;
+    folderLock_.reset();
     engine_->setAudio(nullptr);
     audio_.reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/gui/Gui.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextResources.hpp"
@@ -58,6 +59,7 @@ private:
     fw::ComponentRegistry registry_;
     std::unique_ptr<fw::SceneFiles> scenes_;
     std::filesystem::path dataFolder_;
+    std::unique_ptr<fw::DataFolderLock> folderLock_;  // held while the store and save file are in use
     std::unique_ptr<fw::PreferenceStore> preferences_;
     PlayerPrefsCustom::Attachment progress_;  // the progress facades' way to the store
     std::unique_ptr<fw::AudioEngine> audio_;

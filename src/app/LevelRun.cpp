@@ -172,7 +172,13 @@ int LevelRun::run() {
                 entered(clock.now());
             }
             if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
+            if (options_.afterFrame && !options_.afterFrame(runtime, clock.now())) break;
             if (options_.stopWhenFinished && WorldUpdater::finished) break;
+        }
+        // A trace cut short (a full disk, a file size limit) is no trace.
+        if (trace.is_open() && !trace.flush()) {
+            error_ = "could not write the trace " + options_.trace.string();
+            return 1;
         }
         if (const WorldUpdater* level = engine.findObjectOfType<WorldUpdater>()) {
             end_ = level->end;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,10 @@ struct LevelRunOptions {
     // For the solver.
     bool stopWhenFinished = false;  // end the run on the frame the level is won or lost
     bool record = false;            // keep a VehicleSample of every vehicle at every fixed step
+
+    // Called after every frame with the frame's real time (the level check reads the screen and the
+    // pieces there); a false answer ends the run.
+    std::function<bool(GameRuntime&, double)> afterFrame;
 };
 
 // A vehicle at the end of a fixed step. Trains are sampled at their front bogie, cars at their body.
@@ -78,8 +83,8 @@ class LevelRun {
 public:
     explicit LevelRun(LevelRunOptions options);
 
-    // Returns 0 after a run, or 2 with `error()` saying what was wrong (an unknown scene, a tap the
-    // player could not make, a file that could not be written).
+    // Returns 0 after a run; 2 with `error()` saying what was wrong (an unknown scene, a tap the
+    // player could not make, a file that could not be opened); 1 when the trace was cut short.
     int run();
     const std::string& error() const { return error_; }
 

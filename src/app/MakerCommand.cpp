@@ -25,17 +25,21 @@ int runMakerCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         const fw::Settings settings =
             fw::Settings::load(line.settings.empty() ? assets / "settings.json" : line.settings);
         fw::Log log;
+        log.setEcho(false);
         const std::filesystem::path folder =
             fw::DataFolder::locate(settings.text("company", "Korvane Games"),
                                    settings.text("product", "Ferrowick"), line.dataDir, log);
         const std::filesystem::path storeFile = fw::DataFolder::preferencesFile(folder);
-        // Opening a store that is not there would make an empty one.
         if (!std::filesystem::exists(storeFile))
             return fail("no stored map: " + storeFile.string() +
                         " does not exist (save the map in the maker first)");
+        // An export only looks: a damaged store is the game's to move aside at its next start, and
+        // a running game may be using it.
         std::string text;
         {
-            fw::PreferenceStore store(storeFile, log);
+            fw::PreferenceStore store(storeFile, log, fw::PreferenceStore::Access::ReadOnly);
+            for (const fw::LogLine& l : log.lines())
+                if (l.level == fw::LogLevel::Error) return fail(l.text);
             text = store.getString(Map::kKey);
         }
         const MakerExport level = MakerExport::fromMapText(text, target.stem().string());

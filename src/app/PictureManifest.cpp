@@ -43,12 +43,14 @@ int size(const std::string& text, const std::string& where) {
 }  // namespace
 
 PictureManifest PictureManifest::read(const std::filesystem::path& file) {
-    return parse(fw::SafeFile::read(file), file.string());
+    // A table of a few hundred lines.
+    return parse(fw::SafeFile::read(file, 1024 * 1024), file.string());
 }
 
 PictureManifest PictureManifest::parse(const std::string& text, const std::string& origin) {
     PictureManifest manifest;
-    std::istringstream lines(text);
+    // A byte-order mark an editor may have put first is no part of the first path.
+    std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

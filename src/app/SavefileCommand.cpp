@@ -24,10 +24,13 @@ int fail(std::ostream& errors, const std::string& text, int code) {
 int decode(const std::filesystem::path& file, const SavefileContext& context) {
     std::string text;
     try {
-        text = fw::SafeFile::read(file);
+        // No save file of the game is longer; a device without end is refused, not read forever.
+        text = fw::SafeFile::read(file, GameServicesTrain::largestSaveFile);
     } catch (const std::exception& e) {
         return fail(context.errors, e.what(), 1);
     }
+    // As the game reads it: a byte-order mark an editor may have put first is skipped.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::string dump;
     try {
         dump = EncDec::Decrypt(text, GameServicesTrain::PREFS_NAME);
@@ -40,7 +43,16 @@ int decode(const std::filesystem::path& file, const SavefileContext& context) {
 }
 
 int encode(const std::filesystem::path& outFile, const SavefileContext& context) {
-    std::string dump{std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()};
+    // Read no further than a dump whose file could pass the cap: every byte of it is more than one
+    // byte of the file.
+    std::string dump;
+    {
+        char chunk[16384];
+        for (std::streamsize n; (n = context.in.rdbuf()->sgetn(chunk, sizeof chunk)) > 0;) {
+            dump.append(chunk, static_cast<std::size_t>(n));
+            if (dump.size() > GameServicesTrain::largestSaveFile) break;
+        }
+    }
     // The game saves such bytes as U+FFFD; a person handing in a dump is told instead.
     if (std::size_t bad = fw::invalidUtf8At(dump); bad != std::string::npos)
         return fail(context.errors,
@@ -54,6 +66,13 @@ int encode(const std::filesystem::path& outFile, const SavefileContext& context)
         return fail(context.errors, std::string("the dump on standard input cannot be encoded: ") + e.what(),
                     1);
     }
+    // The game refuses to read such a file, and would move it aside.
+    if (text.size() > GameServicesTrain::largestSaveFile)
+        return fail(context.errors,
+                    "the dump on standard input cannot be encoded: its save file would be longer than " +
+                        std::to_string(GameServicesTrain::largestSaveFile) +
+                        " bytes, which the game does not read",
+                    1);
     if (outFile.empty()) {
         context.out << text;
         context.out.flush();

@@ -29,7 +29,7 @@ int codepoint(char c) {
 }  // namespace
 
 SheetFont::SheetFont(const std::filesystem::path& file, float pixelHeight) : face_(std::make_unique<Face>()) {
-    face_->bytes = fw::SafeFile::read(file);
+    face_->bytes = fw::SafeFile::read(file, 256 * 1024 * 1024);  // the largest CJK faces are tens of MB
     const auto* data = reinterpret_cast<const unsigned char*>(face_->bytes.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&face_->info, data, offset))

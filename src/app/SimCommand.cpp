@@ -28,9 +28,9 @@ int runSimCommand(const CommandLine& line, std::ostream& out, std::ostream& erro
     options.fps = line.fps;
     options.uneven = line.uneven;
     LevelRun run(std::move(options));
-    if (run.run() != 0) {
+    if (const int status = run.run(); status != 0) {
         errors << "ferrowick sim: " << run.error() << "\n";
-        return 2;
+        return status;
     }
     out << run.report().dump() << '\n';
     return 0;

@@ -3,35 +3,55 @@
 #include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "engine/render/Camera.hpp"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 namespace {
 
+// Times and pixels: finite and not negative ("inf" and "nan" are numbers to from_chars).
 bool parseNumber(const std::string& text, double& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && out >= 0;
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0 &&
+           out <= 1e9;
+}
+
+// A key the window can send: SDL's key names, which Input uses in lower case.
+bool isKeyName(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (c >= 'A' && c <= 'Z') return false;
+    return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
 }
 
 }  // namespace
 
 SimScript SimScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read the script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw std::runtime_error(file.string() + ": cannot read the script: it is a folder");
+    std::string text;
+    try {
+        text = fw::SafeFile::read(file, largestScript);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": cannot read the script (" + e.what() + ")");
+    }
+    return parse(text, file.string());
 }
 
 SimScript SimScript::parse(const std::string& text, const std::string& fileName) {
     SimScript script;
     script.fileName_ = fileName;
-    std::istringstream lines(text);
+    // A byte-order mark an editor may have put first, as every text file of the game allows.
+    std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -59,6 +79,10 @@ SimScript SimScript::parse(const std::string& text, const std::string& fileName)
             if (w.size() != 3) fail("expected 'T " + verb + (verb == "tap" ? " PATH'" : " NAME'"));
             action.kind = verb == "tap" ? SimAction::Tap : SimAction::Key;
             action.text = w[2];
+            if (verb == "key" && !isKeyName(action.text))
+                fail("unknown key '" + action.text +
+                     "' (key names as the window gives them: escape, return, "
+                     "space, left, a, ...)");
         } else if (verb == "down" || verb == "up" || verb == "move" || verb == "rdown" || verb == "rup") {
             if (w.size() != 4 || !parseNumber(w[2], x) || !parseNumber(w[3], y))
                 fail("expected 'T " + verb + " X Y' in pixels");

@@ -39,7 +39,12 @@ struct SimAction {
 
 class SimScript {
 public:
-    // Throws std::runtime_error "FILE:LINE: what is wrong".
+    // A script of a day of input at a hundred actions a second is shorter; a longer file is refused
+    // before it is read whole.
+    static constexpr std::size_t largestScript = 8 * 1024 * 1024;
+
+    // Throws std::runtime_error "FILE:LINE: what is wrong", or "FILE: ..." for a file that cannot
+    // be read, is a folder or is longer than `largestScript`.
     static SimScript load(const std::filesystem::path& file);
     static SimScript parse(const std::string& text, const std::string& fileName);
 

@@ -1,5 +1,6 @@
 // The `ferrowick` command: the game in a window, or one of its tools (see CommandLine.hpp).
 
+#include "app/CheckLevelsCommand.hpp"
 #include "app/CommandLine.hpp"
 #include "app/GalleryCommand.hpp"
 #include "app/GameRuntime.hpp"
@@ -11,6 +12,9 @@
 #include "engine/platform/DataFolder.hpp"
 #include "game/progress/ProgressSettings.hpp"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -49,7 +53,28 @@ int savefile(const CommandLine& line) {
 
 }  // namespace
 
+namespace {
+
+// What every command printed on standard output reached it whole; a full disk, /dev/full or a
+// closed pipe is one line on standard error and a failing status, never a cut report and status 0.
+int checkedOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const int error = errno;
+    std::cerr << "ferrowick: could not write the output"
+              << (error ? std::string(": ") + std::strerror(error) : "") << '\n';
+    return status == 0 ? 1 : status;
+}
+
+int run(const CommandLine& line);
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with an error the commands report, instead of
+    // the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     CommandLine line;
     try {
         line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -57,6 +82,12 @@ int main(int argc, char** argv) {
         std::cerr << "ferrowick: " << e.what() << "\n" << CommandLine::usage();
         return 2;
     }
+    return checkedOutput(run(line));
+}
+
+namespace {
+
+int run(const CommandLine& line) {
     switch (line.command) {
         case CommandLine::Command::Help:
             std::cout << CommandLine::usage();
@@ -78,6 +109,10 @@ int main(int argc, char** argv) {
             return runMakerCommand(line, std::cout, std::cerr);
         case CommandLine::Command::Gallery:
             return runGalleryCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::CheckLevels:
+            return runCheckLevelsCommand(line, std::cout, std::cerr);
     }
     return 2;
 }
+
+}  // namespace

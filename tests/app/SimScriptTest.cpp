@@ -52,3 +52,34 @@ TEST(SimScript, BadMovesAndWheelsNameTheirLine) {
         }
     }
 }
+
+TEST(SimScript, NumbersMustBeFiniteAndKeysOnesTheWindowSends) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"inf hold 1\n", "s:1: expected a time in seconds, not 'inf'"},
+        {"nan key escape\n", "s:1: expected a time in seconds, not 'nan'"},
+        {"1 hold infinity\n", "s:1: expected 'T hold SECONDS'"},
+        {"1 down inf 3\n", "s:1: expected 'T down X Y' in pixels"},
+        {"1 move 1e999 3\n", "s:1: expected 'T move X Y' in pixels"},
+        {"1 key esc\n", "s:1: unknown key 'esc'"},
+        {"1 key Escape\n", "s:1: unknown key 'Escape'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SimScript::parse(c.text, "s");
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.says).size()), c.says);
+        }
+    }
+    // What the window sends, and a byte-order mark before the first line.
+    const SimScript script = SimScript::parse(
+        "\xEF\xBB\xBF"
+        "0.5 key escape\n1 key return\n2 key t\n",
+        "s");
+    ASSERT_EQ(script.actions().size(), 3u);
+    EXPECT_EQ(script.actions()[0].time, 0.5);
+    EXPECT_EQ(script.actions()[0].text, "escape");
+}

@@ -22,6 +22,15 @@ TEST(PictureManifest, ReadsPathSizeAndUseSkippingCommentsAndBlankLines) {
     EXPECT_EQ(manifest.find("Worlds/w2"), nullptr);
 }
 
+TEST(PictureManifest, AByteOrderMarkIsNoPartOfTheFirstPath) {
+    const PictureManifest manifest = PictureManifest::parse(
+        "\xEF\xBB\xBF"
+        "Buttons/play\t154\t154\n",
+        "sizes.tsv");
+    ASSERT_EQ(manifest.entries().size(), 1u);
+    EXPECT_EQ(manifest.entries()[0].path, "Buttons/play");
+}
+
 TEST(PictureManifest, RefusesBadLinesNamingTheLine) {
     const struct {
         const char* text;

@@ -21,6 +21,12 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
         sf_close(file);
         throw AudioError(path + ": no audio in the file");
     }
+    // The longest music loop is well under a minute: ten minutes of eight channels is no clip of
+    // the game, and its samples are not put into memory.
+    if (info.channels > 8 || info.samplerate > 192000 || info.frames > sf_count_t(info.samplerate) * 600) {
+        sf_close(file);
+        throw AudioError(path + ": longer than the ten minutes of up to eight channels a clip may hold");
+    }
     std::vector<float> samples(static_cast<std::size_t>(info.frames) * info.channels);
     sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
     std::string error = sf_error(file) != SF_ERR_NO_ERROR ? sf_strerror(file) : "";

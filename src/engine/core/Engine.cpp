@@ -1,4 +1,7 @@
 #include "engine/core/Engine.hpp"
+
+#include <new>
+#include <string_view>
 #include "engine/core/GuiPass.hpp"
 
 #include "engine/platform/Window.hpp"
@@ -208,6 +211,10 @@ const std::vector<Component*>& Engine::runnableComponents() const {
 
 void Engine::logFailure(const char* what, Component& component, const std::exception& error) {
     log_.error(std::string(what) + " of '" + component.gameObject().path() + "' failed: " + error.what());
+    // Out of memory is no failure of one component that the others can run on without: a level
+    // whose pieces could not start would play on as one that never began. It ends the run (called
+    // from the handler, so this passes the same exception on); teardown goes on regardless.
+    if (dynamic_cast<const std::bad_alloc*>(&error) && std::string_view(what) != "onDestroy") throw;
 }
 
 template <class Call>
@@ -301,6 +308,8 @@ void Engine::frame(double realStep) {
     // 1. input, starts, taps
     time_.beginFrame(realStep);
     input_.beginFrame();
+    if (window_)
+        for (const bool paused : window_->takeApplicationPauses()) setApplicationPaused(paused);
     startPending();
     routeTaps();
 

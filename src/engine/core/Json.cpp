@@ -479,14 +479,18 @@ Json Json::parse(std::string_view text, std::string path) {
     return JsonParser(text, std::move(path)).parseDocument();
 }
 
-Json Json::parseFile(const std::string& path) {
+Json Json::parseFile(const std::string& path, std::size_t limit) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw JsonError(path, 0, 0, "is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw JsonError(path, 0, 0, std::string("cannot open the file (") + std::strerror(errno) + ")");
     std::string text;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, in.gcount());
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, in.gcount());
+        if (text.size() > limit)
+            throw JsonError(path, 0, 0, "is longer than " + std::to_string(limit) + " bytes");
+    }
     if (in.bad()) throw JsonError(path, 0, 0, "cannot read the file");
     return parse(text, path);
 }

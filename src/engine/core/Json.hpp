@@ -36,8 +36,11 @@ public:
 
     // Parses a whole document. `path` only names the file in error messages.
     static Json parse(std::string_view text, std::string path);
-    // Reads and parses a file; a missing or unreadable file is a JsonError at line 0.
-    static Json parseFile(const std::string& path);
+    // Reads and parses a file; a missing or unreadable file is a JsonError at line 0. A file longer
+    // than `limit` bytes is refused ("is longer than ..."), a device that never ends as well: no
+    // scene, template or settings file comes near the default.
+    static constexpr std::size_t largestFile = 16 * 1024 * 1024;
+    static Json parseFile(const std::string& path, std::size_t limit = largestFile);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }

@@ -38,7 +38,8 @@ std::size_t invalidUtf8At(std::string_view text);
 std::string repairUtf8(std::string_view text);
 
 // The code point that starts at `i`, moving `i` past it. A byte that does not start a well-formed
-// sequence (or starts a surrogate or one beyond U+10FFFF) reads as U+FFFD and moves one byte on.
+// sequence (an overlong form, a surrogate, one beyond U+10FFFF) reads as U+FFFD and moves one byte
+// on.
 inline std::uint32_t readUtf8(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t length = lead < 0x80             ? 1
@@ -53,6 +54,10 @@ inline std::uint32_t readUtf8(std::string_view text, std::size_t& i) {
         valid = (next & 0xC0) == 0x80;
         code = (code << 6) | (next & 0x3F);
     }
+    // The shortest form only: an overlong one (C0 80 for NUL, E0 80 AF for "/") would let a text
+    // hold what a check of its decoded form never saw.
+    static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && code >= smallest[length];
     if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         ++i;
         return 0xFFFD;

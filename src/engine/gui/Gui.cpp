@@ -243,6 +243,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     item.color = times(tint, style.textColor);
     item.enabled = enabled;
     item.depth = depth_;
+    item.owner = owner_;
     item.alignment = style.alignment;
     item.font = style.font;
     item.fontSize = style.fontSize > 0 ? style.fontSize : defaultFontSize;

@@ -15,6 +15,7 @@
 
 namespace fw {
 
+class Component;
 class Texture;
 
 enum class GuiItemKind { Box, Button, Label, Texture, Fill, Window, ScrollBar };
@@ -51,6 +52,9 @@ struct GuiDrawItem {
     bool clipped = false;  // inside a scroll view: only `clip` of it is visible
     Rect clip;             // screen pixels
     int depth = 0;         // the GUI depth of the component that drew it
+    // The component that drew it (null for what the GUI draws itself): tells one screen's parts
+    // from another's when they share a depth. Valid while that component lives; not in the JSON.
+    const Component* owner = nullptr;
     bool enabled = true;   // drawn while the GUI was enabled
     std::string language;  // the GUI's language when it was drawn (picks CJK faces, line breaks)
 

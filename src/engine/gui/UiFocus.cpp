@@ -8,15 +8,16 @@
 
 namespace fw {
 
-namespace {
-
-std::vector<UiSelectable*> candidates(const Engine& engine) {
-    std::vector<UiSelectable*> found = engine.findObjectsOfType<UiSelectable>();
-    std::erase_if(found, [](UiSelectable* s) { return !s->interactable || !s->isActiveAndEnabled(); });
+std::vector<UiSelectable*> UiFocus::candidates() const {
+    std::vector<UiSelectable*> found = engine().findObjectsOfType<UiSelectable>();
+    GameObject* scope = scope_.get();
+    if (scope && !scope->activeInHierarchy()) scope = nullptr;
+    std::erase_if(found, [&](UiSelectable* s) {
+        return !s->interactable || !s->isActiveAndEnabled() ||
+               (scope && &s->gameObject() != scope && !s->gameObject().isChildOf(*scope));
+    });
     return found;
 }
-
-}  // namespace
 
 void UiFocus::start() {
     if (!selected_) selected_ = firstSelected;
@@ -25,12 +26,15 @@ void UiFocus::start() {
 UiSelectable* UiFocus::current() const {
     GameObject* object = selected_.get();
     if (!object || !object->activeInHierarchy()) return nullptr;
+    if (GameObject* scope = scope_.get();
+        scope && scope->activeInHierarchy() && object != scope && !object->isChildOf(*scope))
+        return nullptr;
     UiSelectable* s = object->getComponent<UiSelectable>();
     return s && s->interactable && s->isActiveAndEnabled() ? s : nullptr;
 }
 
 void UiFocus::move(Vec2 direction) {
-    const std::vector<UiSelectable*> all = candidates(engine());
+    const std::vector<UiSelectable*> all = candidates();
     UiSelectable* from = current();
     if (!from) {
         if (!all.empty()) selected_ = &all.front()->gameObject();
@@ -56,7 +60,7 @@ void UiFocus::move(Vec2 direction) {
 }
 
 void UiFocus::next() {
-    const std::vector<UiSelectable*> all = candidates(engine());
+    const std::vector<UiSelectable*> all = candidates();
     if (all.empty()) return;
     UiSelectable* from = current();
     std::size_t at = 0;
@@ -67,6 +71,11 @@ void UiFocus::next() {
 
 void UiFocus::update() {
     const Input& input = engine().input();
+    // Inside a confining panel the focus starts on its first selectable.
+    if (GameObject* scope = scope_.get(); scope && scope->activeInHierarchy() && !current()) {
+        const std::vector<UiSelectable*> inside = candidates();
+        selected_ = inside.empty() ? nullptr : &inside.front()->gameObject();
+    }
     UiSelectable* focused = current();
     if (auto* list = dynamic_cast<UiDropdown*>(focused); list && list->isOpen()) {
         if (input.keyDown("up")) list->setValue(list->value - 1);

@@ -8,6 +8,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <vector>
+
 namespace fw {
 
 class GameObject;
@@ -20,6 +22,11 @@ public:
     GameObject* selected() const { return selected_.get(); }
     // Moves the focus to `object` (none: nobody has it).
     void select(GameObject* object) { selected_ = object; }
+    // While `scope` is set and shown (a panel over the screen), only the selectables inside it take
+    // the focus and the keys: the focus moves to the first of them, and Return never reaches what
+    // lies behind. Set none to give the whole screen back.
+    void confine(GameObject* scope) { scope_ = scope; }
+    GameObject* scope() const { return scope_.get(); }
 
     void start() override;
     void update() override;
@@ -29,7 +36,10 @@ private:
     void move(Vec2 direction);
     void next();
 
+    std::vector<UiSelectable*> candidates() const;
+
     Ref<GameObject> selected_;
+    Ref<GameObject> scope_;
 };
 
 }  // namespace fw

@@ -38,10 +38,17 @@ struct HttpTransfer::Impl {
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     HttpResponse* response = nullptr;
+    std::size_t maxBody = 0;
 
     static size_t onBody(char* data, size_t size, size_t count, void* self) {
-        HttpResponse& r = *static_cast<Impl*>(self)->response;
+        Impl& impl = *static_cast<Impl*>(self);
+        HttpResponse& r = *impl.response;
         const size_t n = size * count;
+        // Past the limit: returning less than was handed over makes libcurl stop the transfer.
+        if (impl.maxBody > 0 && n > impl.maxBody - std::min(impl.maxBody, r.body.size())) {
+            r.tooLong = true;
+            return n == 0 ? 1 : 0;
+        }
         r.body.append(data, n);
         ++r.reads;
         r.largestRead = std::max(r.largestRead, n);
@@ -94,6 +101,10 @@ HttpTransfer::HttpTransfer(HttpGet request) : impl_(std::make_unique<Impl>()) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, impl_->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, impl_.get());
+    impl_->maxBody = request.maxBody;
+    // A body announced longer than the limit is refused before any of it arrives.
+    if (request.maxBody > 0)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBody));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, impl_.get());
     curl_multi_add_handle(impl_->multi, e);
@@ -115,6 +126,11 @@ bool HttpTransfer::poll() {
         if (msg->data.result == CURLE_OK) {
             response_.completed = true;
             curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &response_.status);
+        } else if (msg->data.result == CURLE_FILESIZE_EXCEEDED || response_.tooLong) {
+            response_.tooLong = true;
+            response_.body.clear();
+            response_.body.shrink_to_fit();
+            response_.error = "the answer is longer than " + std::to_string(impl_->maxBody) + " bytes";
         } else {
             response_.error = impl_->errorText[0] ? impl_->errorText : curl_easy_strerror(msg->data.result);
         }

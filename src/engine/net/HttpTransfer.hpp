@@ -23,12 +23,16 @@ struct HttpGet {
     long timeoutMs = 20000;            // for the whole exchange, connection included
     int maxRedirects = 0;              // 0: a redirection is the answer
     bool keepAlive = true;
+    // The longest body taken: a longer one (announced or as it arrives) ends the exchange with
+    // `tooLong` set, so that a server can never fill the memory. 0: no limit.
+    std::size_t maxBody = 0;
 };
 
 struct HttpResponse {
     bool completed = false;  // an answer arrived (whatever its status)
     long status = 0;
     std::string error;                                         // why it did not complete
+    bool tooLong = false;                                      // the body passed `maxBody`
     std::vector<std::pair<std::string, std::string>> headers;  // of the last answer, in order
     std::string body;
     std::size_t reads = 0;  // how many pieces the body arrived in

@@ -22,11 +22,16 @@ namespace {
 // The variant's index is the kind stored in the file: 0 int, 1 float, 2 text.
 using Value = std::variant<int, float, std::string>;
 
-enum class OpenResult { Ok, Damaged, Unavailable };
+enum class OpenResult { Ok, Damaged, Busy, Unavailable };
 
 bool isDamage(int code) {
     int primary = code & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isBusy(int code) {
+    int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 }  // namespace
@@ -34,6 +39,8 @@ bool isDamage(int code) {
 struct PreferenceStore::Impl {
     std::filesystem::path file;
     Log& log;
+    bool readOnly = false;
+    bool retryOpen = false;  // the file was in another program's hands: open it at a later flush
     sqlite3* db = nullptr;
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, std::optional<Value>, std::less<>> pending;  // nullopt: deleted
@@ -41,7 +48,7 @@ struct PreferenceStore::Impl {
     bool startedAfterDamage = false;
     std::string error;  // the last SQLite error, for log lines
 
-    Impl(std::filesystem::path f, Log& l) : file(std::move(f)), log(l) {}
+    Impl(std::filesystem::path f, Log& l, bool r) : file(std::move(f)), log(l), readOnly(r) {}
 
     bool exec(const char* sql) {
         char* message = nullptr;
@@ -61,17 +68,23 @@ struct PreferenceStore::Impl {
 
     OpenResult failed(int rc) {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        OpenResult result = isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+        OpenResult result = isDamage(rc) ? OpenResult::Damaged
+                            : isBusy(rc) ? OpenResult::Busy
+                                         : OpenResult::Unavailable;
         close();
         return result;
     }
 
-    OpenResult open() {
-        values.clear();
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Reads the file's values; what was set or deleted since the store began (and not yet written)
+    // stays on top of them, so a late open loses nothing the game did meanwhile. `waitMs`: how long
+    // to wait for another program's lock on the file.
+    OpenResult open(int waitMs) {
+        int rc = sqlite3_open_v2(file.c_str(), &db,
+                                 readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
         if (rc != SQLITE_OK) return failed(rc);
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, waitMs);
 
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
@@ -87,12 +100,14 @@ struct PreferenceStore::Impl {
             return OpenResult::Damaged;
         }
 
-        if (!exec("PRAGMA synchronous=FULL")) return failed(sqlite3_errcode(db));
-        rc = sqlite3_exec(db,
-                          "CREATE TABLE IF NOT EXISTS preferences "
-                          "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return failed(rc);
+        if (!readOnly) {
+            if (!exec("PRAGMA synchronous=FULL")) return failed(sqlite3_errcode(db));
+            rc = sqlite3_exec(db,
+                              "CREATE TABLE IF NOT EXISTS preferences "
+                              "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                              nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return failed(rc);
+        }
 
         sqlite3_stmt* select = nullptr;
         rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM preferences", -1, &select, nullptr);
@@ -101,19 +116,20 @@ struct PreferenceStore::Impl {
             OpenResult result = failed(rc);
             return (rc & 0xFF) == SQLITE_ERROR ? OpenResult::Damaged : result;
         }
+        std::map<std::string, Value, std::less<>> loaded;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
                             static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
             switch (sqlite3_column_int(select, 1)) {
                 case 0:
-                    values[key] = sqlite3_column_int(select, 2);
+                    loaded[key] = sqlite3_column_int(select, 2);
                     break;
                 case 1:
-                    values[key] = static_cast<float>(sqlite3_column_double(select, 2));
+                    loaded[key] = static_cast<float>(sqlite3_column_double(select, 2));
                     break;
                 case 2: {
                     const unsigned char* text = sqlite3_column_text(select, 2);
-                    values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                    loaded[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
                                               static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
                     break;
                 }
@@ -124,6 +140,19 @@ struct PreferenceStore::Impl {
         }
         sqlite3_finalize(select);
         if (rc != SQLITE_DONE) return failed(rc);
+        if (clearPending) loaded.clear();
+        for (const auto& [key, value] : pending) {
+            if (value)
+                loaded[key] = *value;
+            else
+                loaded.erase(key);
+        }
+        values = std::move(loaded);
+        // From here on the store never waits on another program: a flush that finds the file
+        // locked keeps its values for the next one instead of holding up a frame.
+        sqlite3_busy_timeout(db, 0);
+        // Read once and let go: nothing is ever written through a read-only store.
+        if (readOnly) close();
         return OpenResult::Ok;
     }
 
@@ -144,12 +173,13 @@ struct PreferenceStore::Impl {
         }
         log.error("preference store " + file.string() + " is damaged (" + error + "); moved it to " +
                   side.string() + " and started an empty store");
-        if (open() != OpenResult::Ok) memoryOnly();
+        if (open(0) != OpenResult::Ok) memoryOnly();
     }
 
     void memoryOnly() {
         close();
         values.clear();
+        retryOpen = false;
         log.warning("preference store " + file.string() + " cannot be opened (" + error +
                     "); values are kept in memory only");
     }
@@ -190,7 +220,19 @@ struct PreferenceStore::Impl {
     }
 
     void flush() {
-        if (!db || (pending.empty() && !clearPending)) return;
+        if (readOnly || (pending.empty() && !clearPending)) return;
+        if (!db && retryOpen) {
+            const OpenResult result = open(0);
+            if (result == OpenResult::Busy) return;  // still in the other program's hands
+            retryOpen = false;
+            if (result != OpenResult::Ok) {
+                log.error("preference store " + file.string() + " cannot be opened (" + error +
+                          "); values are kept in memory only");
+                return;
+            }
+            log.info("preference store " + file.string() + " is free again; storing what was kept");
+        }
+        if (!db) return;
         if (!writePending()) {
             // Kept pending: the next flush tries again, and reads still see the values.
             log.error("could not write preference store " + file.string() + ": " + error);
@@ -212,16 +254,36 @@ struct PreferenceStore::Impl {
     }
 };
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log)
-    : impl_(std::make_unique<Impl>(std::move(file), log)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, Log& log, Access access)
+    : impl_(std::make_unique<Impl>(std::move(file), log, access == Access::ReadOnly)) {
     std::error_code ec;
-    if (impl_->file.has_parent_path()) std::filesystem::create_directories(impl_->file.parent_path(), ec);
-    switch (impl_->open()) {
+    if (impl_->readOnly) {
+        // Opening a file that is not there would make one.
+        if (!std::filesystem::exists(impl_->file, ec)) return;
+    } else if (impl_->file.has_parent_path()) {
+        std::filesystem::create_directories(impl_->file.parent_path(), ec);
+    }
+    switch (impl_->open(2000)) {
         case OpenResult::Ok:
             break;
         case OpenResult::Damaged:
+            if (impl_->readOnly) {
+                impl_->log.error("preference store " + impl_->file.string() + " is damaged (" + impl_->error +
+                                 "); read as empty and left as it is");
+                break;
+            }
             impl_->startedAfterDamage = true;
             impl_->moveAside();
+            break;
+        case OpenResult::Busy:
+            if (impl_->readOnly) {
+                impl_->memoryOnly();
+                break;
+            }
+            impl_->retryOpen = true;
+            impl_->log.warning("preference store " + impl_->file.string() +
+                               " is in another program's hands (" + impl_->error +
+                               "); values are kept in memory and stored once it is free");
             break;
         case OpenResult::Unavailable:
             impl_->memoryOnly();
@@ -283,6 +345,14 @@ void PreferenceStore::flush() {
 
 const std::filesystem::path& PreferenceStore::file() const {
     return impl_->file;
+}
+
+bool PreferenceStore::durable() const {
+    return !impl_->readOnly && (impl_->db || impl_->retryOpen);
+}
+
+bool PreferenceStore::readOnly() const {
+    return impl_->readOnly;
 }
 
 bool PreferenceStore::startedAfterDamage() const {

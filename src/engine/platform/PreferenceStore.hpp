@@ -15,9 +15,18 @@ class Log;
 
 class PreferenceStore {
 public:
+    enum class Access {
+        ReadWrite,
+        // Reads the file once and never writes, creates or moves anything: values set are kept in
+        // memory (a second copy of the game on one data folder, a tool that only looks).
+        ReadOnly,
+    };
+
     // Opens (or creates) the store at `file`. Never fails: a damaged file is moved aside and a new,
     // empty store is started; an unwritable folder leaves a store that keeps values in memory only.
-    PreferenceStore(std::filesystem::path file, Log& log);
+    // A file another program holds locked for more than two seconds is opened at a later flush,
+    // with what was set meanwhile kept; after the start no call waits on another program.
+    PreferenceStore(std::filesystem::path file, Log& log, Access access = Access::ReadWrite);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -35,6 +44,10 @@ public:
     void flush();
 
     const std::filesystem::path& file() const;
+    bool readOnly() const;
+    // Values set reach the file (now, or once another program lets go of it): false for a store
+    // that keeps them in memory only or only reads.
+    bool durable() const;
     // The file was damaged when the store was opened: it was moved aside and the store started
     // without the values it held.
     bool startedAfterDamage() const;

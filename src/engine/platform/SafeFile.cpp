@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 namespace fw {
@@ -29,13 +32,44 @@ void writeAll(int fd, std::string_view content, const std::filesystem::path& fil
     }
 }
 
+// A name of its own for each write: two programs (or threads) saving the same file at once must
+// never write into one temporary file, and the name must not be one that someone could have
+// planted a link at beforehand.
+std::string uniqueSuffix() {
+    static std::atomic<std::uint64_t> counter{0};
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+               static_cast<std::uint64_t>(::getpid()) ^
+               static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }();
+    std::uint64_t x = seed + 0x9E3779B97F4A7C15ull * ++counter;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (int i = 0; i < 10; ++i, x /= 36) suffix += digits[x % 36];
+    return suffix;
+}
+
 }  // namespace
 
-void SafeFile::writeAtomically(const std::filesystem::path& file, std::string_view content) {
+std::filesystem::path SafeFile::temporaryName(const std::filesystem::path& file) {
     std::filesystem::path temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw failure(temp, "could not create", errno);
+    temp += ".tmp-" + uniqueSuffix();
+    return temp;
+}
+
+void SafeFile::writeAtomically(const std::filesystem::path& file, std::string_view content) {
+    std::filesystem::path temp;
+    int fd = -1;
+    // Created exclusively and never through a link: whatever stands at the name is left alone.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = temporaryName(file);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno != EEXIST || attempt >= 16)) throw failure(temp, "could not create", errno);
+    }
     try {
         writeAll(fd, content, temp);
         if (::fsync(fd) != 0) throw failure(temp, "could not sync", errno);
@@ -62,8 +96,8 @@ std::string SafeFile::read(const std::filesystem::path& file, std::size_t limit)
     if (fd < 0) throw failure(file, "could not open", errno);
     const auto tooLong = [&] {
         ::close(fd);
-        return std::runtime_error("could not read " + file.string() + ": it is longer than " +
-                                  std::to_string(limit) + " bytes");
+        return TooLong("could not read " + file.string() + ": it is longer than " + std::to_string(limit) +
+                       " bytes");
     };
     // The size up front for a plain file; while reading for anything else (a pipe, a device).
     struct stat status {};
@@ -84,8 +118,26 @@ std::string SafeFile::read(const std::filesystem::path& file, std::size_t limit)
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
+    if (text.size() > limit) throw tooLong();
     ::close(fd);
     return text;
+}
+
+std::size_t SafeFile::removeLeftovers(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != prefix && !name.starts_with(prefix + "-")) continue;
+        // Files and links only, and the link itself, never what it points at.
+        const std::filesystem::file_status status = it->symlink_status(ec);
+        if (ec) break;
+        if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::filesystem::path SafeFile::sideName(const std::filesystem::path& file) {

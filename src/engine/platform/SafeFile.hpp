@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,27 @@ namespace fw {
 
 class SafeFile {
 public:
-    // Replaces `file` by `content`: writes "<file>.tmp" beside it, syncs it to disk, renames it over
-    // `file` and syncs the folder. A crash, a full disk or any error on the way leaves the previous
-    // file as it was. Throws std::runtime_error naming the file and the cause.
-    static void writeAtomically(const std::filesystem::path& file, std::string_view content);
+    // A file longer than a reader allows.
+    class TooLong : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
 
-    // The whole content of `file`. Throws std::runtime_error naming the file and the cause, also
-    // when it holds more than `limit` bytes: that is found before the whole file is in memory.
+    // Replaces `file` by `content`: writes a temporary file of a name of its own beside it
+    // ("<file>.tmp-" and ten random letters and digits, created exclusively and never through a
+    // link), syncs it to disk, renames it over `file` and syncs the folder. A crash, a full disk or
+    // any error on the way leaves the previous file as it was; two writers at once each put a whole
+    // file in place. Throws std::runtime_error naming the file and the cause.
+    static void writeAtomically(const std::filesystem::path& file, std::string_view content);
+    // A fresh temporary name beside `file`, as `writeAtomically` uses.
+    static std::filesystem::path temporaryName(const std::filesystem::path& file);
+    // Removes temporary files of `file` that a killed writer left ("<file>.tmp", "<file>.tmp-..."),
+    // links as links; returns how many. Only for the one program that owns the folder.
+    static std::size_t removeLeftovers(const std::filesystem::path& file);
+
+    // The whole content of `file`. Throws std::runtime_error naming the file and the cause, and
+    // TooLong when it holds more than `limit` bytes: that is found before the whole file is in
+    // memory, also for a pipe or a device that never ends.
     static std::string read(const std::filesystem::path& file,
                             std::size_t limit = std::numeric_limits<std::size_t>::max());
 

@@ -5,7 +5,8 @@
 namespace fw {
 
 Settings Settings::load(const std::filesystem::path& file) {
-    const Json document = Json::parseFile(file.string());
+    // A flat object of a few dozen texts.
+    const Json document = Json::parseFile(file.string(), 1024 * 1024);
     Settings settings;
     for (const auto& [key, value] : document.asObject()) settings.values_[key] = value.asString();
     return settings;

@@ -1,5 +1,7 @@
 #include "engine/platform/TextResources.hpp"
 
+#include "engine/platform/SafeFile.hpp"
+
 #include <fstream>
 #include <iterator>
 
@@ -33,11 +35,14 @@ std::filesystem::path TextResources::find(std::string_view resourcePath) const {
 std::optional<std::string> TextResources::load(std::string_view resourcePath) const {
     const std::filesystem::path file = find(resourcePath);
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+    try {
+        std::string text = SafeFile::read(file, largestText);
+        // A byte-order mark an editor may have put first is no part of the text.
+        if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+        return text;
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace fw

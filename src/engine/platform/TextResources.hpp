@@ -5,6 +5,7 @@
 //   fw::TextResources texts({assetDir});
 //   std::optional<std::string> table = texts.load("locales/locales");  // assets/locales/locales.tsv
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,8 +22,12 @@ public:
     void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
-    // The file's bytes, or nothing when no root holds it, it cannot be read, or the path is empty,
-    // absolute or climbs out of the roots.
+    // The longest text resource read (the locale table is a few hundred kilobytes).
+    static constexpr std::size_t largestText = 16 * 1024 * 1024;
+
+    // The file's bytes, or nothing when no root holds it, it cannot be read or is longer than
+    // `largestText`, or the path is empty, absolute or climbs out of the roots. A UTF-8 byte-order
+    // mark at the start is dropped.
     std::optional<std::string> load(std::string_view resourcePath) const;
     // The file that `load` would read, or an empty path.
     std::filesystem::path find(std::string_view resourcePath) const;

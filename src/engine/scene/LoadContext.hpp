@@ -24,6 +24,9 @@ public:
     // error messages.
     std::string objectPath;
     std::string fieldName;
+    // Objects this build (one scene, or one copy of a template) has made so far: templates within
+    // templates multiply, and a few small files must not be able to make millions.
+    std::size_t objectsBuilt = 0;
 
     void deferReference(const Json& at, std::string path, Apply apply);
     // Resolves the references collected since `from` against `root` (a template's root object) or,

@@ -11,6 +11,8 @@ namespace fw {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Far more than any level holds (a few thousand), far less than would fill the memory.
+constexpr std::size_t kMaxObjects = 200000;
 constexpr std::string_view kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
 
 bool isObjectKey(std::string_view key) {
@@ -36,6 +38,11 @@ SceneFiles::SceneFiles(std::filesystem::path assetDir, const ComponentRegistry& 
     : assetDir_(std::move(assetDir)), registry_(registry) {
     const Json list = Json::parseFile((assetDir_ / "build.json").string());
     for (const Json& scene : list.at("scenes").asArray()) {
+        // A scene name is a file name in scenes/: nothing that climbs out of it or names a folder.
+        const std::string& name = scene.asString();
+        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+            name.find('\0') != std::string::npos)
+            scene.fail("scene '" + name + "' is no plain name");
         if (std::find(buildList_.begin(), buildList_.end(), scene.asString()) != buildList_.end())
             scene.fail("scene '" + scene.asString() + "' is listed twice");
         buildList_.push_back(scene.asString());
@@ -105,6 +112,9 @@ const Json& SceneFiles::templateDocument(std::string_view path, const Json* used
 std::unique_ptr<GameObject> SceneFiles::buildObject(Engine& engine, const Json& node, LoadContext& context,
                                                     const std::string& parentPath, int depth) {
     if (!node.isObject()) node.fail("expected an object");
+    if (++context.objectsBuilt > kMaxObjects)
+        node.fail("more than " + std::to_string(kMaxObjects) +
+                  " objects in one scene or template (templates within templates multiply)");
     std::unique_ptr<GameObject> object;
     const Json* prefab = node.find("prefab");
     if (prefab) {

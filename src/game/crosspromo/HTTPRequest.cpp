@@ -8,6 +8,7 @@ fw::HttpGet textGet(const std::string& url) {
     fw::HttpGet get;
     get.url = url;
     get.timeoutMs = HTTPRequest::timeoutMs;
+    get.maxBody = HTTPRequest::largestAnswer;
     if (HTTPRequest::cookie) get.headers.push_back("Cookie: " + *HTTPRequest::cookie);
     return get;
 }
@@ -46,6 +47,7 @@ void HTTPRequest::BytesRequest::startAttempt() {
     get.url = url_;
     get.timeoutMs = timeoutMs;
     get.maxRedirects = pictureRedirects;
+    get.maxBody = largestPicture;
     transfer_ = std::make_unique<fw::HttpTransfer>(get);
 }
 
@@ -54,6 +56,12 @@ bool HTTPRequest::BytesRequest::attemptFinished() {
     if (r.completed && r.status == 200) {
         std::istringstream body(r.body);
         result_ = ReadFully(body);
+        return true;
+    }
+    error_ = r.completed ? "status " + std::to_string(r.status) : r.error;
+    // The same picture would be as long again.
+    if (r.tooLong) {
+        tooLong_ = true;
         return true;
     }
     if (attempts_ >= pictureAttempts) return true;

@@ -17,12 +17,17 @@ public:
     static inline long timeoutMs = 20000;  // of one exchange; tests shorten it
     static constexpr int pictureAttempts = 3;
     static constexpr int pictureRedirects = 2;
+    // The longest answers taken. An impression answer is a small JSON object (a title, a
+    // description, a few fields); a banner picture of the panel's size is well under a megabyte.
+    // Past these the transfer stops and is not tried again.
+    static constexpr std::size_t largestAnswer = 64 * 1024;
+    static constexpr std::size_t largestPicture = 2 * 1024 * 1024;
 
     // The "Set-Cookie" value of the first answer that had one; sent with every later text request.
     static inline std::optional<std::string> cookie;
 
     // A text GET in progress. Its result is absent on any failure (no answer, time-out, an error
-    // status).
+    // status, an answer longer than `largestAnswer`).
     class TextRequest {
     public:
         explicit TextRequest(const std::string& url);
@@ -46,6 +51,9 @@ public:
         void wait();
         const std::optional<std::vector<std::uint8_t>>& result() const { return result_; }
         int attempts() const { return attempts_; }
+        // Why it failed, for the log ("" while running or when it succeeded).
+        const std::string& error() const { return error_; }
+        bool tooLong() const { return tooLong_; }
 
     private:
         void startAttempt();
@@ -53,6 +61,8 @@ public:
         std::string url_;
         std::unique_ptr<fw::HttpTransfer> transfer_;
         std::optional<std::vector<std::uint8_t>> result_;
+        std::string error_;
+        bool tooLong_ = false;
         int attempts_ = 0;
         bool done_ = false;
     };

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/gui/Gui.hpp"
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiFocus.hpp"
 #include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
 #include "engine/net/HttpTransfer.hpp"
@@ -49,6 +51,20 @@ void setShown(const fw::Ref<fw::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
+fw::Rect rectOf(const fw::Ref<fw::GameObject>& object) {
+    const auto* w = widget<fw::UiWidget>(object);
+    return w ? w->rect : fw::Rect{};
+}
+
+void setTop(const fw::Ref<fw::GameObject>& object, float y) {
+    if (auto* w = widget<fw::UiWidget>(object)) w->rect.y = y;
+}
+
+// Where the next code point starts after a lead byte (text that is no UTF-8 moves on by one).
+std::size_t codePointLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 }  // namespace
 
 void KorvaneCrosspromo::applySettings(const fw::Settings& settings) {
@@ -87,6 +103,16 @@ std::optional<DateTime> KorvaneCrosspromo::parseTime(std::string_view text) {
     return t;
 }
 
+std::string KorvaneCrosspromo::cutText(std::string_view text, std::size_t characters) {
+    std::size_t at = 0, count = 0;
+    while (at < text.size() && count < characters) {
+        at += codePointLength(static_cast<unsigned char>(text[at]));
+        ++count;
+    }
+    if (at >= text.size()) return std::string(text);
+    return std::string(text.substr(0, at)) + "...";
+}
+
 bool KorvaneCrosspromo::isPlainToken(std::string_view id) {
     if (id.empty() || id.size() > 64) return false;
     for (const char c : id)
@@ -106,8 +132,8 @@ std::optional<KorvaneCrosspromo::Banner> KorvaneCrosspromo::readAnswer(std::stri
     if (!answer.isObject() || textOf(answer.find("codigo")) != "1") return std::nullopt;
     Banner b;
     b.id_banner = textOf(answer.find("id_banner"));
-    b.titulo = textOf(answer.find("titulo"));
-    b.descripcion = textOf(answer.find("descripcion"));
+    b.titulo = cutText(textOf(answer.find("titulo")), longestTitle);
+    b.descripcion = cutText(textOf(answer.find("descripcion")), longestDescription);
     b.has_image = textOf(answer.find("has_image")) == "1";
     b.has_url = !textOf(answer.find("url")).empty();
     return b;
@@ -158,6 +184,8 @@ void KorvaneCrosspromo::awake() {
         install_start_time = clock();
         if (store) store->setString(installKey, formatTime(install_start_time));
     }
+    designed_ = {rectOf(panelTransform).height, rectOf(promoImage), rectOf(descriptionText), rectOf(okButton),
+                 rectOf(cancelButton),          rectOf(playButton)};
     hidePanel();
     if (auto* caption = widget<fw::UiText>(newInfo))
         caption->text = LocaleManager::getLiteral("CROSSPROMO_NEW");
@@ -187,16 +215,57 @@ void KorvaneCrosspromo::preloadPromo() {
         return;
     }
     stage_ = "asking";
+    askedIn_ = engine().sceneName();
     impression_ = std::make_unique<HTTPRequest::TextRequest>(impressionAddress());
 }
 
 void KorvaneCrosspromo::update() {
     if (impression_ && impression_->poll()) {
+        if (impression_->response().tooLong)
+            engine().log().warning("crosspromo: the banner answer is longer than " +
+                                   std::to_string(HTTPRequest::largestAnswer) + " bytes; no banner");
         const std::optional<std::string> body = impression_->result();
         impression_.reset();
         answered(body);
     }
     if (picture_ && picture_->poll()) pictureArrived();
+    // The banner belongs to the screen it was asked from: away from it, it waits.
+    const bool onItsScreen = engine().sceneName() == askedIn_;
+    if (isReadyToShow && shownNow_ && !onItsScreen) {
+        setPanelShown(false);
+        waitingAway_ = true;
+    } else if (isReadyToShow && waitingAway_ && onItsScreen) {
+        waitingAway_ = false;
+        setPanelShown(true);
+    }
+}
+
+void KorvaneCrosspromo::onGUI() {
+    fw::Gui* gui = engine().gui();
+    if (!fitPending_ || !gui) return;
+    fitPending_ = false;
+    // Cut a word at a time until the text stands inside its box; no text engine, nothing measured.
+    const auto fit = [&](const fw::Ref<fw::GameObject>& object) {
+        auto* text = widget<fw::UiText>(object);
+        if (!text || text->text.empty() || !gui->textEngine()) return;
+        const fw::GuiStyle style = text->style();
+        const auto fits = [&](const std::string& t) {
+            return gui->textRect(text->rect, t, style).height <= text->rect.height + 0.5f;
+        };
+        if (fits(text->text)) return;
+        std::string kept = text->text;
+        while (!kept.empty()) {
+            const std::size_t space = kept.find_last_of(' ');
+            kept.erase(space == std::string::npos ? kept.size() - std::min<std::size_t>(kept.size(), 8)
+                                                  : space);
+            while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+            if (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0x80)) kept.pop_back();
+            if (fits(kept + "...")) break;
+        }
+        text->text = kept.empty() ? "" : kept + "...";
+    };
+    fit(titleText);
+    fit(descriptionText);
 }
 
 void KorvaneCrosspromo::answered(const std::optional<std::string>& body) {
@@ -233,12 +302,21 @@ void KorvaneCrosspromo::setUpPanel(const Banner& banner) {
     fw::UiWidget* panel = widget<fw::UiWidget>(panelTransform);
     if (auto* text = widget<fw::UiText>(descriptionText)) text->text = banner.descripcion;
     setShown(descriptionText, !banner.descripcion.empty());
-    if (panel) panel->rect.height = banner.descripcion.empty() ? height_without_desc : height_with_desc;
+    float height = banner.descripcion.empty() ? height_without_desc : height_with_desc;
     setShown(playButton, false);
-    if (!banner.has_image && panel)
-        if (const auto* image = widget<fw::UiWidget>(promoImage)) panel->rect.height -= image->rect.height;
+    const float dropped = banner.has_image ? 0 : designed_.image.height;
+    height -= dropped;
+    if (panel) panel->rect.height = height;
+    // What stood under the picture moves up into its place, and the buttons keep their distance
+    // from the panel's foot, whatever the banner lacks.
+    setTop(descriptionText, designed_.description.y - dropped);
+    const float lift = designed_.panelHeight - height;
+    setTop(okButton, designed_.ok.y - lift);
+    setTop(cancelButton, designed_.cancel.y - lift);
+    setTop(playButton, designed_.play.y - lift);
     if (auto* title = widget<fw::UiText>(titleText)) title->text = banner.titulo;
     setShown(newInfo, !banner.titulo.empty());
+    fitPending_ = true;
 }
 
 long KorvaneCrosspromo::minutesSince(const DateTime& then) const {
@@ -268,13 +346,18 @@ bool KorvaneCrosspromo::FirstSessionCap() const {
 
 void KorvaneCrosspromo::pictureArrived() {
     const std::optional<std::vector<std::uint8_t>> bytes = picture_->result();
+    const bool tooLong = picture_->tooLong();
     picture_.reset();
     stage_ = "none";
+    if (tooLong)
+        engine().log().warning("crosspromo: the banner picture is longer than " +
+                               std::to_string(HTTPRequest::largestPicture) + " bytes; no banner");
     if (!bytes) return;  // hidden for the rest of the run
     try {
         const std::string_view data(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         auto texture = std::make_shared<fw::Texture>(
-            "banner" + id_banner, fw::PngFile::decode(data, "banner" + id_banner + ".png"));
+            "banner" + id_banner,
+            fw::PngFile::decode(data, "banner" + id_banner + ".png", largestPictureSide));
         if (auto* image = widget<fw::UiImage>(promoImage)) image->setTexture(texture);
     } catch (const std::exception& e) {
         engine().log().warning(std::string("crosspromo: ") + e.what());
@@ -286,11 +369,31 @@ void KorvaneCrosspromo::pictureArrived() {
 }
 
 void KorvaneCrosspromo::showPanel() {
-    if (isReadyToShow) setShown(promoPanel, true);
+    if (!isReadyToShow) return;
+    if (engine().sceneName() == askedIn_)
+        setPanelShown(true);
+    else
+        waitingAway_ = true;  // shown when the player is back on that screen
 }
 
 void KorvaneCrosspromo::hidePanel() {
-    setShown(promoPanel, false);
+    setPanelShown(false);
+}
+
+void KorvaneCrosspromo::setPanelShown(bool shown) {
+    setShown(promoPanel, shown);
+    shownNow_ = shown && promoPanel;
+    // The keyboard goes to the panel while it is open, and back to where it was after.
+    fw::UiFocus* focus = engine().findObjectOfType<fw::UiFocus>();
+    if (!focus) return;
+    if (shownNow_) {
+        if (focus->scope() != promoPanel.get()) focusBefore_ = focus->selected();
+        focus->confine(promoPanel.get());
+        focus->select(okButton.get());
+    } else if (focus->scope() && focus->scope() == promoPanel.get()) {
+        focus->confine(nullptr);
+        focus->select(focusBefore_.get());
+    }
 }
 
 void KorvaneCrosspromo::buttonOKClicked() {

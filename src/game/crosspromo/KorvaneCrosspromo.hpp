@@ -11,12 +11,21 @@
 // "-" is refused before it names a picture or goes into an address. Without a server address
 // (the setting "banner_server") nothing is asked.
 //
+// Everything that comes from the server is held to what the panel needs: the answer and the
+// picture are cut off past their size caps (see HTTPRequest), a picture larger than
+// `largestPictureSide` a side is refused before it is decoded, and the title and description are
+// cut to `longestTitle` and `longestDescription` characters and then to what their boxes hold.
+// The panel is laid out for every shape of answer (with or without a description or a picture,
+// its buttons stay at its foot), shows only on the screen it was asked from, and takes the
+// keyboard while it is open.
+//
 // Preference keys (the engine's store directly): "first_install_time", "CrossPromoShown-lasttime"
 // (both "yyyy/MM/dd HH:mm:ss", local time), "CrossPromoShown" + banner id (1 once followed) and
 // "CrossPromoBannersSeen" (followed ids joined by ",").
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/gui/Rect.hpp"
 #include "game/crosspromo/HTTPRequest.hpp"
 #include "game/services/DateTime.hpp"
 
@@ -59,6 +68,10 @@ public:
 
     static inline KorvaneCrosspromo* Instance = nullptr;
     static inline const std::string PLATFORM = "android";
+    // A banner shows 520 x 200 pixels on a 1280-pixel-wide screen: four times that is plenty.
+    static constexpr int largestPictureSide = 2048;
+    static constexpr std::size_t longestTitle = 80;         // characters
+    static constexpr std::size_t longestDescription = 300;  // characters
     // Configuration of the build: the server's base address ("" = never ask) and the version text.
     static inline std::string banner_server;
     static inline std::string gversion;
@@ -89,6 +102,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onGUI() override;
     void onDestroy() override;
 
     void preloadPromo();
@@ -102,6 +116,10 @@ public:
     // Where the banner stands (tests, the sim): "idle", "asking", "loading picture", "ready",
     // "closed", "none".
     const std::string& stage() const { return stage_; }
+    // The scene the banner was asked from: the only one it shows on.
+    const std::string& askedIn() const { return askedIn_; }
+    // `text` cut to at most `characters` code points, with "..." when something was cut.
+    static std::string cutText(std::string_view text, std::size_t characters);
 
 private:
     std::string language() const;
@@ -109,9 +127,21 @@ private:
     void setUpPanel(const Banner& banner);
     void pictureArrived();
     void hidePanel();
+    void setPanelShown(bool shown);
     long minutesSince(const DateTime& then) const;
+    // The panel's parts as laid out in the editor, for every shape of banner.
+    struct Designed {
+        float panelHeight = 0;
+        fw::Rect image, description, ok, cancel, play;
+    };
 
     std::unique_ptr<HTTPRequest::TextRequest> impression_;
     std::unique_ptr<HTTPRequest::BytesRequest> picture_;
     std::string stage_ = "idle";
+    std::string askedIn_;
+    Designed designed_;
+    bool shownNow_ = false;
+    bool waitingAway_ = false;  // ready, and to be shown once the player is back on its screen
+    bool fitPending_ = false;              // the texts are still to be fitted to their boxes
+    fw::Ref<fw::GameObject> focusBefore_;  // the menu's focus while the panel had it
 };

@@ -59,7 +59,13 @@ bool GameServicesTrain::saveAppState() {
         log.error("save file not written: the save pass phrase setting is not loaded");
         return false;
     }
+    // The copy that owns the folder keeps the progress; this was said once at start.
+    if (otherCopyOwnsFolder) return false;
     const std::string file = saveFilePath();
+    if (unreadableAtStart_) {
+        log.error("save file " + file + " not written: it could not be read and is kept as it is");
+        return false;
+    }
     try {
         reportTextThatIsNotUtf8(file);
         const std::string text = encodeAppState();
@@ -81,7 +87,10 @@ bool GameServicesTrain::loadAppState() {
         log.error("save file not read: the save pass phrase setting is not loaded");
         return false;
     }
+    PlayerPrefsCustom::saveFileRead_ = true;
     const std::string file = saveFilePath();
+    if (!otherCopyOwnsFolder && fw::SafeFile::removeLeftovers(file) > 0)
+        log.info("save file " + file + ": removed what an interrupted save left beside it");
     std::error_code ec;
     const bool present = std::filesystem::exists(file, ec);
     if (ec) {
@@ -92,8 +101,15 @@ bool GameServicesTrain::loadAppState() {
     std::string text;
     try {
         text = fw::SafeFile::read(file, largestSaveFile);
-    } catch (const std::exception& e) {
+    } catch (const fw::SafeFile::TooLong& e) {
+        // No save of this game is that long; keep its bytes aside as for one that does not decode.
         log.error(e.what());
+        keepAside(file);
+        return false;
+    } catch (const std::exception& e) {
+        // Perhaps readable later (a permission, a passing disk error): never save over it.
+        log.error(e.what());
+        unreadableAtStart_ = true;
         return false;
     }
     // A text editor may have put a byte-order mark before the text.
@@ -103,20 +119,31 @@ bool GameServicesTrain::loadAppState() {
         return true;
     } catch (const fw::CryptoError& e) {
         log.error("save file " + file + " does not decode: " + e.what());
-        try {
-            std::filesystem::path side = fw::SafeFile::moveAside(file);
-            log.error("kept the save file that does not decode as " + side.string());
-        } catch (const std::exception& moveError) {
-            log.error(moveError.what());
-        }
+        keepAside(file);
         return false;
+    }
+}
+
+void GameServicesTrain::keepAside(const std::string& file) {
+    fw::Log& log = PlayerPrefsCustom::log();
+    // Another copy owns the folder and its files: leave the file where it is, and save nothing.
+    if (otherCopyOwnsFolder) return;
+    try {
+        std::filesystem::path side = fw::SafeFile::moveAside(file);
+        log.error("kept the save file that could not be read as " + side.string());
+    } catch (const std::exception& moveError) {
+        log.error(moveError.what());
+        unreadableAtStart_ = true;
     }
 }
 
 bool GameServicesTrain::restoreEngineStore() {
     OrderedMap<std::string> table = std::move(PlayerPrefsCustom::prefs_data);
     PlayerPrefsCustom::prefs_data.clear();
+    // Not the table's first use: that still reads the file when it comes.
+    const bool wasRead = PlayerPrefsCustom::saveFileRead_;
     const bool read = loadAppState();
+    PlayerPrefsCustom::saveFileRead_ = wasRead;
     fw::PreferenceStore& store = PlayerPrefsCustom::engineStore();
     PlayerPrefsCustom::prefs_data.forEach(
         [&](const std::string& key, const std::string& value) { store.setString(key, value); });
@@ -141,6 +168,8 @@ void GameServicesTrain::reportTextThatIsNotUtf8(const std::string& file) {
 
 void GameServicesTrain::reset() {
     reportedNotUtf8_.clear();
+    unreadableAtStart_ = false;
+    otherCopyOwnsFolder = false;
 }
 
 std::string GameServicesTrain::encodeAppState() {

@@ -4,8 +4,11 @@
 // for cloud and picture services.
 //
 // The file is replaced atomically, so a crash or a full disk during a save leaves the previous
-// file whole. A file that does not decode is renamed to "data.fws.damaged" (or "-2", ...) and
-// logged, so the next save does not overwrite what it may still hold. A byte-order mark before the
+// file whole. A file that does not decode, or is longer than any save file, is renamed to
+// "data.fws.damaged" (or "-2", ...) and logged, so the next save does not overwrite what it may
+// still hold; one that cannot be read at all is never saved over in that run. The file is read
+// into the table at the table's first use, wherever the game starts, so that a save never
+// replaces the file with only the keys one level set. A byte-order mark before the
 // text is skipped, as the format's first platform reads text files.
 
 #include <cstddef>
@@ -38,7 +41,12 @@ public:
     static std::string getPersistentDataPath();
     // The save folder under a given data folder, without creating anything.
     static std::filesystem::path saveFolderUnder(const std::filesystem::path& dataFolder);
-    // True when the file was written; a failure is logged as an error naming the file.
+    // Set when another running copy of the game owns the data folder: nothing is written or moved,
+    // and the save file is only read.
+    static inline bool otherCopyOwnsFolder = false;
+
+    // True when the file was written; a failure is logged as an error naming the file. False
+    // without a log line when another copy owns the folder (said once when the run began).
     [[nodiscard]] static bool saveAppState();
     // True when the file was read into the table, or there is no file yet; a failure is logged as
     // an error naming the file, and the table keeps what it held.
@@ -72,6 +80,9 @@ public:
 private:
     // The save file's path: the save folder (created when missing) and the file name.
     static std::string saveFilePath();
+    // Moves a file that cannot be read as a save aside, unless another copy owns the folder.
+    static void keepAside(const std::string& file);
+    static inline bool unreadableAtStart_ = false;
     // Warns, once for each key, that a key or value is not UTF-8 and is saved with U+FFFD.
     static void reportTextThatIsNotUtf8(const std::string& file);
     static inline std::set<std::string> reportedNotUtf8_;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/progress/DecimalText.hpp"
+#include "game/progress/KnownKeys.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
 
 namespace {
@@ -60,8 +61,14 @@ int LevelSelection::isLevelComplete(int world, int level) {
     std::string key = "LevelComplete_" + std::to_string(world) + "_" + std::to_string(level + 1);
     // Progress written through the preference table reaches the store as decimal text, not as an
     // integer; read both, or levels completed in play would show as never done here.
-    if (std::optional<int> text = DecimalText::parseInt(store.getString(key))) return *text;
-    return store.getInt(key, 0);
+    const std::optional<KnownKeys::Range> range = KnownKeys::rangeOf(key);
+    const std::string text = store.getString(key);
+    if (!range) {
+        if (std::optional<int> number = DecimalText::parseInt(text)) return *number;
+        return store.getInt(key, 0);
+    }
+    if (!text.empty()) return KnownKeys::read(key, *range, text, 0, PlayerPrefsCustom::log());
+    return KnownKeys::checked(key, *range, store.getInt(key, 0), PlayerPrefsCustom::log());
 }
 
 int LevelSelection::countEarnedStars(int world) {

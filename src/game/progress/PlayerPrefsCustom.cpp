@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/progress/DecimalText.hpp"
+#include "game/progress/GameServicesTrain.hpp"
+#include "game/progress/KnownKeys.hpp"
 
 namespace {
 
@@ -46,7 +49,14 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 }  // namespace
 
+void PlayerPrefsCustom::readSaveFileOnFirstUse() {
+    // Without the save settings there is no file to read (tools and tests that use the table alone).
+    if (saveFileRead_ || !attached() || GameServicesTrain::PREFS_NAME.empty()) return;
+    if (!GameServicesTrain::loadAppState()) log().warning("progress: no saved progress was loaded");
+}
+
 std::string PlayerPrefsCustom::GetString(const std::string& key, const std::string& defaultValue) {
+    readSaveFileOnFirstUse();
     if (const std::string* value = prefs_data.find(key)) return *value;
     fw::PreferenceStore& store = engineStore();
     return store.hasKey(key) ? store.getString(key, defaultValue) : defaultValue;
@@ -54,12 +64,15 @@ std::string PlayerPrefsCustom::GetString(const std::string& key, const std::stri
 
 void PlayerPrefsCustom::SetString(const std::string& key, const std::string& value) {
     fw::PreferenceStore& store = engineStore();
+    readSaveFileOnFirstUse();
     prefs_data.set(key, value);
     store.setString(key, value);
 }
 
 int PlayerPrefsCustom::GetInt(const std::string& key, int defaultValue) {
     std::string text = GetString(key, std::to_string(defaultValue));
+    if (const std::optional<KnownKeys::Range> range = KnownKeys::rangeOf(key))
+        return KnownKeys::read(key, *range, text, defaultValue, log());
     std::optional<int> value = DecimalText::parseInt(text);
     if (!value)
         throw std::invalid_argument("preference " + key + " holds \"" + text + "\", not a whole number");
@@ -81,6 +94,7 @@ void PlayerPrefsCustom::SetBool(const std::string& key, int value) {
 }
 
 std::string PlayerPrefsCustom::dump() {
+    readSaveFileOnFirstUse();
     std::string text;
     prefs_data.forEach([&](const std::string& key, const std::string& value) {
         text += key;
@@ -93,6 +107,8 @@ std::string PlayerPrefsCustom::dump() {
 
 void PlayerPrefsCustom::parse(const std::string& data) {
     fw::PreferenceStore& store = engineStore();
+    // The table is this text now: a first use after it must not read the save file over it.
+    saveFileRead_ = true;
     prefs_data.clear();
     for (std::string_view piece : split(data, line_separator[0])) {
         if (isBlank(piece)) continue;
@@ -110,6 +126,7 @@ void PlayerPrefsCustom::Save() {
 
 void PlayerPrefsCustom::DeleteKey(const std::string& key) {
     fw::PreferenceStore& store = engineStore();
+    readSaveFileOnFirstUse();
     prefs_data.erase(key);
     store.deleteKey(key);
 }
@@ -155,9 +172,11 @@ const std::filesystem::path& PlayerPrefsCustom::dataFolder() {
 
 void PlayerPrefsCustom::reset() {
     prefs_data.clear();
+    saveFileRead_ = false;
 }
 
 void PlayerPrefsCustom::detach() {
+    saveFileRead_ = false;
     store_ = nullptr;
     log_ = nullptr;
     dataFolder_.clear();

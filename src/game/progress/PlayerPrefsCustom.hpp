@@ -66,6 +66,12 @@ public:
     static void reset();
 
 private:
+    friend class GameServicesTrain;
+    // Whether the save file was read into the table since the store was attached. The first use
+    // of the table reads it (the menu reads it again at each start), so that a level entered by
+    // any way never saves a table that lacks the progress the file holds.
+    static inline bool saveFileRead_ = false;
+    static void readSaveFileOnFirstUse();
     static void detach();
     static inline fw::PreferenceStore* store_ = nullptr;
     static inline fw::Log* log_ = nullptr;

@@ -16,6 +16,15 @@ void ProgressSettings::apply(const fw::Settings& settings) {
             throw std::runtime_error(std::string("the settings file has no value for \"") + key + "\"");
         }
     }
+    // They name folders under the data folder: a name that is no folder of its own ("", ".", "..",
+    // once the characters no file name may hold are gone) would put the save file beside it or
+    // above it.
+    for (const char* key : {"company", "product"}) {
+        const std::string name = GameServicesTrain::getValidFilename(settings.text(key));
+        if (name.empty() || name == "." || name == "..")
+            throw std::runtime_error(std::string("the settings file's \"") + key + "\" value \"" +
+                                     settings.text(key) + "\" names no folder of its own");
+    }
     GameServicesTrain::companyName = settings.text("company");
     GameServicesTrain::productName = settings.text("product");
     GameServicesTrain::PREFS_NAME = settings.text("save_pass_phrase");

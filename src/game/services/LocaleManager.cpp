@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Utf8.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/SafeFile.hpp"
 #include "engine/platform/TextResources.hpp"
 #include "engine/platform/Window.hpp"
 
@@ -393,8 +394,13 @@ void LocaleManager::LoadLocaleHeaders() {
 std::optional<std::string> LocaleManager::loadTSVLocaleHeader(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text = fw::SafeFile::read(path, fw::TextResources::largestText);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const std::vector<std::string_view> lines = split(text, '\n');
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const std::vector<std::string_view> cells = split(trimRow(lines[l]), '\t');

@@ -365,3 +365,26 @@ TEST(AudioMeterLevels, SineReadsAtItsStandardLoudness) {
 }
 
 }  // namespace
+
+TEST(AudioClipLoad, AFileLongerThanAnyClipIsRefusedBeforeItsSamplesAreRead) {
+    auto dir = std::filesystem::temp_directory_path() / ("ferrowick-clip-long-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "long.wav").string();
+    // Eight-bit mono at 8000 Hz for 601 seconds: a small file, more than ten minutes of sound.
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<float> second(8000, 0.25f);
+    for (int s = 0; s < 601; ++s) sf_writef_float(f, second.data(), 8000);
+    sf_close(f);
+    try {
+        fw::AudioClip::load(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const fw::AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("longer than the ten minutes"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}

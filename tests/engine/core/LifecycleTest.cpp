@@ -260,3 +260,30 @@ TEST_F(LifecycleTest, AServiceLeavingItsSceneDuringAwakeDoesNotSkipTheNextObject
 }
 
 }  // namespace
+
+namespace {
+
+// Throws `Error` from its first frame.
+template <class Error>
+class FailsToStart : public fw::Component {
+public:
+    void start() override { throw Error("no room"); }
+};
+
+TEST_F(LifecycleTest, OutOfMemoryInAFirstFrameEndsTheRunWhereAnotherFailureIsLogged) {
+    ASSERT_TRUE(engine.loadSceneNow("first"));
+    engine.createObject("plain").addComponent<FailsToStart<std::runtime_error>>();
+    EXPECT_NO_THROW(engine.frame(1.0 / 30));
+    ASSERT_FALSE(engine.log().lines().empty());
+    EXPECT_EQ(engine.log().lines().back().text, "start of 'plain' failed: no room");
+
+    struct NoMemory : std::bad_alloc {
+        explicit NoMemory(const char*) {}
+    };
+    engine.createObject("hungry").addComponent<FailsToStart<NoMemory>>();
+    EXPECT_THROW(engine.frame(1.0 / 30), std::bad_alloc) << "the level would play on as one never begun";
+    EXPECT_NE(engine.log().lines().back().text.find("start of 'hungry' failed"), std::string::npos);
+    engine.clear();
+}
+
+}  // namespace

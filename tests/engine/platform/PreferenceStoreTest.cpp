@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/SafeFile.hpp"
@@ -169,6 +173,109 @@ TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedKeepsValuesInMemory) {
     EXPECT_TRUE(logged(fw::LogLevel::Warning, "kept in memory only"));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_FALSE(store.startedAfterDamage()) << "unreachable, not damaged: nothing was lost";
+}
+
+// Another program holding the store's file locked, as the sqlite3 tool in a transaction would: a
+// child process in an exclusive transaction until it is told to let go.
+class Locker {
+public:
+    explicit Locker(const fs::path& file) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release_), 0);
+        child_ = ::fork();
+        if (child_ == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            char byte = rc == SQLITE_OK ? 1 : 0;
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release_[0], &byte, 1);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 1) << "the child did not get its lock";
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    void release() {
+        if (child_ <= 0) return;
+        char byte = 1;
+        (void)!::write(release_[1], &byte, 1);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        child_ = 0;
+    }
+    ~Locker() { release(); }
+
+private:
+    pid_t child_ = 0;
+    int release_[2] = {-1, -1};
+};
+
+double secondsOf(const std::function<void()>& work) {
+    const auto began = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+TEST_F(PreferenceStoreTest, AStoreLockedAtTheStartIsStoredOnceItIsFreeAndNothingSetMeanwhileIsLost) {
+    {
+        fw::PreferenceStore store(file, log);
+        store.setInt("earlier", 5);
+        store.setInt("replaced", 1);
+    }
+    Locker other(file);
+    fw::PreferenceStore store(file, log);  // waits its two seconds, then goes on without the file
+    EXPECT_TRUE(logged(fw::LogLevel::Warning, "is in another program's hands"));
+    store.setInt("replaced", 2);
+    store.setInt("new", 3);
+    EXPECT_LT(secondsOf([&] { store.flush(); }), 0.5) << "a flush waited on the lock";
+    other.release();
+    store.flush();
+    EXPECT_EQ(store.getInt("earlier"), 5) << "the file's values, read once it was free";
+    EXPECT_EQ(store.getInt("replaced"), 2) << "what was set meanwhile stays on top";
+    fw::PreferenceStore reopened(folder / "preferences.sqlite", log);
+    EXPECT_EQ(reopened.getInt("earlier"), 5);
+    EXPECT_EQ(reopened.getInt("replaced"), 2);
+    EXPECT_EQ(reopened.getInt("new"), 3);
+}
+
+TEST_F(PreferenceStoreTest, AFlushDuringPlayNeverWaitsOnALockAndTriesAgainAtTheNext) {
+    fw::PreferenceStore store(file, log);
+    store.setInt("a", 1);
+    store.flush();
+    Locker other(file);
+    store.setInt("b", 2);
+    EXPECT_LT(secondsOf([&] { store.flush(); }), 0.5) << "the frame froze on the lock";
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "could not write preference store"));
+    other.release();
+    store.flush();
+    fw::PreferenceStore same(file, log);
+    EXPECT_EQ(same.getInt("b"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyStoreReadsAndNeverWritesCreatesOrMoves) {
+    {
+        fw::PreferenceStore store(file, log);
+        store.setString("map", "drawn");
+    }
+    const auto before = fs::last_write_time(file);
+    {
+        fw::PreferenceStore store(file, log, fw::PreferenceStore::Access::ReadOnly);
+        EXPECT_EQ(store.getString("map"), "drawn");
+        store.setString("map", "changed");
+        EXPECT_EQ(store.getString("map"), "changed") << "kept in memory";
+        store.flush();
+    }
+    EXPECT_EQ(fw::PreferenceStore(file, log).getString("map"), "drawn");
+    EXPECT_EQ(fs::last_write_time(file), before);
+    const fs::path missing = folder / "none" / "preferences.sqlite";
+    { fw::PreferenceStore store(missing, log, fw::PreferenceStore::Access::ReadOnly); }
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
 }
 
 }  // namespace

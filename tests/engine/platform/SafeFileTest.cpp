@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -81,6 +82,66 @@ TEST_F(SafeFileTest, MovingAsideNeverOverwritesAnEarlierSideFile) {
     EXPECT_EQ(fw::SafeFile::read(folder / "data.fws.damaged"), "first");
     EXPECT_EQ(fw::SafeFile::read(folder / "data.fws.damaged-2"), "second");
     EXPECT_EQ(fw::SafeFile::read(folder / "data.fws.damaged-3"), "third");
+}
+
+TEST_F(SafeFileTest, TwoProcessesSavingAtOnceEachPutAWholeFileInPlace) {
+    fs::path file = folder / "data.fws";
+    const std::string mine(20000, 'a'), theirs(30000, 'b');
+    fw::SafeFile::writeAtomically(file, mine);
+    // Two real processes, as two copies of the game would be, each saving over and over.
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = ::fork();
+        ASSERT_GE(children[k], 0);
+        if (children[k] == 0) {
+            int failures = 0;
+            for (int i = 0; i < 300; ++i) {
+                try {
+                    fw::SafeFile::writeAtomically(file, k == 0 ? mine : theirs);
+                } catch (const std::exception&) {
+                    ++failures;
+                }
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    // Meanwhile every read sees one whole file, never an empty one or two joined.
+    int bad = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string seen = fw::SafeFile::read(file);
+        if (seen != mine && seen != theirs) ++bad;
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(bad, 0);
+    const std::string last = fw::SafeFile::read(file);
+    EXPECT_TRUE(last == mine || last == theirs);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "data.fws") << "left behind: " << entry.path();
+}
+
+TEST_F(SafeFileTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
+    fs::path file = folder / "data.fws";
+    fs::path target = folder / "victim";
+    { std::ofstream(target) << "untouched"; }
+    // At the name earlier versions always used, and at a name of the kind used now.
+    fs::create_symlink(target, folder / "data.fws.tmp");
+    fw::SafeFile::writeAtomically(file, "saved");
+    EXPECT_EQ(fw::SafeFile::read(file), "saved");
+    EXPECT_EQ(fw::SafeFile::read(target), "untouched");
+    EXPECT_TRUE(fs::is_symlink(folder / "data.fws.tmp"));
+    EXPECT_NE(fw::SafeFile::temporaryName(file), fw::SafeFile::temporaryName(file)) << "a new name each time";
+}
+
+TEST_F(SafeFileTest, AReadPastItsLimitIsTooLongAlsoWithoutASizeUpFront) {
+    fs::path file = folder / "big";
+    { std::ofstream(file) << std::string(100, 'x'); }
+    EXPECT_EQ(fw::SafeFile::read(file, 100).size(), 100u);
+    EXPECT_THROW(fw::SafeFile::read(file, 99), fw::SafeFile::TooLong);
+    EXPECT_THROW(fw::SafeFile::read("/dev/zero", 1000), fw::SafeFile::TooLong);
 }
 
 }  // namespace

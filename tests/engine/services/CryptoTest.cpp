@@ -26,8 +26,12 @@ TEST(CryptoTest, DigestsMatchPublishedVectors) {
               "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(Crypto::hexUpper(Crypto::md5(Crypto::bytesOf(""))), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(Crypto::hexUpper(Crypto::md5(Crypto::bytesOf("abc"))), "900150983CD24FB0D6963F7D28E17F72");
+    // FIPS 180-2, appendix B: one block and two blocks; and nothing.
     EXPECT_EQ(lower(Crypto::hexUpper(Crypto::sha256(Crypto::bytesOf("abc")))),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(lower(Crypto::hexUpper(Crypto::sha256(
+                  Crypto::bytesOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")))),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
     EXPECT_EQ(lower(Crypto::hexUpper(Crypto::sha256(Crypto::bytesOf("")))),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }

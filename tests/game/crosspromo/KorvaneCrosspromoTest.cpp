@@ -477,4 +477,74 @@ TEST_F(Crosspromo, ASecondPanelInALaterSceneRemovesItself) {
     EXPECT_EQ(engine.find("second"), nullptr);
 }
 
+// A body that never ends, in chunks of 64 KiB, until the client hangs up.
+void endless(httplib::Response& res, const char* type) {
+    res.set_chunked_content_provider(type, [](std::size_t, httplib::DataSink& sink) {
+        static const std::string piece(65536, ' ');
+        return sink.write(piece.data(), piece.size());
+    });
+}
+
+int warnings(const fw::Engine& engine, const std::string& part) {
+    int n = 0;
+    for (const fw::LogLine& line : engine.log().lines())
+        n += line.level == fw::LogLevel::Warning && line.text.find(part) != std::string::npos;
+    return n;
+}
+
+TEST_F(Crosspromo, AnEndlessAnswerIsCutOffAtItsCapWithOneWarning) {
+    server.answer = [](const httplib::Request&, httplib::Response& res) { endless(res, "application/json"); };
+    const auto began = std::chrono::steady_clock::now();
+    startGame();
+    settle();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4)) << "not a time-out";
+    EXPECT_EQ(promo->stage(), "none");
+    EXPECT_EQ(server.count("images/"), 0u);
+    EXPECT_EQ(warnings(engine, "the banner answer is longer than 65536 bytes"), 1);
+    EXPECT_FALSE(shown(*panel));
+}
+
+TEST_F(Crosspromo, APictureLongerThanItsCapIsCutOffOnceAndNotTriedAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(httplib::Response&)> send;
+    } cases[] = {
+        {"endless", [](httplib::Response& res) { endless(res, "image/png"); }},
+        {"announced",
+         [](httplib::Response& res) { res.set_content(std::string(3 << 20, 'p'), "image/png"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = server.count("images/");
+        engine.log().clear();
+        server.picture = [&](const httplib::Request&, httplib::Response& res) { c.send(res); };
+        KorvaneCrosspromo::Instance = nullptr;
+        startGame();
+        settle();
+        EXPECT_EQ(server.count("images/") - before, 1u) << "the same picture would be as long again";
+        EXPECT_EQ(warnings(engine, "the banner picture is longer than 2097152 bytes"), 1);
+        EXPECT_FALSE(promo->isReadyToShow);
+        EXPECT_FALSE(shown(*panel));
+    }
+}
+
+TEST_F(Crosspromo, APictureLargerThanThePanelNeedsIsRefusedBeforeItIsDecoded) {
+    // What a 16000 x 16000 picture says of itself in its first bytes; its pixels never matter.
+    std::string big = png;
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) big[at + k] = static_cast<char>(v >> (24 - 8 * k));
+    };
+    put(16, 16000);
+    put(20, 16000);
+    server.picture = [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "image/png");
+    };
+    startGame();
+    settle();
+    EXPECT_EQ(warnings(engine, "the picture is 16000 x 16000 pixels, more than the 2048 a side it may have"),
+              1);
+    EXPECT_FALSE(promo->isReadyToShow);
+    EXPECT_FALSE(shown(*panel));
+}
+
 }  // namespace

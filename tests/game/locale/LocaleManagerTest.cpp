@@ -307,3 +307,20 @@ TEST(SystemLanguage, TheDesktopReportsTheUsersLocale) {
             unsetenv(variables[i]);
     }
 }
+
+namespace {
+
+TEST_F(LocaleTest, ATableSavedWithAByteOrderMarkReadsAsWithout) {
+    writeTable(std::string("\xEF\xBB\xBF") + kTable);
+    start("es");
+    EXPECT_EQ(LocaleManager::currentLanguage, "es");
+    EXPECT_EQ(LocaleManager::getLiteral("GREETING"), "buenos días");
+    EXPECT_FALSE(logged("loadTSVLocale failed"));
+    LocaleManager::LoadLocaleHeaders();
+    ASSERT_FALSE(LocaleManager::available_languages.empty());
+    EXPECT_EQ(LocaleManager::available_languages.front().first, "en");
+    EXPECT_EQ(LocaleManager::loadTSVLocaleHeader((folder / "resources" / "locales" / "locales.tsv").string()),
+              "English");
+}
+
+}  // namespace

@@ -80,3 +80,24 @@ TEST(MakerSim, ARunDrawnWithThePointerIsSavedAndExported) {
     std::filesystem::remove(script);
     std::filesystem::remove(scene);
 }
+
+TEST(MakerSim, AnExportOfADamagedStoreLeavesEveryFileAsItWas) {
+    const std::string dataDir = temporary("damaged");
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    const std::string store = dataDir + "/preferences.sqlite";
+    std::ofstream(store, std::ios::binary) << "this is no database";
+    const std::string scene = temporary("damaged.scene"), notes = temporary("damaged-notes");
+    EXPECT_EQ(run("maker export " + scene + " --data-dir " + dataDir, notes), 2);
+    const std::string said = slurp(notes);
+    EXPECT_NE(said.find("is damaged"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(slurp(store), "this is no database") << "moved aside or rewritten";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"preferences.sqlite"});
+    EXPECT_FALSE(std::filesystem::exists(scene));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::remove(notes);
+}

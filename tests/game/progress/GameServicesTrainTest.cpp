@@ -101,7 +101,13 @@ TEST_F(GameServicesTrainTest, AFileFarLargerThanASaveIsRefusedBeforeItIsRead) {
         EXPECT_TRUE(logged(fw::LogLevel::Error,
                            "could not read " + saveFile().string() + ": it is longer than 4194304 bytes"));
         EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
-        EXPECT_TRUE(fs::exists(fs::symlink_status(saveFile()))) << "left where it is";
+        // Kept aside as a file that does not decode is, so that the next save cannot replace it.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(saveFile())));
+        const fs::path side = saveFile().string() + ".damaged";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(side)));
+        EXPECT_TRUE(
+            logged(fw::LogLevel::Error, "kept the save file that could not be read as " + side.string()));
+        fs::remove(side);
     }
 
     // Nor does the game write a file it would refuse to read: the last good one stays.
@@ -216,8 +222,10 @@ TEST_F(GameServicesTrainTest, ReadAndWriteErrorsAreLoggedAndLoseNothing) {
     PlayerPrefsCustom::parse("kept\t1\n");
     EXPECT_FALSE(GameServicesTrain::loadAppState());
     EXPECT_TRUE(logged(fw::LogLevel::Error, "could not read " + saveFile().string()));
+    // What could not be read is never saved over in that run.
     EXPECT_FALSE(GameServicesTrain::saveAppState());
-    EXPECT_TRUE(logged(fw::LogLevel::Error, "could not replace " + saveFile().string()));
+    EXPECT_TRUE(logged(fw::LogLevel::Error, "save file " + saveFile().string() +
+                                                " not written: it could not be read and is kept as it is"));
     EXPECT_TRUE(fs::is_directory(saveFile()));
     EXPECT_EQ(PlayerPrefsCustom::dump(), "kept\t1\n");
 }
@@ -240,6 +248,53 @@ TEST_F(GameServicesTrainTest, TheLoadedImageIsANewBlankPictureOf128By128) {
     ASSERT_EQ(first->pixels().size(), 128u * 128u * 4u);
     EXPECT_TRUE(std::all_of(first->pixels().begin(), first->pixels().end(), [](uint8_t b) { return b == 0; }))
         << "blank: every pixel transparent";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameServicesTrainTest, TheFirstUseOfTheTableReadsTheSaveFileWhereverTheGameStarted) {
+    PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
+    PlayerPrefsCustom::SetInt("NumberSkipsLeft", 2);
+    ASSERT_TRUE(GameServicesTrain::saveAppState());
+    // A new run that enters a level straight away (the map, the screen-based menu, --scene):
+    // its first touch of the table is the level's own key, then a save.
+    struct Case {
+        const char* name;
+        std::function<void()> firstUse;
+    } cases[] = {
+        {"a value set", [] { PlayerPrefsCustom::SetInt("intents_left_level_demo1", 8); }},
+        {"a key deleted", [] { PlayerPrefsCustom::DeleteKey("intentsLeftLastTime_level_demo1"); }},
+        {"a value read", [] { EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_1"), 4); }},
+        {"a save", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefsCustom::reset();
+        store->deleteAll();  // the table's entries must come from the file, not the store
+        openStore();
+        c.firstUse();
+        ASSERT_TRUE(GameServicesTrain::saveAppState());
+        const std::string dump =
+            EncDec::Decrypt(fw::SafeFile::read(saveFile()), GameServicesTrain::PREFS_NAME);
+        EXPECT_NE(dump.find("LevelComplete_0_1\t4\n"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("NumberSkipsLeft\t2\n"), std::string::npos) << dump;
+    }
+}
+
+TEST_F(GameServicesTrainTest, TemporaryFilesAnInterruptedSaveLeftAreRemovedAtTheNextRead) {
+    PlayerPrefsCustom::SetInt("LevelComplete_0_1", 4);
+    ASSERT_TRUE(GameServicesTrain::saveAppState());
+    write(saveFile().string() + ".tmp", "old name");
+    write(saveFile().string() + ".tmp-0123456789", "killed");
+    fs::create_symlink(folder / "elsewhere", saveFile().string() + ".tmp-abcdefghij");
+    write(folder / "elsewhere", "not ours");
+    EXPECT_TRUE(GameServicesTrain::loadAppState());
+    for (const char* left : {".tmp", ".tmp-0123456789", ".tmp-abcdefghij"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(saveFile().string() + left))) << left;
+    EXPECT_EQ(fw::SafeFile::read(folder / "elsewhere"), "not ours") << "a link is removed, not followed";
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_1"), 4);
 }
 
 }  // namespace

@@ -127,3 +127,67 @@ TEST_F(PlayerPrefsCustomTest, UseWithoutAStoreIsAProgrammingError) {
 }
 
 }  // namespace
+
+namespace {
+
+class KnownKeysTest : public ProgressFixture {};
+
+TEST_F(KnownKeysTest, AStoredValueOutsideItsKeysRangeIsReadAsTheNearestOneAndReportedOnce) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        int fallback;
+        int read;
+    } cases[] = {
+        {"LevelComplete_0_1", "99999999999999", 0, 4},  // past 32 bits
+        {"LevelComplete_0_2", "1000000", 0, 4},
+        {"LevelComplete_6_24", "-3", 0, 0},
+        {"LevelComplete_1_5", "three", 0, 0},  // no number: the default
+        {"LevelComplete_1_6", " 2 ", 0, 2},    // the stored form allows white space
+        {"NumberSkipsLeft", "-99999999999999999999999", 3, 0},
+        {"NumberSkipsLeft", "7", 3, 3},
+        {"intents_left_level_demo1", "123456789", 8, 99999},
+        {"total_tries", "-1", 0, 0},
+        {"fallos", "2147483647", 0, 2147483647},
+        {"GameAudio", "5", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        KnownKeys::reset();
+        log.clear();
+        PlayerPrefsCustom::SetString(c.key, c.stored);
+        EXPECT_EQ(PlayerPrefsCustom::GetInt(c.key, c.fallback), c.read);
+        EXPECT_EQ(PlayerPrefsCustom::GetInt(c.key, c.fallback), c.read);
+        const bool inRange = std::string(c.stored) == " 2 " || std::string(c.stored) == "2147483647";
+        EXPECT_EQ(log.lines().size(), inRange ? 0u : 1u) << "reported once";
+        if (!inRange) {
+            EXPECT_TRUE(logged(fw::LogLevel::Warning, std::string("preference ") + c.key + " holds"));
+        }
+    }
+    // Keys the game does not know keep the table's rule: a text that is no number is an error.
+    PlayerPrefsCustom::SetString("someone_else", "99999999999999");
+    EXPECT_THROW(PlayerPrefsCustom::GetInt("someone_else"), std::invalid_argument);
+    EXPECT_FALSE(KnownKeys::rangeOf("LevelComplete_7_1"));
+    EXPECT_FALSE(KnownKeys::rangeOf("LevelComplete_0_25"));
+    EXPECT_FALSE(KnownKeys::rangeOf("LevelComplete_0_01"));
+}
+
+TEST_F(KnownKeysTest, TheCatalogueNeverCountsMoreThanThreeStarsALevel) {
+    // As the engine's store holds them: the table's text, or an integer another version stored.
+    store->setString("LevelComplete_0_1", "99999999999999");
+    store->setInt("LevelComplete_0_2", 1000000);
+    store->setInt("LevelComplete_0_3", -7);
+    store->setString("LevelComplete_0_4", "4");
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 0), 4);
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 1), 4);
+    EXPECT_EQ(LevelSelection::isLevelComplete(0, 2), 0);
+    EXPECT_EQ(LevelSelection::countEarnedStars(0), 9);
+    EXPECT_TRUE(LevelSelection::isLevelUnlocked(0, 2));
+    EXPECT_FALSE(LevelSelection::isLevelUnlocked(0, 3));
+    int reports = 0;
+    for (const auto& line : log.lines())
+        reports += line.text.find("which it cannot hold") != std::string::npos;
+    EXPECT_EQ(reports, 3);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "game/progress/GameServicesBase.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/Keys.hpp"
+#include "game/progress/KnownKeys.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/progress/Logros.hpp"
 #include "game/progress/PlayerPrefsCustom.hpp"
@@ -52,6 +53,7 @@ protected:
         Tracker::reset();
         Keys::reset();
         GameServicesTrain::reset();
+        KnownKeys::reset();
     }
 
     // Closes and reopens the store, as a restart of the program would.

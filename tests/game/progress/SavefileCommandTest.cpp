@@ -113,4 +113,38 @@ TEST_F(SavefileCommandTest, SettingsWithoutThePassPhraseAreRefused) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(SavefileCommandTest, DecodeSkipsAByteOrderMarkAsTheGameDoes) {
+    const fs::path file = folder / "marked.fws";
+    EXPECT_EQ(run({"encode", "--out", file.string()}, dump), 0);
+    const std::string text = fw::SafeFile::read(file);
+    fw::SafeFile::writeAtomically(file, "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(run({"decode", file.string()}), 0) << errors.str();
+    EXPECT_EQ(out.str(), dump);
+}
+
+TEST_F(SavefileCommandTest, FilesPastTheSaveFileCapAreNeitherMadeNorRead) {
+    // A dump of about 1.6 MB makes a file of about 4.3 MB, past the 4 MiB the game reads.
+    std::string big;
+    for (int i = 0; big.size() < 1600000; ++i)
+        big += "key" + std::to_string(i) + "\t" + std::string(40, 'v') + "\n";
+    const fs::path file = folder / "big.fws";
+    EXPECT_EQ(run({"encode", "--out", file.string()}, big), 1);
+    EXPECT_NE(errors.str().find("would be longer than 4194304 bytes"), std::string::npos) << errors.str();
+    const std::string said = errors.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(run({"encode"}, big), 1);
+    EXPECT_EQ(out.str(), "");
+    // Half of it is still a save file.
+    EXPECT_EQ(run({"encode", "--out", file.string()}, big.substr(0, big.rfind('\n', 700000) + 1)), 0);
+
+    for (const std::string& endless : {std::string("/dev/zero"), (folder / "long.fws").string()}) {
+        SCOPED_TRACE(endless);
+        if (endless != "/dev/zero")
+            std::ofstream(endless) << std::string(GameServicesTrain::largestSaveFile + 1, 'A');
+        EXPECT_EQ(run({"decode", endless}), 1);
+        EXPECT_NE(errors.str().find("longer than 4194304 bytes"), std::string::npos) << errors.str();
+    }
+}
+
 }  // namespace
