@@ -292,6 +292,31 @@ TEST_F(MenuTest, TheCarouselMovesOneWorldForMoreThanATenthOfASlot) {
     EXPECT_EQ(game.menu().alerta_text, "YOU_MUST_COMPLETE_ERA");
 }
 
+// A double click on Play: its second click lands on world 0's card as the carousel comes up and is
+// not a tap on it; a click half a second later is.
+TEST_F(MenuTest, ADoubleClickOnPlayStopsAtTheCarousel) {
+    Game game(data_);
+    game.toMainScreen();
+    game.engine().input().pointerPressed(kPlay);
+    game.frame();
+    game.engine().input().pointerReleased(kPlay);
+    game.frame();
+    ASSERT_EQ(MainMenu::state, 3);
+    // The second click, as quick as a player's (once at once, once as the carousel settles).
+    for (double after : {0.0, 0.3}) {
+        game.run(after);
+        game.engine().input().pointerPressed(kPlay);
+        game.frame();
+        game.engine().input().pointerReleased(kPlay);
+        game.frame();
+    }
+    EXPECT_EQ(MainMenu::state, 3) << "fell through to the grid, or back to the main screen";
+    game.run(0.3);
+    game.tap(kWorldCentre);
+    EXPECT_EQ(MainMenu::state, 4);
+    EXPECT_EQ(MainMenu::currentWorld, 0);
+}
+
 TEST_F(MenuTest, BackFromALevelTheNextDragCountsFromTheWorldShown) {
     Game game(data_);
     MainMenu::state = MainMenu::last_state = 3;

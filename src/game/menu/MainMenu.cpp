@@ -583,9 +583,9 @@ void MainMenu::drawMainMenu() {
             if (state == 2) {
                 SoundManager::playSound(engine(), "click");
                 changeState(3, 2);
-            } else {
+            } else if (state < 2) {
                 changeState(2, 1);
-            }
+            }  // sliding out to the carousel, a second click of Play is not a way back
         }
         if (state <= 2) {
             const fw::Rect& r = rect_button_play;
@@ -722,8 +722,10 @@ void MainMenu::drawWorldSelection(float alpha) {
         }
         // A press that dragged the carousel is never a tap, wherever it ends: a drag of a whole
         // world brings the next world under the finger.
+        // Nor is the second click of a double click on Play, which lands on world 0 just after the
+        // carousel opens.
         if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && dragDistance < b / 10 &&
-            std::abs(scrollDest - scrollOffset) < 5) {
+            std::abs(scrollDest - scrollOffset) < 5 && now_ - time_start >= 0.5f) {
             if (LevelSelection::LevelCount[index(i)] < 1) {
                 SoundManager::playSound(engine(), "error");
                 createAlerta("NEW_LEVELS");
