@@ -583,9 +583,9 @@ void MainMenu::drawMainMenu() {
             if (state == 2) {
                 SoundManager::playSound(engine(), "click");
                 changeState(3, 2);
-            } else if (state < 2) {
+            } else {
                 changeState(2, 1);
-            }  // sliding out to the carousel, a second click of Play is not a way back
+            }
         }
         if (state <= 2) {
             const fw::Rect& r = rect_button_play;
