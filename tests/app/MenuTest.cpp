@@ -649,6 +649,30 @@ TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
     EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
 }
 
+// The quit question's answers: a tick for "yes, quit" on the right of the middle, a cross for "no" on
+// its left (each 0.1 H square, a button's width either side of the middle one's place); the resume
+// triangle is not among them. The tick quits.
+TEST_F(MenuTest, TheQuitQuestionAnswersWithATickAndACross) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const float bw = 0.1f * kH, playHeight = 0.2f * kW * 160 / 384;
+    game.tap({kMargin + 0.05f * kW, kH - 0.6f * playHeight - kMargin + 0.25f * playHeight});  // Quit
+    ASSERT_TRUE(game.menu().alerta_visible);
+    game.frame();
+    const fw::Vec2 yes{640 - bw / 2 + bw + bw / 2, 0.55f * kH + bw / 2},
+        no{640 - bw / 2 - bw + bw / 2, yes.y};
+    const fw::GuiDrawItem* tick = textureAt(game.drawn(), yes, "Buttons/");
+    const fw::GuiDrawItem* cross = textureAt(game.drawn(), no, "Buttons/");
+    ASSERT_TRUE(tick && cross);
+    EXPECT_EQ(tick->texture, "Buttons/yes");
+    EXPECT_EQ(cross->texture, "Buttons/no");
+    EXPECT_EQ(countTexture(game.drawn(), "Buttons/play"), 0);
+    game.tap(yes);
+    game.frame();
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
 TEST_F(MenuTest, BackQuitsOnlyWhenTheQuitQuestionIsOnTheScreen) {
     {
         // The settings panel over the main screen: Back closes it, a second Back asks, nothing quits.

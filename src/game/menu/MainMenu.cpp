@@ -180,6 +180,7 @@ void MainMenu::start() {
     tex_next = load("Buttons/next");
     tex_play = load("Buttons/play");
     tex_no = load("Buttons/no");
+    tex_yes = load("Buttons/yes");
     tex_korvane = load("Textures/korvane");
     tex_welcome = load("Textures/welcome");
     tex_backbutton = load("Buttons/back");
@@ -311,7 +312,7 @@ void MainMenu::showAlerta() {
 
 void MainMenu::showAlertaWindow(int) {
     if (alerta_buttons) {
-        if (pictureButton(rect_ok, tex_play)) {
+        if (pictureButton(rect_ok, tex_yes)) {
             SoundManager::playSound(engine(), "click");
             alerta_result = true;
             closeAlerta();
