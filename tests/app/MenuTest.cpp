@@ -673,6 +673,25 @@ TEST_F(MenuTest, TheQuitQuestionAnswersWithATickAndACross) {
     EXPECT_TRUE(game.engine().quitRequested());
 }
 
+// A press of Back shorter than a frame (12 ms: down and up arrive before the same frame) still asks
+// the quit question, and a second one quits.
+TEST_F(MenuTest, AQuickBackPressBetweenTwoFramesCounts) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const auto quickBack = [&] {
+        game.engine().input().keyPressed("escape");
+        game.engine().input().keyReleased("escape");
+        game.frame();
+        game.frame();
+    };
+    quickBack();
+    EXPECT_TRUE(game.menu().alerta_visible);
+    EXPECT_EQ(game.menu().alerta_text, "LEAVE_GAME");
+    quickBack();
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
 TEST_F(MenuTest, BackQuitsOnlyWhenTheQuitQuestionIsOnTheScreen) {
     {
         // The settings panel over the main screen: Back closes it, a second Back asks, nothing quits.

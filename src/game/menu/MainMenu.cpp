@@ -422,8 +422,9 @@ void MainMenu::update() {
         allUnlocked = !allUnlocked;
 
     // The back key acts once per press, and not in the second after a state change.
+    // A quick press is pressed and let go between two frames: it is down without ever being held.
     const bool backHeld = input.keyHeld("escape");
-    const bool pressed = backHeld && !backWasHeld_;
+    const bool pressed = input.keyDown("escape") || (backHeld && !backWasHeld_);
     backWasHeld_ = backHeld;
     if (pressed && now() - time_start > 1) {
         if (state <= 2) {
