@@ -840,6 +840,32 @@ TEST_F(MenuTest, GermanWorldNamesAreNeverBrokenInsideAWord) {
     EXPECT_EQ(LocaleManager::getLiteral("NAME_WORLD_1"), "Industriezeitalter");
 }
 
+// On the map no sign's ink runs into another's: far off, a station's name and the star number on its
+// board came together. Read from the draw list, each text measured as the text engine lays it out.
+TEST_F(MenuTest, TheMapsSignsDoNotOverlap) {
+    Game game(data_);
+    game.load("map_world0");
+    game.run(0.5);
+    ASSERT_NE(game.runtime().text(), nullptr);
+    std::vector<std::pair<std::string, fw::Rect>> inks;
+    for (const fw::GuiDrawItem& i : game.drawn().items) {
+        if (i.kind != fw::GuiItemKind::Label || i.text.empty()) continue;
+        const fw::TextLayout& laid = game.runtime().text()->layout(i.text, i.textStyle());
+        // Centred in its box: the ink is the widest line's width about the box's middle.
+        const fw::Vec2 c = i.rect.center();
+        inks.push_back(
+            {i.text, {c.x - laid.widestLine / 2, c.y - laid.height / 2, laid.widestLine, laid.height}});
+    }
+    ASSERT_GE(inks.size(), 24u) << "the names of 24 stations and their boards' numbers";
+    const auto overlap = [](const fw::Rect& a, const fw::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(overlap(inks[i].second, inks[j].second))
+                << inks[i].first << " and " << inks[j].first;
+}
+
 TEST_F(MenuTest, TheMapsBoardsShowAStarAndItsBackButtonLeads) {
     Game game(data_);
     game.load("map_world0");
