@@ -28,7 +28,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile decode [FILE]\n"
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
-           "       ferrowick maker export OUT.scene\n"
+           "       ferrowick maker export OUT.scene|OUT.level\n"
            "       ferrowick check-levels [LEVEL...] [--world W] [--jobs J]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }

@@ -293,6 +293,29 @@ TEST_F(MenuTest, TheCarouselMovesOneWorldForMoreThanATenthOfASlot) {
     EXPECT_EQ(game.menu().alerta_text, "YOU_MUST_COMPLETE_ERA");
 }
 
+// A double click on Play: its second click lands on world 0's card as the carousel comes up and is
+// not a tap on it; a click half a second later is.
+TEST_F(MenuTest, ADoubleClickOnPlayStopsAtTheCarousel) {
+    Game game(data_);
+    game.toMainScreen();
+    game.engine().input().pointerPressed(kPlay);
+    game.frame();
+    game.engine().input().pointerReleased(kPlay);
+    game.frame();
+    ASSERT_EQ(MainMenu::state, 3);
+    // The second click of the double click, as the carousel settles under it.
+    game.run(0.3);
+    game.engine().input().pointerPressed(kPlay);
+    game.frame();
+    game.engine().input().pointerReleased(kPlay);
+    game.frame();
+    EXPECT_EQ(MainMenu::state, 3) << "fell through to the grid";
+    game.run(0.3);
+    game.tap(kWorldCentre);
+    EXPECT_EQ(MainMenu::state, 4);
+    EXPECT_EQ(MainMenu::currentWorld, 0);
+}
+
 TEST_F(MenuTest, BackFromALevelTheNextDragCountsFromTheWorldShown) {
     Game game(data_);
     MainMenu::state = MainMenu::last_state = 3;
@@ -629,6 +652,49 @@ TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
     EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
 }
 
+// The quit question's answers: a tick for "yes, quit" on the right of the middle, a cross for "no" on
+// its left (each 0.1 H square, a button's width either side of the middle one's place); the resume
+// triangle is not among them. The tick quits.
+TEST_F(MenuTest, TheQuitQuestionAnswersWithATickAndACross) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const float bw = 0.1f * kH, playHeight = 0.2f * kW * 160 / 384;
+    game.tap({kMargin + 0.05f * kW, kH - 0.6f * playHeight - kMargin + 0.25f * playHeight});  // Quit
+    ASSERT_TRUE(game.menu().alerta_visible);
+    game.frame();
+    const fw::Vec2 yes{640 - bw / 2 + bw + bw / 2, 0.55f * kH + bw / 2},
+        no{640 - bw / 2 - bw + bw / 2, yes.y};
+    const fw::GuiDrawItem* tick = textureAt(game.drawn(), yes, "Buttons/");
+    const fw::GuiDrawItem* cross = textureAt(game.drawn(), no, "Buttons/");
+    ASSERT_TRUE(tick && cross);
+    EXPECT_EQ(tick->texture, "Buttons/yes");
+    EXPECT_EQ(cross->texture, "Buttons/no");
+    EXPECT_EQ(countTexture(game.drawn(), "Buttons/play"), 0);
+    game.tap(yes);
+    game.frame();
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
+// A press of Back shorter than a frame (12 ms: down and up arrive before the same frame) still asks
+// the quit question, and a second one quits.
+TEST_F(MenuTest, AQuickBackPressBetweenTwoFramesCounts) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const auto quickBack = [&] {
+        game.engine().input().keyPressed("escape");
+        game.engine().input().keyReleased("escape");
+        game.frame();
+        game.frame();
+    };
+    quickBack();
+    EXPECT_TRUE(game.menu().alerta_visible);
+    EXPECT_EQ(game.menu().alerta_text, "LEAVE_GAME");
+    quickBack();
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
 TEST_F(MenuTest, BackQuitsOnlyWhenTheQuitQuestionIsOnTheScreen) {
     {
         // The settings panel over the main screen: Back closes it, a second Back asks, nothing quits.
@@ -775,6 +841,32 @@ TEST_F(MenuTest, GermanWorldNamesAreNeverBrokenInsideAWord) {
     }
     EXPECT_GE(checked, 2) << "the carousel shows two worlds at least";
     EXPECT_EQ(LocaleManager::getLiteral("NAME_WORLD_1"), "Industriezeitalter");
+}
+
+// On the map no sign's ink runs into another's: far off, a station's name and the star number on its
+// board came together. Read from the draw list, each text measured as the text engine lays it out.
+TEST_F(MenuTest, TheMapsSignsDoNotOverlap) {
+    Game game(data_);
+    game.load("map_world0");
+    game.run(0.5);
+    ASSERT_NE(game.runtime().text(), nullptr);
+    std::vector<std::pair<std::string, fw::Rect>> inks;
+    for (const fw::GuiDrawItem& i : game.drawn().items) {
+        if (i.kind != fw::GuiItemKind::Label || i.text.empty()) continue;
+        const fw::TextLayout& laid = game.runtime().text()->layout(i.text, i.textStyle());
+        // Centred in its box: the ink is the widest line's width about the box's middle.
+        const fw::Vec2 c = i.rect.center();
+        inks.push_back(
+            {i.text, {c.x - laid.widestLine / 2, c.y - laid.height / 2, laid.widestLine, laid.height}});
+    }
+    ASSERT_GE(inks.size(), 24u) << "the names of 24 stations and their boards' numbers";
+    const auto overlap = [](const fw::Rect& a, const fw::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(overlap(inks[i].second, inks[j].second))
+                << inks[i].first << " and " << inks[j].first;
 }
 
 TEST_F(MenuTest, TheMapsBoardsShowAStarAndItsBackButtonLeads) {

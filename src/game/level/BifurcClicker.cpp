@@ -1,6 +1,7 @@
 #include "game/level/BifurcClicker.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "game/level/HighlightPlane.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/track/Railway_2x2_bifurc.hpp"
 
@@ -22,7 +23,12 @@ void BifurcClicker::onTapReleased() {
 }
 
 void BifurcClicker::DoOnMouseUp() {
-    if (!WorldUpdater::tapAllowed(engine().time())) return;
+    if (!WorldUpdater::tapAllowed(engine().time())) {
+        // Refused (before the start, while paused): the player still sees and hears that it was.
+        if (bifurcSript)
+            if (HighlightPlane* high = bifurcSript->high.get()) high->setError();
+        return;
+    }
     if (bifurcSript) bifurcSript->onTapReleased();
     showing_flecha = false;
     WorldUpdater::destroyTutorial();

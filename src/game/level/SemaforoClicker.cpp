@@ -1,6 +1,7 @@
 #include "game/level/SemaforoClicker.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "game/level/HighlightPlane.hpp"
 #include "game/level/Semaforo.hpp"
 #include "game/level/WorldUpdater.hpp"
 
@@ -26,7 +27,12 @@ void SemaforoClicker::onTapReleased() {
 }
 
 void SemaforoClicker::DoOnMouseUp() {
-    if (!WorldUpdater::tapAllowed(engine().time())) return;
+    if (!WorldUpdater::tapAllowed(engine().time())) {
+        // Refused (before the start, while paused): the player still sees and hears that it was.
+        if (fw::GameObject* plane = gameObject().findChild("hilight_plane"))
+            if (HighlightPlane* high = plane->getComponent<HighlightPlane>()) high->setError();
+        return;
+    }
     if (fw::GameObject* light = gameObject().findChild("Traffic_light_01"))
         if (Semaforo* semaforo = light->getComponent<Semaforo>()) semaforo->onTapReleased();
     stopFlecha();

@@ -1,5 +1,6 @@
 #include "game/maker/MakerExport.hpp"
 
+#include "game/levelfile/LevelCompiler.hpp"
 #include "game/maker/Map.hpp"
 #include "game/maker/MapText.hpp"
 
@@ -8,19 +9,13 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
 
 // A direction by its place in a connection code: z + 1, x + 1, z - 1, x - 1.
 constexpr int kDx[4] = {0, 1, 0, -1}, kDz[4] = {1, 0, -1, 0};
-
-std::string number(double value) {
-    if (std::abs(value) < 1e-9) value = 0;
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : "0";
-}
 
 // A piece in the frame of the tile's block before turning: offsets in cells from the middle cell.
 struct Piece {
@@ -138,14 +133,12 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
         return result;
     }
 
-    std::string pieces, levelLines;
-    int lowX = Map::size_x, lowZ = Map::size_z, highX = -1, highZ = -1;
-    std::optional<std::pair<std::pair<int, int>, int>> firstEnd;       // tile, direction it runs out
+    // The ends, in map order, and where the train starts: on the first end, facing out along its
+    // track; without an end, on the first straight.
+    std::vector<std::pair<std::pair<int, int>, int>> ends;             // tile, direction it runs out
     std::optional<std::pair<std::pair<int, int>, int>> firstStraight;  // when there is no end
     for (const auto& [at, line] : tiles) {
         const auto [x, z] = at;
-        lowX = std::min(lowX, x), highX = std::max(highX, x), lowZ = std::min(lowZ, z),
-        highZ = std::max(highZ, z);
         const std::string& code = line.data;
         for (int i = 0; i < 4; ++i) {
             if (code[i] != '1') continue;
@@ -156,14 +149,61 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
                                        std::to_string(z + kDz[i]) +
                                        ", which does not join back: the track ends there");
         }
-        if (std::count(code.begin(), code.end(), '1') == 1 && !firstEnd)
-            firstEnd = {{at, static_cast<int>(code.find('1'))}};
+        if (std::count(code.begin(), code.end(), '1') == 1)
+            ends.push_back({at, static_cast<int>(code.find('1'))});
         if ((code == "1010" || code == "0101" || code == "0000") && !firstStraight)
             firstStraight = {{at, code == "0101" ? 1 : 0}};
+    }
+    const auto start = !ends.empty() ? std::optional(ends.front()) : firstStraight;
 
+    // The train's destination: the end it comes to as the track lies (every switch on its straight
+    // branch, straight over crossings), so that the level plays out once started; when it comes to
+    // none, the first other end, for the designer to route it there with the switches.
+    std::optional<std::pair<int, int>> destination;
+    if (!ends.empty()) {
+        std::set<std::pair<std::pair<int, int>, int>> seen;
+        std::pair<int, int> at = start->first;
+        int out = start->second;
+        while (seen.insert({at, out}).second) {
+            const std::pair<int, int> next{at.first + kDx[out], at.second + kDz[out]};
+            const int in = (out + 2) % 4;
+            const auto tile = tiles.find(next);
+            if (tile == tiles.end() || tile->second.data[in] != '1') break;  // the track stops: it derails
+            const std::string& code = tile->second.data;
+            const int joined = static_cast<int>(std::count(code.begin(), code.end(), '1'));
+            if (joined == 1) {
+                if (next != start->first) destination = next;
+                break;
+            }
+            if (joined == 2)
+                out = static_cast<int>(code.find('1') == static_cast<std::size_t>(in) ? code.rfind('1')
+                                                                                      : code.find('1'));
+            else if (joined == 4)
+                out = (in + 2) % 4;
+            else {  // a three-way tile laid as "1101" turned: its switch's shared end, straight on, curve
+                const int turns = layoutFor(code)->turns, shared = (1 + turns) % 4;
+                out = in == shared ? (3 + turns) % 4 : shared;
+            }
+            at = next;
+        }
+        for (std::size_t i = 1; i < ends.size() && !destination; ++i) destination = ends[i].first;
+    }
+
+    std::string levelLines;
+    for (const auto& [at, line] : tiles) {
+        const auto [x, z] = at;
+        const std::string& code = line.data;
+        const int cx = 3 * x + 1, cz = 3 * z + 1;
+        if (destination && at == *destination) {
+            // Its two straights become the destination's: braking from the side into the middle cell,
+            // whose buffer stop stands where the track ends.
+            const int i = static_cast<int>(code.find('1'));
+            levelLines += "destination " + std::to_string(cx + kDx[i]) + "," + std::to_string(cz + kDz[i]) +
+                          " " + std::to_string(((270 - 90 * i) % 360 + 360) % 360) + " red x2\n";
+            continue;
+        }
         const std::optional<Placed> placed = layoutFor(code);
         if (!placed) continue;  // every code of four 0s and 1s has a layout
-        const int cx = 3 * x + 1, cz = 3 * z + 1;
         int n = 0;
         for (const Piece& piece : placed->layout->pieces) {
             double u = piece.u, v = piece.v;
@@ -172,74 +212,47 @@ MakerExport MakerExport::fromMapText(std::string_view mapText, std::string_view 
             if (piece.oneCell) heading %= 180;
             const std::string name = std::string(piece.name) + "_" + std::to_string(x) + "_" +
                                      std::to_string(z) + "_" + std::to_string(++n);
-            pieces += "    {\"prefab\": \"" + std::string(piece.prefab) + "\", \"name\": \"" + name +
-                      "\", \"position\": [" + number(5 * (cx + u)) + ", 0, " + number(5 * (cz + v)) +
-                      "], \"rotation\": [0, " + std::to_string(heading) + ", 0]},\n";
             levelLines += levelLine(piece.prefab, name, cx + u, cz + v, heading);
         }
     }
 
-    // The view: from the -z side, looking down on the middle of what was drawn.
-    // Tile X's block spans world x from 15X - 2.5 to 15X + 12.5.
-    const double midX = 7.5 * (lowX + highX) + 5, midZ = 7.5 * (lowZ + highZ) + 5;
-    const double extent = 15.0 * std::max(highX - lowX + 1, highZ - lowZ + 1);
-    const double height = 20 + 0.9 * extent, back = height / std::tan(55 * 3.14159265358979 / 180);
     std::string title;  // the name goes into a comment line: nothing that could end it
     for (char c : sceneName) title += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    std::string scene =
-        "// The level \"" + title +
-        "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three by "
-        "three cells.\n"
-        "// Finish it by hand: colours and brakes on the straights, stations, levers, the level's "
-        "targets.\n{\n  \"objects\": [\n";
-    scene +=
-        "    {\"name\": \"Main Camera\", \"tag\": \"MainCamera\", \"position\": [" + number(midX) + ", " +
-        number(std::round(height)) + ", " + number(std::round(midZ - back)) +
-        "], \"rotation\": [55, 0, 0],\n     \"components\": [{\"type\": \"Camera\", \"fieldOfView\": 45}, "
-        "{\"type\": \"AudioListener\"}, {\"type\": \"AudioSource\", \"volume\": 0.3},\n"
-        "                    // The level controller with its defaults: set the tap target and the level's\n"
-        "                    // goals here.\n"
-        "                    {\"type\": \"WorldUpdater\"}]},\n";
-    // The toy board in the world's era, fitted to the pieces; the plane under it only catches what
-    // derails.
-    scene += "    {\"name\": \"diorama\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
-             "], \"components\": [{\"type\": \"Diorama\"}]},\n";
-    scene +=
-        "    {\"name\": \"ground\", \"position\": [" + number(midX) + ", 3.7, " + number(midZ) +
-        "], \"scale\": [" + number(extent + 60) + ", 1, " + number(extent + 60) +
-        "],\n     \"components\": [{\"type\": \"MeshRenderer\", \"visible\": false, \"mesh\": \"plane\", "
-        "\"material\": "
-        "{\"colors\": {\"_Color\": \"#6c9a4b\"}}},\n"
-        "                    {\"type\": \"BoxCollider\", \"center\": [0, -0.5, 0], \"size\": [1, 1, 1]}]},\n";
-    scene += pieces;
-
-    // The train: a colourless locomotive on the middle cell of the first end, facing out along its
-    // track; without an end, on the middle of the first straight. The train controller turns its
-    // body to 90 degrees less the direction of travel, which comes to 90 degrees a side here.
-    const auto start = firstEnd ? firstEnd : firstStraight;
+    // A red train on the middle cell of its start, facing out along its track; colourless when the
+    // map has no end free for its destination, since a coloured train needs one.
     if (start) {
         const auto [at, direction] = *start;
-        const double x = 5 * (3 * at.first + 1), z = 5 * (3 * at.second + 1);
-        scene += "    {\"prefab\": \"locomotive\", \"name\": \"train\", \"position\": [" + number(x) +
-                 ", 4.4, " + number(z) + "], \"rotation\": [270, " + std::to_string(90 * direction) +
-                 ", 0]}\n";
-        levelLines += "train none " + std::to_string(3 * at.first + 1) + "," +
-                      std::to_string(3 * at.second + 1) + " " +
+        levelLines += std::string("train ") + (destination ? "red " : "none ") +
+                      std::to_string(3 * at.first + 1) + "," + std::to_string(3 * at.second + 1) + " " +
                       std::to_string(((90 - 90 * direction) % 360 + 360) % 360) + "\n";
-        if (!firstEnd)
+        if (ends.empty())
             result.notes.push_back("the map has no dead end: the train starts on the first straight");
+        if (!destination)
+            result.notes.push_back(
+                "the map has no second dead end for the train's destination: the train has no colour, so "
+                "the level is won as soon as it starts; draw an end for it");
     } else {
         result.notes.push_back("the map has neither a dead end nor a straight: no train was placed");
-        scene.erase(scene.size() - 2, 1);  // the comma after the last piece
     }
-    scene += "  ]\n}\n";
-    result.scene = std::move(scene);
     result.levelFile =
         "# The level \"" + title +
         "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three\n"
-        "# by three cells. Finish it by hand: destinations, the train's colour and wagons, lights,\n"
-        "# stations, levers, the level's targets (see docs/levels.md).\n" +
+        "# by three cells. The red train runs to its destination as the switches lie; finish it by\n"
+        "# hand: more destinations, wagons, lights, stations, levers, the level's targets (see\n"
+        "# docs/levels.md). The camera frames every piece by itself.\n"
+        "camera auto\n" +
         levelLines;
+    // The scene is the level file as the build compiles it, so that both play the same.
+    const LevelCompiler compiled = LevelCompiler::compile(result.levelFile, title + ".level");
+    if (!compiled.ok) {
+        result.error = "the exported level does not compile: " + compiled.errors.front();
+        return result;
+    }
+    const std::size_t body = compiled.scene.find('\n') + 1;
+    result.scene = "// The level \"" + title +
+                   "\", exported by `ferrowick maker export` from the maker's map: one maker tile is three "
+                   "by three cells.\n// Finish it by hand (better: export a level file and finish that).\n" +
+                   compiled.scene.substr(body);
     result.ok = true;
     return result;
 }

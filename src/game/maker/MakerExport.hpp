@@ -7,7 +7,8 @@
 // so the blocks of neighbouring tiles join. By the tile's connection code:
 //   straight (and a lone tile)  three one-cell straights through the middle
 //   end                         two one-cell straights from the side to the middle (the train starts
-//                               at the first end, in map order, facing out along the track)
+//                               at the first end, in map order, facing out along the track; the
+//                               end it comes to, or else the next end, is its destination)
 //   curve                       one two-by-two curve in the quarter of the block it turns through
 //   three-way                   a type-1 switch (straight on, curve off) and one straight: trains
 //                               from the side opposite the switch's shared end go straight on or
@@ -15,8 +16,9 @@
 //   four-way                    a one-cell crossing with a straight on each side (straight over only)
 // Every code has a piece; nothing is dropped. A side that joins a neighbour which does not join back
 // is drawn as in the maker (the track stops at the block's edge) and reported in the notes. Lines of
-// other building types are left out with a note. The level controller, the camera, the toy board
-// and the ground (hidden: it only catches derailed trains) are laid out over the drawn network.
+// other building types are left out with a note. The train is red and its destination red, so the
+// level is won when the train gets there, not at the start. The scene is the level file compiled,
+// with the automatic camera framing the whole network.
 
 #include <string>
 #include <string_view>

@@ -180,6 +180,7 @@ void MainMenu::start() {
     tex_next = load("Buttons/next");
     tex_play = load("Buttons/play");
     tex_no = load("Buttons/no");
+    tex_yes = load("Buttons/yes");
     tex_korvane = load("Textures/korvane");
     tex_welcome = load("Textures/welcome");
     tex_backbutton = load("Buttons/back");
@@ -349,7 +350,7 @@ void MainMenu::showAlerta() {
 
 void MainMenu::showAlertaWindow(int) {
     if (alerta_buttons) {
-        if (pictureButton(rect_ok, tex_play)) {
+        if (pictureButton(rect_ok, tex_yes)) {
             SoundManager::playSound(engine(), "click");
             alerta_result = true;
             closeAlerta();
@@ -459,8 +460,9 @@ void MainMenu::update() {
         allUnlocked = !allUnlocked;
 
     // The back key acts once per press, and not in the second after a state change.
+    // A quick press is pressed and let go between two frames: it is down without ever being held.
     const bool backHeld = input.keyHeld("escape");
-    const bool pressed = backHeld && !backWasHeld_;
+    const bool pressed = input.keyDown("escape") || (backHeld && !backWasHeld_);
     backWasHeld_ = backHeld;
     if (pressed && now() - time_start > 1) {
         if (state <= 2) {
@@ -762,8 +764,10 @@ void MainMenu::drawWorldSelection(float alpha) {
         }
         // A press that dragged the carousel is never a tap, wherever it ends: a drag of a whole
         // world brings the next world under the finger.
+        // Nor is the second click of a double click on Play, which lands on world 0 just after the
+        // carousel opens.
         if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && dragDistance < b / 10 &&
-            std::abs(scrollDest - scrollOffset) < 5) {
+            std::abs(scrollDest - scrollOffset) < 5 && now_ - time_start >= 0.5f) {
             if (LevelSelection::LevelCount[index(i)] < 1) {
                 SoundManager::playSound(engine(), "error");
                 createAlerta("NEW_LEVELS");

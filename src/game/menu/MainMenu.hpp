@@ -62,6 +62,7 @@ public:
     TexturePtr tex_info, tex_playbg, tex_pausebg, tex_logo, tex_next, tex_play, tex_no, tex_korvane,
         tex_welcome, tex_backbutton, tex_candau, tex_new_levels, tex_level_complete, tex_level_blocked,
         tex_level_blocked_grey, tex_star;
+    TexturePtr tex_yes;  // the alert's yes: a tick, since "yes, quit" is no "play"
     std::array<TexturePtr, 7> tex_worlds;
 
     // --- layout ---

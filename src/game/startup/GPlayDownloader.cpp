@@ -20,5 +20,6 @@ void GPlayDownloader::start() {
 void GPlayDownloader::onGUI() {
     fw::Gui* gui = engine().gui();
     if (gui) gui->drawTexture(screen_rect, picture_.get());
-    if (android && engine().input().keyHeld("escape")) engine().quit();
+    if (android && (engine().input().keyDown("escape") || engine().input().keyHeld("escape")))
+        engine().quit();
 }

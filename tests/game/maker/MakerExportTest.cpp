@@ -3,10 +3,12 @@
 // pieces' own geometry rules), bad maps refused, and an exported level played by `ferrowick sim`
 // with a train running round it without derailing.
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/PreferenceStore.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/levelfile/LevelCompiler.hpp"
 #include "game/maker/MakerExport.hpp"
 
@@ -101,11 +103,13 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
         const fw::Json scene = exported("4,7,Track,0,trackObject,0=" + code + "\n");
         std::vector<Point> open;
         for (const fw::Json& object : scene.at("objects").asArray()) {
-            if (!object.find("prefab") || object.at("name").asString() == "train") continue;
+            if (!object.find("prefab") || object.at("prefab").asString().rfind("locomotive", 0) == 0)
+                continue;
             const auto& at = object.at("position").asArray();
             EXPECT_EQ(at[1].asNumber(), 0) << code;
-            for (Point end : ends(object.at("prefab").asString(), {at[0].asNumber(), at[2].asNumber()},
-                                  object.at("rotation").asArray()[1].asNumber())) {
+            for (Point end :
+                 ends(object.at("prefab").asString(), {at[0].asNumber(), at[2].asNumber()},
+                      object.find("rotation") ? object.at("rotation").asArray()[1].asNumber() : 0)) {
                 // Two ends that meet join; what is left leaves the block (or stops).
                 const auto joined =
                     std::find_if(open.begin(), open.end(), [&](Point o) { return near(o, end); });
@@ -134,7 +138,8 @@ TEST(MakerExport, EveryCodeLeavesItsBlockWhereItsConnectionsAre) {
 }
 
 // The export as a level file (`maker export OUT.level`) says the same level in the level format:
-// compiled, it lays every piece and the train where the exported scene does.
+// compiled, it lays every piece and the train where the exported scene does (the scene is made from
+// it, with a comment of its own at the top).
 TEST(MakerExport, TheLevelFileLaysWhatTheSceneLays) {
     const auto pieces = [](const std::string& text) {
         std::multiset<std::string> out;
@@ -177,7 +182,7 @@ TEST(MakerExport, TheTrainStartsAtTheFirstDeadEndFacingOut) {
     const fw::Json scene = exported("3,5,Track,0,t,0=0101\n2,5,Track,0,t,0=0100\n4,5,Track,0,t,0=0001\n");
     const fw::Json* train = nullptr;
     for (const fw::Json& object : scene.at("objects").asArray())
-        if (object.at("name").asString() == "train") train = &object;
+        if (object.find("prefab") && object.at("prefab").asString() == "locomotive") train = &object;
     ASSERT_TRUE(train);
     // The first end in map order is tile (2, 5): middle cell (7, 16), running out towards +x.
     EXPECT_EQ(train->at("position").asArray()[0].asNumber(), 35);
@@ -223,7 +228,7 @@ TEST(MakerExport, NotesSayWhatTheLevelWillNotHave) {
     EXPECT_TRUE(has("tile 2,2 joins towards 3,2, which does not join back"));
     EXPECT_TRUE(has("line 3: a Station is not exported"));
     // A level the game plays as it stands: its controller on the camera, a locomotive on the track.
-    EXPECT_NE(level.scene.find("{\"type\": \"WorldUpdater\"}"), std::string::npos);
+    EXPECT_NE(level.scene.find("{\"type\": \"WorldUpdater\""), std::string::npos);
     EXPECT_NE(level.scene.find("\"prefab\": \"locomotive\""), std::string::npos);
 }
 
@@ -239,7 +244,8 @@ TEST(MakerExport, TheCommandWritesALevelFileForALevelPath) {
         << slurp(err);
     const std::string written = slurp(target);
     EXPECT_EQ(written, MakerExport::fromMapText(map, target.stem().string()).levelFile);
-    EXPECT_NE(written.find("\ntrain none "), std::string::npos);
+    EXPECT_NE(written.find("\ntrain red "), std::string::npos);
+    EXPECT_NE(written.find("\ndestination "), std::string::npos);
     EXPECT_TRUE(LevelCompiler::compile(written, target.string()).ok);
 }
 
@@ -310,6 +316,140 @@ TEST(MakerExport, AnExportedLevelPlaysInTheSim) {
         EXPECT_EQ(visited.size(), level.visited) << level.name;
         std::filesystem::remove_all(assets);
         std::filesystem::remove_all(dataDir);
+    }
+}
+
+// Each piece of an exported level (each corner of its cell at rail height) and its train, seen through its
+// camera as the level controller sets it at 16:9 (14 degrees), lies on the screen below the band the HUD and
+// the ready panel take.
+void expectFramed(const fw::Json& scene, const std::string& what) {
+    fw::Engine engine;
+    fw::GameObject& eye = engine.createObject("Main Camera");
+    int pieces = 0;
+    for (const fw::Json& object : scene.at("objects").asArray()) {
+        if (object.at("name").asString() != "Main Camera") continue;
+        const auto& p = object.at("position").asArray();
+        const auto& r = object.at("rotation").asArray();
+        eye.setPosition({p[0].asFloat(), p[1].asFloat(), p[2].asFloat()});
+        eye.setEulerAngles({r[0].asFloat(), r[1].asFloat(), r[2].asFloat()});
+    }
+    fw::Camera& camera = eye.addComponent<fw::Camera>();
+    camera.fieldOfView = 14;
+    for (const fw::Json& object : scene.at("objects").asArray()) {
+        if (!object.find("prefab")) continue;
+        ++pieces;
+        const auto& at = object.at("position").asArray();
+        // A piece by the corners of its cell at rail height; a train by the middle of its body.
+        const bool train = object.at("prefab").asString().rfind("locomotive", 0) == 0;
+        const float lift = train ? 0 : 4.4f, reach = train ? 0 : 2.5f;
+        for (const auto& [dx, dz] :
+             {std::pair{-reach, -reach}, {reach, -reach}, {-reach, reach}, {reach, reach}}) {
+            const fw::Vec3 s = camera.worldToScreen(
+                {at[0].asFloat() + dx, at[1].asFloat() + lift, at[2].asFloat() + dz}, 1280, 720);
+            EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= 1280 && s.y >= 0.17f * 720 && s.y <= 720)
+                << what << ": " << object.at("name").asString() << " corner at " << s.x << "," << s.y;
+        }
+    }
+    EXPECT_GT(pieces, 3) << what;
+}
+
+// An exported level is not won when the player holds the screen to start it: its red train runs
+// along the track as it lies (switches on their straight branch) to the end it comes to, which is
+// its red destination, and the level is won when it stops there.
+TEST(MakerExport, AnExportedLevelIsWonWhenItsTrainReachesItsDestination) {
+    const struct {
+        const char* name;
+        const char* map;
+        const char* destination;  // the level file's line
+    } levels[] = {
+        {"line", "2,5,Track,0,t,0=0100\n3,5,Track,0,t,0=0101\n4,5,Track,0,t,0=0101\n5,5,Track,0,t,0=0001\n",
+         "destination 15,16 0 red x2"},
+        // In at the switch's shared end, straight on to 4,5; the curve's end 3,4 comes first in map
+        // order but the train does not go there.
+        {"facing switch",
+         "2,5,Track,0,t,0=0100\n3,4,Track,0,t,0=1000\n3,5,Track,0,t,0=0111\n4,5,Track,0,t,0=0001\n",
+         "destination 12,16 0 red x2"},
+        // In by the switch's straight branch, out at its shared end.
+        {"trailing switch",
+         "2,5,Track,0,t,0=0100\n3,5,Track,0,t,0=1101\n3,6,Track,0,t,0=0010\n4,5,Track,0,t,0=0001\n",
+         "destination 12,16 0 red x2"},
+        // Round a curve and up the map.
+        {"curve", "1,1,Track,0,t,0=0100\n2,1,Track,0,t,0=1001\n2,2,Track,0,t,0=1010\n2,3,Track,0,t,0=0010\n",
+         "destination 7,9 90 red x2"},
+    };
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.name);
+        const MakerExport exported = MakerExport::fromMapText(level.map, "exported");
+        ASSERT_TRUE(exported.ok) << exported.error;
+        EXPECT_NE(exported.levelFile.find(std::string("\n") + level.destination + "\n"), std::string::npos)
+            << exported.levelFile;
+        EXPECT_NE(exported.levelFile.find("\ncamera auto\n"), std::string::npos);
+        expectFramed(fw::Json::parse(exported.scene, "scene"), level.name);
+
+        const std::filesystem::path dataDir = temporary("won-data"), assets = temporary("won-assets");
+        std::filesystem::remove_all(assets);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::copy(FERROWICK_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+        storeMap(dataDir, level.map);
+        const std::string out = temporary("out"), err = temporary("err");
+        ASSERT_EQ(run("maker export " + (assets / "scenes" / "exported.scene").string() + " --data-dir " +
+                          dataDir.string(),
+                      out, err),
+                  0)
+            << slurp(err);
+        std::string build = slurp(assets / "build.json");
+        build.insert(build.find('[') + 1, "\"exported\", ");
+        std::ofstream(assets / "build.json") << build;
+        // The press that starts the level lands in a corner, off every piece (on a switch it would
+        // throw it).
+        const std::string script = temporary("hold.script");
+        std::ofstream(script) << "0 down 1275 715\n0.5 up 1275 715\n";
+        const auto play = [&](double seconds) {
+            const std::filesystem::path runData = temporary("won-run");
+            std::filesystem::remove_all(runData);
+            EXPECT_EQ(
+                run("sim exported --seconds " + std::to_string(seconds) + " --script " + script +
+                        " --screen 1280x720 --assets " + assets.string() + " --data-dir " + runData.string(),
+                    out, err),
+                0)
+                << slurp(err);
+            std::filesystem::remove_all(runData);
+            return fw::Json::parse(slurp(out), "report");
+        };
+        // Held and started: the train is on its way, the level not yet over.
+        const fw::Json started = play(1.5);
+        EXPECT_EQ(started.at("level").at("state").asInt(), 1) << slurp(out);
+        EXPECT_EQ(started.at("level").at("end").asInt(), 0) << "won or lost at the start";
+        const fw::Json later = play(20);
+        EXPECT_EQ(later.at("level").at("end").asInt(), 2) << slurp(out);
+        ASSERT_EQ(later.at("trains").asArray().size(), 1u);
+        EXPECT_EQ(later.at("trains").asArray()[0].at("color").asInt(), 1);
+        EXPECT_TRUE(later.at("trains").asArray()[0].at("finalizado_ok").asBool());
+        std::filesystem::remove_all(assets);
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
+// When the train comes to no end (here it runs off where a tile joins nothing), its destination is
+// the first other end; a map with no end free for one keeps a colourless train and says why.
+TEST(MakerExport, WithoutAnEndOnItsWayTheTrainGoesToTheNextEndOrStaysColourless) {
+    const MakerExport offTheEdge =
+        MakerExport::fromMapText("2,5,Track,0,t,0=0100\n3,5,Track,0,t,0=0101\n6,8,Track,0,t,0=1000\n", "x");
+    ASSERT_TRUE(offTheEdge.ok) << offTheEdge.error;
+    EXPECT_NE(offTheEdge.levelFile.find("\ndestination 19,26 270 red x2\n"), std::string::npos)
+        << offTheEdge.levelFile;
+    EXPECT_NE(offTheEdge.levelFile.find("\ntrain red 7,16 0\n"), std::string::npos) << offTheEdge.levelFile;
+
+    for (const char* map : {"1,1,Track,0,t,0=1100\n2,1,Track,0,t,0=1001\n1,2,Track,0,t,0=1010\n"
+                            "2,2,Track,0,t,0=1010\n1,3,Track,0,t,0=0110\n2,3,Track,0,t,0=0011\n",
+                            "4,4,Track,0,t,0=0100\n4,3,Track,0,t,0=0101\n"}) {
+        const MakerExport level = MakerExport::fromMapText(map, "x");
+        ASSERT_TRUE(level.ok) << level.error;
+        EXPECT_NE(level.levelFile.find("\ntrain none "), std::string::npos) << map;
+        EXPECT_EQ(level.levelFile.find("\ndestination "), std::string::npos) << map;
+        EXPECT_TRUE(std::any_of(level.notes.begin(), level.notes.end(), [](const std::string& n) {
+            return n.find("no second dead end for the train's destination") != std::string::npos;
+        })) << map;
     }
 }
 

@@ -75,7 +75,8 @@ TEST(MakerSim, ARunDrawnWithThePointerIsSavedAndExported) {
     int straights = 0;
     for (const fw::Json& object : level.at("objects").asArray())
         if (object.find("prefab") && object.at("prefab").asString() == "Railway_1x1") ++straights;
-    EXPECT_EQ(straights, 2 + 3 * 3 + 2) << "two ends and three straights of three cells";
+    EXPECT_EQ(straights, 2 + 3 * 3 + 1)
+        << "two ends and three straights of three cells, the last cell the destination";
     std::filesystem::remove_all(dataDir);
     std::filesystem::remove(script);
     std::filesystem::remove(scene);

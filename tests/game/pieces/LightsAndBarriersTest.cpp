@@ -137,16 +137,19 @@ TEST_F(LightTest, ThePlaneIsGreyAboveThreeSecondsThenBlinksEveryPointTwoAndInThe
     for (std::size_t i = 1; i + 1 < fast.size(); ++i) EXPECT_EQ(fast[i], 5) << i;
 }
 
+// A refused tap on the tap area answers as every refused tap does: the plane flashes red and the
+// sound "error" plays; nothing is counted.
 TEST_F(LightTest, TheGuardedTapAreaRefusesTapsJustAfterTheStartOrWhilePausedAndTheStraightDoesNot) {
     struct Case {
         const char* what;
-        bool paused;
+        int state;  // 0 before the start, 1 running, 2 paused
         float sinceStart;
         bool accepted;
     } cases[] = {
-        {"0.05 s after the start", false, 0.05f, false},
-        {"paused", true, 5, false},
-        {"running", false, 5, true},
+        {"before the start", 0, 5, false},
+        {"0.05 s after the start", 1, 0.05f, false},
+        {"paused", 2, 5, false},
+        {"running", 1, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,15 +157,26 @@ TEST_F(LightTest, TheGuardedTapAreaRefusesTapsJustAfterTheStartOrWhilePausedAndT
         semaforo->time_remaining = 0;
         WorldUpdater::num_clicks = 0;
         running(c.sinceStart - 0.04f);  // the tap arrives two frames later
-        if (c.paused) {
+        if (c.state == 0) waiting();
+        if (c.state == 2) {
             engine.time().setTimeScale(0);
             WorldUpdater::state = 2;
         }
+        HighlightPlane& high = plane(*light);
+        high.animacion = false;
+        const int errors = played("error");
         ASSERT_TRUE(tap(*light));
         EXPECT_EQ(WorldUpdater::num_clicks, c.accepted ? 1 : 0);
+        EXPECT_EQ(played("error"), errors + (c.accepted ? 0 : 1));
+        EXPECT_TRUE(high.animacion) << "no flash";
+        const fw::Color flash = c.accepted ? fw::Color{1, 1, 1, 1} : fw::Color{1, 0, 0, 1};
+        EXPECT_EQ(high.hightlight_color.r, flash.r);
+        EXPECT_EQ(high.hightlight_color.g, flash.g);
+        EXPECT_EQ(high.hightlight_color.b, flash.b);
         // The light's own straight takes the same tap unguarded.
         semaforo->estado = semaforo->SEMAFORO_VERDE;
         WorldUpdater::num_clicks = 0;
+        running();
         ASSERT_TRUE(tap(held1->gameObject()));
         EXPECT_EQ(WorldUpdater::num_clicks, 1);
     }
@@ -268,8 +282,11 @@ TEST_F(PiecesTest, ALeverThrowsItsSwitchAtAnyTimeAndTheGuardedTapAreaOnlyWhileTh
     ASSERT_TRUE(tap(lever));
     EXPECT_EQ(bifurc.state, Railway_2x2_bifurc::MODO_CURVA);
     EXPECT_EQ(WorldUpdater::num_clicks, 1);
-    ASSERT_TRUE(tap(area));  // guarded: not before the start
+    const int errors = played("error");
+    ASSERT_TRUE(tap(area));  // guarded: not before the start, and it says so
     EXPECT_EQ(WorldUpdater::num_clicks, 1);
+    EXPECT_EQ(played("error"), errors + 1);
+    EXPECT_EQ(bifurc.high->hightlight_color.g, 0) << "the switch's plane flashes red";
 
     running();
     frames(60);  // the clips end
