@@ -19,7 +19,7 @@ T number(const std::string& option, const std::string& text) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]\n"
+    return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
@@ -138,8 +138,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Sim, arg);
             line.uneven = number<std::uint64_t>(arg, value(arg));
         } else if (arg == "--seed") {
-            expect(Command::Sim, arg);
+            if (line.command != Command::Play) expect(Command::Sim, arg);
             line.seed = number<std::uint64_t>(arg, value(arg));
+            line.seedGiven = true;
         } else if (arg == "--screen") {
             expect(Command::Sim, arg);
             const std::string& size = value(arg);

@@ -1,8 +1,9 @@
 #pragma once
 // The `ferrowick` command line: which sub-command, and its options.
 //
-//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE]   play in a window
-//             (a script plays its actions at the frames' real time and prints the game's report)
+//   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]
+//             play in a window (a script plays its actions at the frames' real time and prints the
+//             game's report; the random source starts from the clock unless --seed is given)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
 //                       [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]
 //   ferrowick solve LEVEL... [--max-taps N] [--jobs J] [--seconds S] [--write] [--json]
@@ -44,6 +45,7 @@ struct CommandLine {
     bool follow = false;        // report every scene the run went through, with when it began
     double seconds = 10;
     std::uint64_t seed = 0;
+    bool seedGiven = false;                  // --seed was given (the window otherwise seeds from the clock)
     std::string systemLanguage = "Unknown";  // the device language the headless window reports
     // The virtual clock's frames: 1/fps s of real time each, or of uneven lengths drawn from the
     // seed; with either, frames are cut at the script's moments (see SimCommand). Neither: every

@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/text/TextEngine.hpp"
+#include "game/scenery/SceneryTextures.hpp"
 #include "game/crosspromo/KorvaneCrosspromo.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/KnownKeys.hpp"
@@ -72,6 +73,9 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     textures_ = std::make_unique<fw::TextureStore>(
         log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
     engine_->setTextures(textures_.get());
+    // The pictures the game makes in code (the burnt look, the signal faces) are there in every
+    // scene, not only in those whose board or pieces happen to make them first.
+    SceneryTextures::ensure(*engine_);
     try {
         text_ = std::make_unique<fw::TextEngine>();
     } catch (const std::exception& e) {

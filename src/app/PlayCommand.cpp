@@ -17,12 +17,19 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     try {
         SimScript script;
         if (!line.script.empty()) script = SimScript::load(line.script);
+        // A player's game starts from the clock, so that no two runs deal the same cars, cows and
+        // sounds; --seed pins it, as the sim's does.
+        // (32 bits of the clock's ticks, so that the report can say it exactly.)
+        const auto ticks =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        const std::uint64_t seed =
+            line.seedGiven ? line.seed : static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
         // Bad settings or no data folder: the player's input, not a fault of the run.
         std::unique_ptr<GameRuntime> made;
         try {
             made = std::make_unique<GameRuntime>(
                 RuntimeOptions{line.assets.empty() ? GameRuntime::defaultAssets() : line.assets,
-                               line.settings, line.dataDir, 0, /*headless=*/false});
+                               line.settings, line.dataDir, seed, /*headless=*/false});
         } catch (const std::exception& e) {
             errors << "ferrowick: " << e.what() << "\n";
             return 2;
@@ -45,6 +52,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         fw::SdlWindow window(runtime.settings().text("product", "Ferrowick"), line.screenWidth,
                              line.screenHeight, antialiasing);
         window.keepFrames = !line.screenshot.empty();
+        window.pauseOnFocusLoss = line.script.empty();
         engine.setWindow(&window);
         // "shadows": "auto" (by the driver's cost), "soft", "hard" or "none".
         fw::GlRenderer::Options look;
@@ -84,7 +92,8 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         }
         if (!line.script.empty()) {
             // What the game's own report says of the run (the level, the trains), as the sim gives it.
-            fw::Json report = fw::Json::object({{"scene", fw::Json::string(engine.sceneName())}});
+            fw::Json report = fw::Json::object({{"scene", fw::Json::string(engine.sceneName())},
+                                                {"seed", fw::Json::number(static_cast<double>(seed))}});
             addGameReportFields(engine, report);
             out << report.dump() << '\n';
         }

@@ -4,11 +4,15 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/core/Json.hpp"
+#include "engine/gui/UiButton.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiImage.hpp"
 #include "engine/gui/UiText.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -19,6 +23,8 @@
 #include "game/startup/TapjoySingleton.hpp"
 #include "game/story/Film.hpp"
 #include "game/story/FilmFinal.hpp"
+#include "game/ui/UIController.hpp"
+#include "game/ui/UILevels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +61,8 @@ fw::Vec2 levelCentre(int position) {
 
 class Game {
 public:
-    explicit Game(const std::filesystem::path& data) : runtime_({GameRuntime::defaultAssets(), {}, data, 0}) {
+    explicit Game(const std::filesystem::path& data, int width = 1280, int height = 720)
+        : runtime_({GameRuntime::defaultAssets(), {}, data, 0}), window_(width, height) {
         engine().setWindow(&window_);
     }
     ~Game() { engine().setWindow(nullptr); }
@@ -118,7 +125,7 @@ public:
 
 private:
     GameRuntime runtime_;
-    fw::HeadlessWindow window_{1280, 720};
+    fw::HeadlessWindow window_;
 };
 
 class MenuTest : public ::testing::Test {
@@ -349,8 +356,9 @@ TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
     Game game(data_);
     PlayerPrefsCustom::SetInt("LevelComplete_2_24", 2);
     game.toMainScreen();
-    MainMenu::currentWorld = 2;
-    MainMenu::currentLevel = 24;
+    // As the level played sets it.
+    LevelSelection::currentWorld = 2;
+    LevelSelection::currentLevel = 24;
     MainMenu::world_unlocked = true;
     const float slot = MainMenu::bw_w + MainMenu::bm;
     MainMenu::loadNextLevel(game.engine());
@@ -371,8 +379,8 @@ TEST_F(MenuTest, NextLevelAfterTheLastLevelOfAWorld) {
 
     // After the last world, the credits (the step is taken in the level scene).
     game.load("level_industrial_01");
-    MainMenu::currentWorld = 6;
-    MainMenu::currentLevel = 24;
+    LevelSelection::currentWorld = 6;
+    LevelSelection::currentLevel = 24;
     MainMenu::loadNextLevel(game.engine());
     game.frame();
     game.frame();
@@ -555,7 +563,348 @@ TEST(MenuSim, AScriptGoesFromTheFirstSceneThroughTheMenuIntoALevel) {
     std::vector<std::string> loads;
     for (const fw::Json& name : report.at("scene_loads").asArray()) loads.push_back(name.asString());
     EXPECT_EQ(loads, (std::vector<std::string>(way.begin() + 1, way.end())));
-    EXPECT_NEAR(report.at("scene_path").asArray()[2].at("time").asNumber(), 4.03, 0.02)
-        << "the splash waits 4 s";
+    // The splash waits 4 s from its own start: the menu comes on the first frame after them (a
+    // frame is 1/30 s in the sim), never before.
+    const double splash = report.at("scene_path").asArray()[1].at("time").asNumber();
+    const double menu = report.at("scene_path").asArray()[2].at("time").asNumber();
+    EXPECT_GE(menu - splash, 4.0 - 1e-9) << "the splash waits 4 s";
+    EXPECT_LE(menu - splash, 4.0 + 1.0 / 30 + 1e-9) << "and no longer than the frame that ends them";
     EXPECT_EQ(report.at("menu").at("currentLevel").asInt(), 1);
+}
+
+// Levels 1 to 3 of world 0 have scenes in this build; level 4 opens with their stars but has none.
+static void completeFirstThree() {
+    for (int p = 1; p <= 3; ++p) PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), 4);
+}
+
+TEST_F(MenuTest, TheMapsOpenStationForALevelWithNoSceneSaysSoAndTheMapStaysUsable) {
+    Game game(data_);
+    completeFirstThree();
+    game.load("map_world0");
+    game.run(0.5);
+    // Where the station's tap collider shows, through the picker, as a finger taps it.
+    const auto tapStation = [&](const std::string& name) {
+        fw::GameObject* station = game.engine().find(name);
+        ASSERT_NE(station, nullptr);
+        const fw::Collider* collider = station->getComponentInChildren<fw::Collider>();
+        ASSERT_NE(collider, nullptr);
+        const fw::Camera* camera = game.engine().find("Main Camera")->getComponent<fw::Camera>();
+        const fw::Vec4 world = collider->gameObject().localToWorld() * fw::Vec4(collider->shape().center, 1);
+        const fw::Vec3 s = camera->worldToScreen(fw::Vec3(world), 1280, 720);
+        ASSERT_NE(game.engine().pick({s.x, s.y}), nullptr);
+        game.tap({s.x, s.y});
+    };
+    ASSERT_NO_FATAL_FAILURE(tapStation("station_4"));
+    EXPECT_TRUE(game.engine().sceneLoadRequests().empty());
+    EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr) << "it says so";
+    EXPECT_TRUE(game.logged("has no scene"));
+    game.run(3);
+    EXPECT_EQ(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr) << "for a moment";
+    ASSERT_NO_FATAL_FAILURE(tapStation("station_3"));
+    EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
+}
+
+TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
+    Game game(data_);
+    completeFirstThree();
+    game.load("ui_menu");
+    game.run(1.0);
+    game.key("return");  // start
+    game.run(1.2);
+    game.key("return");  // world 0
+    game.run(1.2);
+    for (int i = 0; i < 3; ++i) game.key("right");
+    game.key("return");  // level 4
+    game.run(1.0);
+    EXPECT_TRUE(game.engine().sceneLoadRequests().empty());
+    UIScreen* levels = UIController::instance ? UIController::instance->screen(EScreen::Levels) : nullptr;
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->gameObject().activeInHierarchy()) << "the list is still there";
+    EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("NEW_LEVELS")), nullptr);
+    game.key("left");
+    game.key("return");  // level 3, which has its scene
+    EXPECT_TRUE(game.requested(LevelSelection::sceneName(0, 3)));
+}
+
+TEST_F(MenuTest, BackQuitsOnlyWhenTheQuitQuestionIsOnTheScreen) {
+    {
+        // The settings panel over the main screen: Back closes it, a second Back asks, nothing quits.
+        Game game(data_);
+        game.toMainScreen();
+        game.run(1.1);
+        game.tap(kWrench);
+        ASSERT_TRUE(MainMenu::on_settings);
+        game.key("escape");
+        EXPECT_FALSE(MainMenu::on_settings);
+        EXPECT_FALSE(game.engine().quitRequested());
+        game.key("escape");
+        EXPECT_FALSE(game.engine().quitRequested());
+        EXPECT_NE(findText(game.drawn(), LocaleManager::getLiteral("LEAVE_GAME")), nullptr)
+            << "the question is up";
+        game.key("escape");
+        EXPECT_TRUE(game.engine().quitRequested()) << "Back over the question it asked";
+    }
+    // Another alert on the screen is no quit question: Back closes it.
+    MainMenu::reset();
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    game.menu().createAlerta("NEW_LEVELS");
+    game.frame();
+    game.key("escape");
+    EXPECT_FALSE(game.engine().quitRequested());
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.key("escape");
+    EXPECT_FALSE(game.engine().quitRequested()) << "the question comes first";
+}
+
+TEST_F(MenuTest, ADragOfAWholeWorldIsNeverATap) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 3;
+    game.load("intro_level");
+    game.run(1.2);
+    // Pressed on world 0 and dragged a hair under one world: world 1 (locked) ends under the finger
+    // and the carousel settles on it; neither world opens nor complains.
+    const float x = 640, y = kWorldCentre.y;
+    game.drag(x + kSlot - 1, x, y);
+    game.run(2.0);
+    EXPECT_EQ(MainMenu::state, 3);
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.drag(x, x + kSlot - 0.5f, y);
+    game.run(2.0);
+    EXPECT_EQ(MainMenu::state, 3) << "world 0 came under the finger: not opened by the drag";
+    EXPECT_FALSE(game.menu().alerta_visible);
+    game.tap(kWorldCentre);  // a tap still opens it
+    EXPECT_EQ(MainMenu::state, 4);
+}
+
+TEST_F(MenuTest, TheSettingsPanelFitsASmallScreenAndClosesFromItsBackButton) {
+    Game game(data_, 800, 480);
+    game.toMainScreen();
+    game.run(1.1);
+    game.tap(game.menu().rect_button_info.center());
+    ASSERT_TRUE(MainMenu::on_settings);
+    game.frame();
+    // Drawn up as 600 x 640 at y 40 on 1280 x 720: at 800 x 480 it is scaled by 0.625 (the smaller
+    // of 800 / 1280 and 480 / 720) and centred across.
+    const fw::GuiDrawItem* panel = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "Textures/pause_bg") panel = &i;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->rect.width, 375, 0.5);
+    EXPECT_NEAR(panel->rect.height, 400, 0.5);
+    EXPECT_NEAR(panel->rect.x, (800 - 375) / 2.0, 0.5);
+    EXPECT_NEAR(panel->rect.y, 25, 0.5);
+    // The back button inside the screen, where a finger presses it.
+    const fw::Rect back =
+        game.engine().find("settingsMenu/backSettings")->getComponent<fw::UiButton>()->screenRect();
+    EXPECT_LE(back.y + back.height, 480);
+    EXPECT_NEAR(back.y, 25 + 520 * 0.625, 0.5);
+    game.tap(back.center());
+    EXPECT_FALSE(MainMenu::on_settings);
+}
+
+TEST_F(MenuTest, ComingBackFromTheMapFindsTheSettingsPanelClosed) {
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    game.tap(kWrench);
+    ASSERT_TRUE(MainMenu::on_settings);
+    const fw::Rect map =
+        game.engine().find("settingsMenu/mapButton")->getComponent<fw::UiButton>()->screenRect();
+    game.tap(map.center());
+    game.frame();
+    ASSERT_EQ(game.engine().sceneName(), "map_world0");
+    game.key("escape");
+    game.frame();
+    ASSERT_EQ(game.engine().sceneName(), "intro_level");
+    game.run(0.5);
+    EXPECT_FALSE(MainMenu::on_settings);
+    ASSERT_TRUE(game.menu().settingsMenu);
+    EXPECT_FALSE(game.menu().settingsMenu->activeSelf());
+}
+
+TEST_F(MenuTest, TheCreditsTitleHangsUnderTheLogo) {
+    Game game(data_);
+    game.toMainScreen();
+    MainMenu::state = 10;  // the credits about to start
+    game.run(1.0);
+    ASSERT_EQ(MainMenu::state, 9);
+    game.run(5.2);                      // each entry stays five seconds
+    ASSERT_EQ(game.menu().current, 1);  // "Game design": a title with names under it
+    const fw::GuiDrawItem* logo = nullptr;
+    for (const fw::GuiDrawItem& i : game.drawn().items)
+        if (i.texture == "Buttons/logo_fw") logo = &i;
+    ASSERT_NE(logo, nullptr);
+    const fw::GuiDrawItem* title = findText(game.drawn(), LocaleManager::getLiteral("GAME_DESIGN"));
+    ASSERT_NE(title, nullptr);
+    // The logo's box spans 0.1 H to 0.1 H + 0.2 W; the title's letters start below it.
+    EXPECT_NEAR(logo->rect.y + logo->rect.height, 0.1f * kH + 0.2f * kW, 0.5f);
+    EXPECT_GE(title->textRect.y * title->scale, logo->rect.y + logo->rect.height);
+    const fw::GuiDrawItem* names = findText(game.drawn(), "Idoia Arrieta\nTomás Velarde");
+    ASSERT_NE(names, nullptr);
+    EXPECT_GE(names->textRect.y * names->scale, (title->textRect.y + title->textRect.height) * title->scale);
+    EXPECT_LE((names->textRect.y + names->textRect.height) * names->scale, kH);
+}
+
+TEST_F(MenuTest, GermanWorldNamesAreNeverBrokenInsideAWord) {
+    Game game(data_);
+    game.runtime().preferences().setString("LANGUAGE", "de");
+    MainMenu::state = MainMenu::last_state = 3;
+    game.load("intro_level");
+    game.run(1.2);
+    ASSERT_NE(game.runtime().text(), nullptr);
+    int checked = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const std::string name = LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(n));
+        const fw::GuiDrawItem* item = nullptr;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            if (i.text == name && i.kind == fw::GuiItemKind::Label) item = &i;
+        if (!item) continue;  // off the screen
+        ++checked;
+        // Each word laid out on its own, in the label's style without wrapping, fits the box.
+        fw::TextStyle style = item->textStyle();
+        style.wrapWidth = 0;
+        std::istringstream words(name);
+        for (std::string word; words >> word;)
+            EXPECT_LE(game.runtime().text()->layout(word, style).widestLine, item->contentRect.width)
+                << name << ": " << word;
+    }
+    EXPECT_GE(checked, 2) << "the carousel shows two worlds at least";
+    EXPECT_EQ(LocaleManager::getLiteral("NAME_WORLD_1"), "Industriezeitalter");
+}
+
+TEST_F(MenuTest, TheMapsBoardsShowAStarAndItsBackButtonLeads) {
+    Game game(data_);
+    game.load("map_world0");
+    game.run(0.5);
+    // Every board on the screen with a number of stars has a star picture beside it, right of the
+    // number and level with it.
+    int boards = 0;
+    for (const fw::GuiDrawItem& number : game.drawn().items) {
+        if (number.kind != fw::GuiItemKind::Label || number.text.empty() ||
+            number.text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ++boards;
+        bool star = false;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            star = star || (i.texture == "Buttons/star" && i.rect.center().x > number.rect.center().x &&
+                            std::abs(i.rect.center().y - number.rect.center().y) < i.rect.height);
+        EXPECT_TRUE(star) << number.text;
+    }
+    EXPECT_GE(boards, 1);
+    // The back button in the lower-left corner, where the menu has its own: back to the menu.
+    bool back = false;
+    for (const fw::GuiDrawItem& i : game.drawn().items) back = back || i.texture == "Buttons/back";
+    ASSERT_TRUE(back);
+    game.tap(kBack);
+    EXPECT_TRUE(game.requested("intro_level"));
+}
+
+TEST_F(MenuTest, TheScreensSlideTheWayTheyGo) {
+    // Smoothstep over the first half second: e = 3 u^2 - 2 u^3 with u = 2 t.
+    const auto eased = [](float t) {
+        const float u = std::clamp(2 * t, 0.0f, 1.0f);
+        return 3 * u * u - 2 * u * u * u;
+    };
+    const auto find = [](const fw::GuiDrawList& list, const std::string& texture) -> const fw::GuiDrawItem* {
+        for (const fw::GuiDrawItem& i : list.items)
+            if (i.texture == texture) return &i;
+        return nullptr;
+    };
+    Game game(data_);
+    game.toMainScreen();
+    game.run(1.1);
+    const fw::GuiDrawItem* logo = find(game.drawn(), "Buttons/logo_fw");
+    ASSERT_NE(logo, nullptr);
+    const float logoAt = logo->rect.x;
+    // Play: the main screen leaves to the left.
+    game.tap(kPlay);
+    ASSERT_EQ(MainMenu::state, 3);
+    game.run(0.2);
+    float t = static_cast<float>(game.engine().time().realtimeSinceStartup()) - MainMenu::time_start;
+    ASSERT_LT(t, 0.5f);
+    logo = find(game.drawn(), "Buttons/logo_fw");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NEAR(logo->rect.x, logoAt - eased(t) * kW, 1);
+    EXPECT_LT(logo->rect.x, logoAt - 100) << "to the left";
+    // Back: the carousel leaves to the right, by the same easing.
+    game.run(1.0);
+    const std::string world0 = "Worlds/" + LevelSelection::LevelButton[0];
+    game.tap(kBack);
+    ASSERT_EQ(MainMenu::state, 2);
+    std::vector<std::pair<float, float>> seen;  // (t, x of world 0)
+    for (int i = 0; i < 8; ++i) {
+        game.frame();
+        t = static_cast<float>(game.engine().time().realtimeSinceStartup()) - MainMenu::time_start;
+        if (t >= 0.5f) break;
+        if (const fw::GuiDrawItem* world = find(game.drawn(), world0)) seen.emplace_back(t, world->rect.x);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const float moved = seen[i].second - seen[0].second;
+        EXPECT_GT(moved, 0) << "to the right";
+        EXPECT_NEAR(moved, (eased(seen[i].first) - eased(seen[0].first)) * kW, 1);
+    }
+}
+
+TEST_F(MenuTest, ALevelOpensBehindAFadeToBlackOfOneSecond) {
+    Game game(data_);
+    MainMenu::state = MainMenu::last_state = 4;
+    game.load("intro_level");
+    game.run(1.2);
+    game.tap(levelCentre(1));
+    ASSERT_EQ(game.menu().next_level, 1);
+    for (int i = 0; i < 3; ++i) {
+        game.run(0.25);
+        const float t =
+            static_cast<float>(game.engine().time().realtimeSinceStartup()) - game.menu().next_level_time;
+        const fw::GuiDrawItem* veil = nullptr;
+        for (const fw::GuiDrawItem& item : game.drawn().items)
+            if (item.texture == "Textures/korvane") veil = &item;
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->rect, (fw::Rect{0, 0, kW, kH})) << "over the whole screen";
+        EXPECT_NEAR(veil->imageColor.a, std::min(t, 1.0f), 1.0f / 30) << "at " << t;
+        EXPECT_EQ(veil->imageColor.r, 0);
+        EXPECT_FALSE(game.requested("level_industrial_intro")) << "not before the screen is black";
+    }
+    game.run(0.4);
+    EXPECT_TRUE(game.requested("level_industrial_intro")) << "level 1 of world 0: its opening story";
+}
+
+TEST_F(MenuTest, TheMusicButtonMutesAndUnmutesTheMenusMusic) {
+    Game game(data_);
+    game.toMainScreen();
+    auto* music = game.menu().getComponent<fw::AudioSourceComponent>();
+    ASSERT_NE(music, nullptr);
+    const float volume = music->volume;
+    ASSERT_GT(volume, 0);
+    game.run(0.5);
+    EXPECT_TRUE(music->isPlaying());
+    game.tap(kWrench);
+    const fw::Rect button =
+        game.engine().find("settingsMenu/muteMusicButton")->getComponent<fw::UiButton>()->screenRect();
+    game.tap(button.center());
+    EXPECT_EQ(game.runtime().preferences().getInt("MUSIC_MUTE"), 2);
+    EXPECT_FALSE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_EQ(music->volume, 0) << "muted";
+    game.tap(button.center());
+    EXPECT_EQ(game.runtime().preferences().getInt("MUSIC_MUTE"), 1);
+    EXPECT_TRUE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_EQ(music->volume, volume) << "back at the scene's own volume";
+    EXPECT_TRUE(music->isPlaying());
+
+    // Muted, the menu opens silent; unmuting starts the music.
+    game.tap(button.center());
+    game.load("intro_level");
+    game.run(1.0);
+    music = game.menu().getComponent<fw::AudioSourceComponent>();
+    EXPECT_FALSE(music->isPlaying()) << "a muted menu starts no music";
+    MainMenu::state = 2;
+    game.run(1.1);
+    game.tap(kWrench);
+    ASSERT_TRUE(MainMenu::on_settings);
+    game.tap(button.center());
+    EXPECT_TRUE(SoundManager::getMusicEnabled(game.engine()));
+    EXPECT_TRUE(music->isPlaying());
 }

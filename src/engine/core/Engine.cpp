@@ -308,6 +308,8 @@ void Engine::frame(double realStep) {
     // 1. input, starts, taps
     time_.beginFrame(realStep);
     input_.beginFrame();
+    if (window_)
+        for (const bool paused : window_->takeApplicationPauses()) setApplicationPaused(paused);
     startPending();
     routeTaps();
 

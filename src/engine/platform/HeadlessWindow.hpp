@@ -35,6 +35,10 @@ public:
     }
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
+    // The platform's suspend and resume, as a minimised or refocused window reports them.
+    void suspend() { notifyApplicationPause(true); }
+    void resume() { notifyApplicationPause(false); }
+
     long long begunFrames() const { return begunFrames_; }
     long long presentedFrames() const { return presentedFrames_; }
 

@@ -178,7 +178,28 @@ bool SdlWindow::pollEvents(Input& input) {
                 closeRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        closeRequested_ = true;
+                        break;
+                    // Where a phone suspends the game, a desktop window loses the player's eye.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (pauseOnFocusLoss) notifyApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (pauseOnFocusLoss) notifyApplicationPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        notifyApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        notifyApplicationPause(false);
+                        break;
+                    default:
+                        break;
+                }
                 break;
             // SDL also turns touches into mouse events and may turn clicks into touches; each
             // reaches the pointer once, from its own source.

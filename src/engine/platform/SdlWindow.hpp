@@ -45,6 +45,9 @@ public:
     // The copy is a blit of the whole frame, which a software rasteriser pays for: a game that
     // takes no screenshot until its last frame turns it off until then.
     bool keepFrames = true;
+    // Losing the focus counts as a suspend (the game pauses); a scripted run, where no player's eye
+    // is on the window and other windows may take the focus, turns it off.
+    bool pauseOnFocusLoss = true;
     // Saves the copy kept by the last present(), so a frame half drawn since then does not show.
     bool saveScreenshot(const std::filesystem::path& file, std::string& error) override;
 

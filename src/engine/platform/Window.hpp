@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -38,6 +40,24 @@ public:
     static bool isWebAddress(const std::string& url) {
         return url.starts_with("http://") || url.starts_with("https://");
     }
+
+    // Suspend (true) and resume (false) notices since the last call, in order: the window lost the
+    // focus, was minimised or hidden, or came back. The engine hands each to its components' pause
+    // hook at the start of the next frame.
+    std::vector<bool> takeApplicationPauses() { return std::exchange(pauses_, {}); }
+
+protected:
+    // Notes a change of the application's state; the same state twice in a row (focus lost while
+    // already minimised) is one notice.
+    void notifyApplicationPause(bool paused) {
+        if (paused == suspended_) return;
+        suspended_ = paused;
+        pauses_.push_back(paused);
+    }
+
+private:
+    std::vector<bool> pauses_;
+    bool suspended_ = false;
 };
 
 }  // namespace fw

@@ -15,6 +15,22 @@ std::shared_ptr<const fw::Texture> picture(fw::Engine& engine, const std::string
 }  // namespace
 
 void DefaultGUI::start() {
+    if (skin_data.given && !skin) {
+        const auto apply = [this](const DefaultGUISkinStyle& from, fw::GuiStyle& to) {
+            if (!from.font.empty()) to.font = from.font;
+            if (from.fontSize > 0) to.fontSize = from.fontSize;
+            if (from.alignment) to.alignment = *from.alignment;
+            if (from.wordWrap) to.wordWrap = *from.wordWrap;
+            if (from.textColor) to.textColor = *from.textColor;
+            if (!from.background.empty()) to.background = picture(engine(), from.background);
+        };
+        ownSkin_ = fw::GuiSkin{};
+        apply(skin_data.box, ownSkin_.box);
+        apply(skin_data.button, ownSkin_.button);
+        apply(skin_data.label, ownSkin_.label);
+        apply(skin_data.window, ownSkin_.window);
+        skin = &ownSkin_;
+    }
     Recalculate();
 }
 
@@ -31,6 +47,7 @@ void DefaultGUI::Recalculate() {
     if (controller) controller->OnClickListener(gameObject().name(), "awake", 0);
     for (GUIObject& element : scene_objects) {
         element.engine = &engine();
+        element.skin = skin;
         if (!element.texture) element.texture = picture(engine(), element.tex);
         if (!element.texture_pressed) element.texture_pressed = picture(engine(), element.tex_pressed);
         for (GUIObjectData& item : element.array_data) {

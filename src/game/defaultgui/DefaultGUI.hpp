@@ -12,17 +12,34 @@
 #include "engine/gui/Rect.hpp"
 #include "game/defaultgui/GUIObject.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class DefaultGUIController;
 
+// A screen's skin as a scene file gives it: for each of the four control kinds, what differs from
+// the GUI's own style for it (a picture by name, loaded at the screen's first frame).
+struct DefaultGUISkinStyle {
+    std::string font;
+    float fontSize = 0;
+    std::optional<fw::TextAnchor> alignment;
+    std::optional<bool> wordWrap;
+    std::optional<fw::Color> textColor;
+    std::string background;
+};
+struct DefaultGUISkin {
+    bool given = false;
+    DefaultGUISkinStyle box, button, label, window;
+};
+
 class DefaultGUI : public fw::Component {
 public:
     fw::Ref<DefaultGUIController> gui_controller;
-    const fw::GuiSkin* skin = nullptr;
-    int base_width = 960;  // layout units across the screen
+    const fw::GuiSkin* skin = nullptr;  // set by code, or made at start from `skin_data`
+    DefaultGUISkin skin_data;           // the scene file's "skin"
+    int base_width = 960;               // layout units across the screen
     std::vector<GUIObject> scene_objects;
     int depth = 0;
     int last_height = 0;  // pixels kept free at the bottom of the screen
@@ -48,4 +65,7 @@ public:
     void start() override;
     void update() override;
     void onGUI() override;
+
+private:
+    fw::GuiSkin ownSkin_;  // the scene file's skin, made at start
 };

@@ -105,11 +105,46 @@ void FieldCodec<GUIObject>::read(const Json& v, LoadContext& context, GUIObject&
     if (out.array_cols < 1) v.fail("array_cols must be 1 or more");
 }
 
+void FieldCodec<DefaultGUISkinStyle>::read(const Json& v, LoadContext& context, DefaultGUISkinStyle& out) {
+    static const std::map<std::string, Reader<DefaultGUISkinStyle>> readers = {
+        {"font", as(&DefaultGUISkinStyle::font)},
+        {"fontSize", as(&DefaultGUISkinStyle::fontSize)},
+        {"background", as(&DefaultGUISkinStyle::background)},
+        {"alignment",
+         [](const Json& j, LoadContext& c, DefaultGUISkinStyle& o) {
+             fw::TextAnchor a{};
+             FieldCodec<fw::TextAnchor>::read(j, c, a);
+             o.alignment = a;
+         }},
+        {"wordWrap", [](const Json& j, LoadContext&, DefaultGUISkinStyle& o) { o.wordWrap = j.asBool(); }},
+        {"textColor",
+         [](const Json& j, LoadContext& c, DefaultGUISkinStyle& o) {
+             fw::Color color;
+             FieldCodec<fw::Color>::read(j, c, color);
+             o.textColor = color;
+         }},
+    };
+    readMembers(v, context, out, readers, "skin style");
+}
+
+void FieldCodec<DefaultGUISkin>::read(const Json& v, LoadContext& context, DefaultGUISkin& out) {
+    static const std::map<std::string, Reader<DefaultGUISkin>> readers = {
+        {"box", as(&DefaultGUISkin::box)},
+        {"button", as(&DefaultGUISkin::button)},
+        {"label", as(&DefaultGUISkin::label)},
+        {"window", as(&DefaultGUISkin::window)},
+    };
+    out = {};
+    readMembers(v, context, out, readers, "skin");
+    out.given = true;
+}
+
 }  // namespace fw
 
 void registerDefaultGUIComponents(fw::ComponentRegistry& registry) {
     registry.add<DefaultGUI>("DefaultGUI")
         .field("gui_controller", &DefaultGUI::gui_controller)
+        .field("skin", &DefaultGUI::skin_data)
         .field("base_width", &DefaultGUI::base_width)
         .field("scene_objects", &DefaultGUI::scene_objects)
         .field("depth", &DefaultGUI::depth)

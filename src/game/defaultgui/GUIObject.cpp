@@ -53,10 +53,19 @@ void GUIObject::recalculate(const fw::Rect& parent_rect) {
         rect = {left, top, w, h};
     }
     style = fw::GuiStyle();
-    style.fontSize = std::floor(xp * static_cast<float>(fontSize));
-    style.font = font;
+    // The screen's skin gives what the element leaves open: its kind's font, size and picture.
+    if (skin) {
+        const fw::GuiStyle& kind = type == GUIObjectType::Button ? skin->button
+                                   : type == GUIObjectType::Box  ? skin->box
+                                                                 : skin->label;
+        style.font = kind.font;
+        style.fontSize = kind.fontSize;
+        style.background = kind.background;
+    }
+    if (fontSize > 0) style.fontSize = std::floor(xp * static_cast<float>(fontSize));
+    if (!font.empty()) style.font = font;
     style.textColor = text_color;
-    style.background = current_tex == 1 ? texture : texture_pressed;
+    if (texture || texture_pressed) style.background = current_tex == 1 ? texture : texture_pressed;
     if (texture_pressed) style.activeBackground = texture_pressed;
     style.alignment = text_anchor;
     style.padding = {std::floor(xp * text_padding.left), std::floor(xp * text_padding.right),
@@ -201,9 +210,14 @@ void GUIObject::actualDraw(fw::Gui& gui, const std::string& shownText, int index
             if (gui.button(rect, shownText, &drawn) && gui_controller)
                 gui_controller->OnClickListener(game_object_name, name, index);
             break;
-        case GUIObjectType::VerticalScrollBox:
+        case GUIObjectType::VerticalScrollBox: {
+            // A box not marked scrollable still clips its content, but neither a drag nor the wheel
+            // moves it: the GUI's own scroll-view handling of both is off for it.
+            const bool wasEnabled = gui.enabled;
+            if (!isScrollable) gui.enabled = false;
             scrollPositionY = gui.beginScrollView(rect, scrollPositionY, scroll_rect);
-            break;
+            gui.enabled = wasEnabled;
+        } break;
         case GUIObjectType::Array:
             for (int k = 0; k < array_num; ++k)
                 gui.label({rect.x + DefaultGUI::xp * array_offx * k, rect.y + DefaultGUI::yp * array_offy * k,

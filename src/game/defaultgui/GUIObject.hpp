@@ -54,6 +54,7 @@ public:
     int fontSize = 0;
     std::string font;
     fw::TextAnchor text_anchor = fw::TextAnchor::UpperLeft;
+    const fw::GuiSkin* skin = nullptr;  // the screen's, set before the layout; none: the GUI's own
     fw::Color text_color{1, 1, 1, 1};
     bool text_shadow = false;
     std::string text;

@@ -73,7 +73,9 @@ void Bank::fixedUpdate() {
             return;
         }
     }
-    if (coinsPlaying()) {
+    // Only an empty bank stops the coins and asks for the tap: a frame that paid nothing because
+    // game time stood still (a pause, a freeze) or ran too short is no sign that the gold is gone.
+    if (moneyEarned >= moneyLimit && coinsPlaying()) {
         playCoins(false);
         if (showFlecha) {
             showing_flecha = true;

@@ -17,6 +17,7 @@
 #include "game/services/DateTime.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/track/NoiseMovement.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <algorithm>
@@ -91,6 +92,12 @@ std::string floatText(float value) {
 }
 
 }  // namespace
+
+void WorldUpdater::awake() {
+    // Every level camera shakes on a wreck: the trains look for the shake on the camera when they
+    // start, so it is there before any of them does.
+    if (!getComponent<NoiseMovement>()) gameObject().addComponent<NoiseMovement>();
+}
 
 void WorldUpdater::start() {
     fw::Engine& e = engine();
@@ -327,13 +334,15 @@ std::int32_t WorldUpdater::checkFinal() {
         }
     }
     bool passengers_ok = true;
-    for (std::size_t k = 0; k < 4 && k < targetPassengers.size(); ++k) {
-        if (targetPassengers[k] >= 1 && passengers_earned[k] < targetPassengers[k]) {
-            error_cause = "MISSING_PASSENGERS";
-            passengers_ok = false;
-        }
+    for (std::size_t k = 0; k < 4 && k < targetPassengers.size(); ++k)
+        if (targetPassengers[k] >= 1 && passengers_earned[k] < targetPassengers[k]) passengers_ok = false;
+    // Missing passengers are named as the reason only on the pass that loses the level: written on
+    // every pass while the passengers are still to board, the reason would be taken before a later
+    // crash or wrong end could report itself, and a level lost that way would blame the passengers.
+    if (failed) {
+        if (!passengers_ok) error_cause = "MISSING_PASSENGERS";
+        return 1;
     }
-    if (failed) return 1;
     if (!all_done) return 0;
     if (gold_earned < static_cast<float>(targetMoney)) {
         error_cause = "NOT_ENOUGH_MONEY";
@@ -383,8 +392,20 @@ std::int32_t WorldUpdater::starsFor(std::int32_t taps) const {
     return std::clamp(minClicks - taps + 3, 0, 3);
 }
 
+bool WorldUpdater::inCatalogue() {
+    const int world = LevelSelection::currentWorld, level = LevelSelection::currentLevel;
+    return world >= 0 && world < LevelSelection::worldCount && level >= 1 &&
+           level <= LevelSelection::LevelCount[static_cast<std::size_t>(world)];
+}
+
 void WorldUpdater::recordWin() {
     if (finish_done) return;
+    // A level no menu chose (a demo or mechanic level, --scene) has no place in the progress to
+    // write to: it would land on a key of a level that does not exist.
+    if (!inCatalogue()) {
+        finish_done = true;
+        return;
+    }
     const std::int32_t stars = starsFor(num_clicks_final);
     const std::string key = levelCompleteKey();
     const int stored = PlayerPrefsCustom::GetInt(key, 0);
@@ -409,7 +430,7 @@ void WorldUpdater::recordWin() {
 
 void WorldUpdater::skipLevel() {
     SoundManager::playSound(engine(), "click");
-    if (!finish_done) {
+    if (!finish_done && inCatalogue()) {
         const std::string key = levelCompleteKey();
         if (PlayerPrefsCustom::GetInt(key, 0) == 0) {
             PlayerPrefsCustom::SetInt(key, 1);
@@ -498,6 +519,12 @@ void WorldUpdater::onGUI() {
         return;
     }
     tutorial_on = false;
+    // A win's flag and fireworks show for a moment before the panel covers them; its progress is
+    // stored at once all the same.
+    if (end == 2 && now - time_finish < kWinPanelDelay) {
+        recordWin();
+        return;
+    }
     showBG();
     if (end == 1)
         showLosePanel();
@@ -519,7 +546,9 @@ void WorldUpdater::showLosePanel() {
         const fw::Rect& n = rect_button_next;
         label(n.x - 0.1f * W, n.y + n.height + 0.01f * H, n.width + 0.2f * W, 0.05f * H, 15 * sizeFactor,
               LocaleManager::getLiteral("SKIP_LEVEL", "skips_left", std::to_string(skips_left)));
-        if (imageButton(rect_button_next, tex_skip)) skipLevel();
+        // skipLevel plays the click itself.
+        if (fw::Gui* gui = engine().gui(); gui && gui->button(rect_button_next, tex_skip.get(), &butstyle))
+            skipLevel();
     }
 }
 
@@ -531,7 +560,7 @@ void WorldUpdater::showWinPanel() {
     // The stars grow from their centres, one every half second.
     const std::int32_t n = starsFor(num_clicks_final);
     const float c = 0.07f * W;
-    const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_finish;
+    const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_finish - kWinPanelDelay;
     for (int i = 0; i < n; ++i) {
         if (t < 0.5f * i) continue;
         const float p = std::min((t - 0.5f * i) * 2, 1.0f);
@@ -578,7 +607,9 @@ void WorldUpdater::showReadyButton(bool click, float alpha) {
     const float shown = rect_bg2.y + rect_bg2.height;
     MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
     label(0.02f * W, 0, rect_bg2.width, 0.8f * rect_bg2.height, 30 * ready_scale * sizeFactor,
-          LocaleManager::getLiteral("NIVEL_NUMBER", "nivel", std::to_string(LevelSelection::currentLevel)));
+          inCatalogue() ? LocaleManager::getLiteral("NIVEL_NUMBER", "nivel",
+                                                    std::to_string(LevelSelection::currentLevel))
+                        : e.sceneName());
     if (!levelName.empty()) {
         MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
         label(0.02f * W, 0.55f * shown, 0.8f * rect_bg2.width, 0.4f * shown, 20 * ready_scale * sizeFactor,
@@ -632,7 +663,23 @@ void WorldUpdater::showHUD() {
     };
     float a = 1;
     if (targetMoney > 0) {
-        counter(0.85f, 0.19f, floatText(gold_earned) + "/" + std::to_string(targetMoney));
+        // The counter must end inside the screen: a figure too long for the room between its left
+        // edge and the screen's right edge (less a margin) is drawn smaller.
+        const std::string text = floatText(gold_earned) + "/" + std::to_string(targetMoney);
+        const float room = 0.14f * W;
+        float size = 30;
+        if (fw::Gui* gui = engine().gui()) {
+            fw::GuiStyle style;
+            style.font = "Fonts/GLAWB";
+            style.fontSize = MainMenu::textstyleFontSize;
+            style.wordWrap = false;
+            const float wide = gui->textRect({0, 0, 1e5f, 1e4f}, text, style).width *
+                                   (size / MainMenu::textstyleFontSize) * (W / 800) +
+                               0.002f * W;
+            if (wide > room) size *= room / wide;
+        }
+        MainMenu::default_anchor = fw::TextAnchor::UpperLeft;
+        label(0.85f * W, 0, 0.15f * W, 0.2f * H, size, text);
         icon({0.795f * W, 0, 0.05f * W, 0.05f * W}, tex_gold);
         a = 0.85f;
     }
@@ -648,7 +695,9 @@ void WorldUpdater::showHUD() {
         icon({(a - 0.04f) * W, 0.002f * W, 0.045f * W * 150 / 230, 0.045f * W}, tex_passengers[k]);
     }
     const float p = a - 0.11f;
-    counter(p, 0.1f, std::to_string(starsFor(finished ? num_clicks_final : num_clicks)));
+    // A lost level earns no stars, whatever the taps were.
+    const std::int32_t stars = finished && end == 1 ? 0 : starsFor(finished ? num_clicks_final : num_clicks);
+    counter(p, 0.1f, std::to_string(stars));
     icon({(p - 0.045f) * W, 0.004f * W, 0.04f * W, 0.04f * W}, tex_star);
 }
 

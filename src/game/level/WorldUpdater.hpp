@@ -43,6 +43,9 @@ public:
     std::vector<std::int32_t> targetPassengers{0, 0, 0, 0};  // by colour - 1; 0 or less = no target
     bool showing_hint = false;  // the hint box instead of the ready panel, until its button
 
+    // Real seconds between a win and its panel, which would hide the flag and the fireworks.
+    static constexpr float kWinPanelDelay = 1.0f;
+
     // --- the flow ---
     std::vector<fw::Ref<fw::GameObject>> respawns;  // every "Player" object at set-up
     bool has_tnt = false;
@@ -79,6 +82,7 @@ public:
     static inline bool tutorial_on = false;
 
     // --- engine callbacks ---
+    void awake() override;
     void start() override;
     void update() override;
     void onGUI() override;
@@ -101,6 +105,9 @@ public:
     virtual void runFinishCheck();
     // A win's stars into stored progress and the leaderboards, once.
     virtual void recordWin();
+    // Whether the level being played is a position of the catalogue, chosen by a menu; a scene
+    // opened on its own (the demo and mechanic levels, --scene) is not, and stores no progress.
+    static bool inCatalogue();
     // Stars of a result of `taps` taps: three up to `minClicks`, one fewer for each tap more.
     std::int32_t starsFor(std::int32_t taps) const;
 

@@ -76,7 +76,21 @@ void ElementEditorTrack::UpdateDrag(const Vector3i& pos, Selection& selected) {
         if (!b) continue;
         b->setPosition(b->position_backup.x + pos.x - start_track.x,
                        b->position_backup.z + pos.z - start_track.z);
-        b->setEditorPosition(map && map->checkPosition(*b));
+    }
+    // A selection lands only where every one of its tiles is on the map and free, or is left by a
+    // track of the selection itself: a track dropped on another would hide it from the map (drawn,
+    // never saved nor selectable), and one dropped off the map would be lost. The preview shows
+    // each tile's verdict.
+    for (const auto& b : selected) {
+        if (!b) continue;
+        bool good = map && map->checkPosition(*b);
+        for (int dx = 0; good && dx < b->sizex; ++dx)
+            for (int dz = 0; good && dz < b->sizez; ++dz) {
+                const Building* under = map->getCell(b->position.x + dx, b->position.z + dz);
+                good = !under || under->selected;
+            }
+        b->setEditorPosition(good);
+        if (!good) allgood = false;
     }
 }
 
@@ -85,9 +99,23 @@ void ElementEditorTrack::EndDrag(const Vector3i&, Selection& selected) {
         confirmEdit();
         return;
     }
-    if (selected.empty() || !allgood) return;
+    if (selected.empty()) return;
     Map* map = GameData::map_tracks.get();
     if (!map) return;
+    if (!allgood) {
+        // Refused: the selection goes back where it was, still selected.
+        for (const auto& b : selected) {
+            if (!b) continue;
+            b->setPosition(b->position_backup.x, b->position_backup.z);
+            b->set_editor_state(BuildingEditorState::Selected);
+        }
+        allgood = true;
+        return;
+    }
+    bool moved = false;
+    for (const auto& b : selected)
+        if (b && b->position != b->position_backup) moved = true;
+    if (moved) map->needs_save = true;
     for (const auto& b : selected) {
         if (!b) continue;
         const Vector3i from = b->position_backup, to = b->position;
@@ -157,7 +185,8 @@ void ElementEditorTrack::FixTracks() {
     tracks_pending_fix = {};
     for (const auto& t : pending) {
         if (!t) continue;
-        t->set_editor_state(BuildingEditorState::Normal);
+        // A re-tiled track keeps the look of what it is: a selected one still looks selected.
+        t->set_editor_state(t->selected ? BuildingEditorState::Selected : BuildingEditorState::Normal);
         t->FixPositionImp();
     }
 }
@@ -167,6 +196,7 @@ void ElementEditorTrack::DestroySelectedElement(Building& b) {
     if (!map) return;
     const Vector3i at = b.position;
     map->deleteBuild(b);
+    map->needs_save = true;
     addFixNeighbours(at);
     FixTracks();
 }

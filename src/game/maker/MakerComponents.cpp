@@ -1,6 +1,7 @@
 #include "game/maker/MakerComponents.hpp"
 
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiText.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -62,6 +63,7 @@ void registerMakerComponents(fw::ComponentRegistry& registry) {
         .field("trackPanel", &UIMakerController::trackPanel)
         .field("stationPanel", &UIMakerController::stationPanel)
         .field("settingsPanel", &UIMakerController::settingsPanel)
+        .field("statusText", &UIMakerController::statusText)
         .field("map_editor", &UIMakerController::map_editor)
         .field("tracksButton", &UIMakerController::tracksButton)
         .field("stationsButton", &UIMakerController::stationsButton)

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiText.hpp"
 #include "game/maker/GameData.hpp"
+#include "game/maker/Map.hpp"
 #include "game/maker/MapEditor.hpp"
 
 void UIMakerController::start() {
@@ -26,7 +28,28 @@ void UIMakerController::start() {
 void UIMakerController::hideAll() {
     for (const auto& panel : {trackPanel, stationPanel, settingsPanel})
         if (panel) panel->setActive(false);
+    confirm_load = false;
+    say("");
 }
+
+void UIMakerController::say(const std::string& text) {
+    if (statusText) statusText->text = text;
+}
+
+namespace {
+
+int trackCount(const Map& map) {
+    int n = 0;
+    for (int x = 0; x < Map::size_x; ++x)
+        for (int z = 0; z < Map::size_z; ++z) n += map.getCell(x, z) != nullptr;
+    return n;
+}
+
+std::string tiles(int n) {
+    return std::to_string(n) + (n == 1 ? " track tile" : " track tiles");
+}
+
+}  // namespace
 
 void UIMakerController::selectToolTracks() {
     hideAll();
@@ -51,9 +74,24 @@ void UIMakerController::selectSettings() {
 }
 
 void UIMakerController::selectSave() {
-    if (GameData::map_tracks) GameData::map_tracks->save();
+    Map* map = GameData::map_tracks.get();
+    if (!map) return;
+    map->save();
+    map->needs_save = false;
+    confirm_load = false;
+    say("Saved: " + tiles(trackCount(*map)) + ".");
 }
 
 void UIMakerController::selectLoad() {
-    if (GameData::map_tracks) GameData::map_tracks->load();
+    Map* map = GameData::map_tracks.get();
+    if (!map) return;
+    if (map->needs_save && !confirm_load) {
+        confirm_load = true;
+        say("This map has changes that are not saved. Press Load again to replace them with the saved map.");
+        return;
+    }
+    confirm_load = false;
+    map->load();
+    map->needs_save = false;
+    say("Loaded the saved map: " + tiles(trackCount(*map)) + ".");
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The maker's tool bar: the track and station tools, and the settings panel with save and load.
+// The panel's status line says what Save and Load did; Load over changes not yet saved first asks,
+// and a second press of Load replaces them.
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <string>
+
 namespace fw {
 class GameObject;
 class UiButton;
+class UiText;
 }  // namespace fw
 class MapEditor;
 
@@ -16,6 +21,8 @@ public:
     fw::Ref<MapEditor> map_editor;
     // The buttons that call the operations below.
     fw::Ref<fw::UiButton> tracksButton, stationsButton, settingsButton, saveButton, loadButton, closeButton;
+    fw::Ref<fw::UiText> statusText;  // the settings panel's status line
+    bool confirm_load = false;       // Load was pressed over unsaved changes: the next press loads
 
     void start() override;
     void closeSettings() { hideAll(); }
@@ -27,4 +34,5 @@ public:
 
 private:
     void hideAll();
+    void say(const std::string& text);
 };

@@ -30,7 +30,10 @@ public:
     fw::Ref<SemaforoSwitcher> semaforo;
     std::vector<fw::Ref<Railway>> vias;
 
+    float refused_at = -1e9f;  // real time of the last tap on a level with no scene yet
+
     void start() override;
+    void onGUI() override;
     void onTapReleased() override { LoadLevel(); }
     void LoadLevel();
     void setViasFreno(bool fr);

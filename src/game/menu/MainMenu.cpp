@@ -88,6 +88,26 @@ void MainMenu::showLabel(fw::Gui& gui, float screenWidth, float x, float y, floa
 
 // --- small helpers ---
 
+float MainMenu::wordsFitSize(fw::Gui& gui, float screenWidth, std::string_view text, float fs,
+                             float boxWidth) {
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = textstyleFontSize;
+    style.wordWrap = false;
+    float widest = 0;  // at the font's own size
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t to = std::min(text.find_first_of(" \n", from), text.size());
+        if (to > from)
+            widest =
+                std::max(widest, gui.textRect({0, 0, 1e5f, 1e4f}, text.substr(from, to - from), style).width);
+        from = to + 1;
+    }
+    // The outline reaches 0.002 of the screen's width beyond the letters.
+    const float wide = widest * fs / 80 * (screenWidth / 800) + 0.003f * screenWidth;
+    return wide > boxWidth ? fs * boxWidth / wide : fs;
+}
+
 float MainMenu::now() const {
     return static_cast<float>(engine().time().realtimeSinceStartup());
 }
@@ -230,9 +250,35 @@ void MainMenu::start() {
             list->addValueHandler([this](int sel) { selectLanguage(sel); });
         }
     }
-    if (settingsMenu) settingsMenu->setActive(on_settings);
+    // The panel belongs to this visit of the menu: coming back from the map (opened from it) or a
+    // level does not find it open again.
+    on_settings = false;
+    if (settingsMenu) {
+        layOutSettings(w, h);
+        settingsMenu->setActive(false);
+    }
 
     if (state > 0) startMusic();
+}
+
+void MainMenu::layOutSettings(float w, float h) {
+    // The panel is drawn up in pixels of a 1280 x 720 screen; on any other it is scaled to fit,
+    // keeping its shape, and centred across, as the rest of the menu follows the screen.
+    const float s = std::min(w / 1280, h / 720);
+    fw::GameObject& panel = *settingsMenu;
+    const fw::Vec3 at = panel.localPosition();
+    const float width = 600;
+    panel.setLocalPosition({(w - width * s) / 2, at.y * s, at.z});
+    for (fw::UiWidget* widget : panel.getComponentsInChildren<fw::UiWidget>(true)) {
+        fw::Rect& r = widget->rect;
+        r = {r.x * s, r.y * s, r.width * s, r.height * s};
+        if (auto* text = dynamic_cast<fw::UiText*>(widget)) {
+            text->fontSize *= s;
+            text->outline *= s;
+        } else if (auto* list = dynamic_cast<fw::UiDropdown*>(widget)) {
+            list->fontSize *= s;
+        }
+    }
 }
 
 // --- the alert ---
@@ -380,8 +426,16 @@ void MainMenu::update() {
     backWasHeld_ = backHeld;
     if (pressed && now() - time_start > 1) {
         if (state <= 2) {
-            if (alerta_visible) {
+            // A second press quits only when the quit question is what the player sees: not while
+            // the settings panel covers the menu (the press closes it), nor over another alert (the
+            // press closes that one).
+            const bool quitAsked = alerta_visible && alerta_buttons && alerta_text == "LEAVE_GAME";
+            if (on_settings) {
+                closeSettings();
+            } else if (quitAsked) {
                 engine().quit();
+            } else if (alerta_visible) {
+                closeAlerta();
             } else {
                 alerta_buttons = true;
                 waiting_result = true;
@@ -415,8 +469,12 @@ void MainMenu::dragCarousel() {
     if (input.pointerDown()) {
         scrolling = true;
         scrollStart = input.pointerPosition().x;
+        dragDistance = 0;
     }
-    if (scrolling && input.pointerHeld()) scrollCurrent = input.pointerPosition().x - scrollStart;
+    if (scrolling && input.pointerHeld()) {
+        scrollCurrent = input.pointerPosition().x - scrollStart;
+        dragDistance = std::max(dragDistance, std::abs(scrollCurrent));
+    }
     if (scrolling && input.pointerUp()) {
         scrolling = false;
         // Snapped from where the carousel is heading, not from where a glide has got to: a tap
@@ -618,12 +676,15 @@ void MainMenu::drawCredits() {
         return;
     }
     gui.color = {1, 1, 1, anim_alpha};
-    const float half = std::floor(h / 2);
-    default_anchor = fw::TextAnchor::LowerCenter;
-    default_color = {1, 0.48f, 0.03f, 1};  // the GUI colour carries the fade
-    label(0, 0, w, half, 42, LocaleManager::getLiteral(titles[index(current)]));
+    // The title hangs under the logo (ending at the screen's middle it ran into the logo, which
+    // reaches below it on a wide screen), the names under the title.
+    const float top = rect_logo.y + rect_logo.height + 0.02f * h, titleHeight = 0.12f * h;
     default_anchor = fw::TextAnchor::UpperCenter;
-    label(0, half, w, half, 42, LocaleManager::getLiteral(credits[index(current)]));
+    default_color = {1, 0.48f, 0.03f, 1};  // the GUI colour carries the fade
+    label(0, top, w, titleHeight, 42, LocaleManager::getLiteral(titles[index(current)]));
+    default_anchor = fw::TextAnchor::UpperCenter;
+    label(0, top + titleHeight, w, h - top - titleHeight, 42,
+          LocaleManager::getLiteral(credits[index(current)]));
     gui.color = {1, 1, 1, 1};
 }
 
@@ -659,7 +720,9 @@ void MainMenu::drawWorldSelection(float alpha) {
             while (j > 0 && LevelSelection::LevelCount[index(j)] == 0) --j;
             e = progressValue(j, LevelSelection::LevelCount[index(j)]);
         }
-        if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && std::abs(scrollCurrent) < b / 10 &&
+        // A press that dragged the carousel is never a tap, wherever it ends: a drag of a whole
+        // world brings the next world under the finger.
+        if (pictureButton({x, y, b, bhw}, tex_worlds[index(i)]) && dragDistance < b / 10 &&
             std::abs(scrollDest - scrollOffset) < 5) {
             if (LevelSelection::LevelCount[index(i)] < 1) {
                 SoundManager::playSound(engine(), "error");
@@ -675,8 +738,8 @@ void MainMenu::drawWorldSelection(float alpha) {
         }
         if (state == 3) {
             default_anchor = fw::TextAnchor::LowerCenter;
-            label(x + 0.05f * b, y, 0.8f * b, 1.15f * bhw, 24,
-                  LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(i + 1)));
+            const std::string name = LocaleManager::getLiteral("NAME_WORLD_" + std::to_string(i + 1));
+            label(x + 0.05f * b, y, 0.8f * b, 1.15f * bhw, wordsFitSize(gui, w, name, 24, 0.8f * b), name);
         }
         if (LevelSelection::LevelsNew[index(i)] > 0) {
             rect_levels = {x, y, 0.3f * b, 0.3f * b};
@@ -855,6 +918,10 @@ bool MainMenu::loadLevel(fw::Engine& engine) {
 }
 
 void MainMenu::loadNextLevel(fw::Engine& engine) {
+    // The level just played is the one the catalogue names, whichever front end started it: the map
+    // and the screen-based menu set only that, not this menu's own choice.
+    currentWorld = LevelSelection::currentWorld;
+    currentLevel = LevelSelection::currentLevel;
     const int cl = currentLevel, cw = currentWorld;
     if (cw < 0 || cw >= LevelSelection::worldCount) {
         engine.loadScene(LevelSelection::menuScene);

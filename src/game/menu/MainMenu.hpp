@@ -103,7 +103,8 @@ public:
     float next_level_time = 0;
     float scrollStart = 0;
     bool scrolling = false;
-    float lastCw = 0;  // carousel slot after the last drag: 0, -1, ..., -6
+    float dragDistance = 0;  // pixels: the farthest the current (or last) press dragged the carousel
+    float lastCw = 0;        // carousel slot after the last drag: 0, -1, ..., -6
     bool all_black = false;
     std::string menuMusic = "music_menu";  // the track the menu plays
 
@@ -112,6 +113,11 @@ public:
     // puts both back to middle-centre and opaque white. A negative height extends the box upwards.
     static void showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
                           std::string_view text);
+
+    // The size, at most `fs`, at which no word of `text` is wider than `boxWidth` pixels as
+    // showLabel draws it: a long word (German compounds) is drawn smaller, never broken.
+    static float wordsFitSize(fw::Gui& gui, float screenWidth, std::string_view text, float fs,
+                              float boxWidth);
 
     // --- the alert ---
     virtual void createAlerta(const std::string& text);
@@ -126,6 +132,8 @@ public:
     virtual void muteFXButton();
     virtual void muteMusicButton();
     virtual void closeSettings();
+    // Scales the settings panel, drawn up for 1280 x 720, to a screen of `w` x `h` pixels.
+    virtual void layOutSettings(float w, float h);
 
     // --- engine callbacks ---
     void start() override;

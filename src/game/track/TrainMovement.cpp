@@ -147,8 +147,9 @@ void TrainMovement::fixedUpdate() {
 
     float b = headingBetween(*front, *rear);
     if (last_ang != kNoHeading) {
-        float c = std::nearbyint(std::fabs(b - last_ang) * 180 / kPi);
-        while (c >= 341) c -= 360;
+        // The change the other way round the circle when that is shorter: headings jump from
+        // +180 to -180 degrees, and a 20-degree turn across that line is still 20 degrees.
+        const float c = std::nearbyint(std::remainder(std::fabs(b - last_ang) * 180 / kPi, 360.0f));
         if (std::fabs(c) > 20) {
             descarrilar();
             b = last_ang;

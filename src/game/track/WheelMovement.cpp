@@ -4,6 +4,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,11 +22,20 @@ void WheelMovement::start() {
         }
     }
     if (inverse_movement) inverter_factor = -1;
+    last_position = gameObject().position();
 }
 
 void WheelMovement::update() {
-    const float a =
-        inverter_factor * linear_speed * wheel_radius * static_cast<float>(engine().time().smoothDeltaTime());
+    // A wheel rolls by the ground it covered: the way this side moved since the last frame, not the
+    // speed times a frame step, which turned the wheels at another rate than the train ran whenever
+    // the train's own step and the frame's differ (60 % of it at 30 frames a second). A jump of more
+    // than a cell (a portal, a teleport) rolls nothing; a vehicle at rest (derailed ones included)
+    // keeps its wheels still.
+    const fw::Vec3 here = gameObject().position();
+    float travelled = glm::distance(here, last_position);
+    last_position = here;
+    if (linear_speed == 0 || travelled > kMaxRollPerFrame) travelled = 0;
+    const float a = inverter_factor * (linear_speed < 0 ? -travelled : travelled) * wheel_radius;
     const fw::Quat turn = glm::angleAxis(a / 57.29578f, fw::Vec3(1, 0, 0));  // about the wheel's own x
     for (fw::GameObject* wheel : {wheel_br.get(), wheel_fr.get()})
         if (wheel) wheel->setLocalRotation(wheel->localRotation() * turn);

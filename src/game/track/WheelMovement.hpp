@@ -1,5 +1,5 @@
 #pragma once
-// The wheels of one side of a train vehicle, turned at the vehicle's speed, and on a locomotive the
+// The wheels of one side of a train vehicle, rolled by the way the vehicle covers, and on a locomotive the
 // connecting rod, the swinging rod and the piston that go with them, plus the brake sparks. The
 // train controller writes `linear_speed` every physics step, fires `GoSparks` when it starts to
 // brake and `Burn` when it derails.
@@ -10,6 +10,7 @@
 // start.
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace fw {
@@ -31,6 +32,8 @@ public:
     bool is_wagon = false;       // only wheels: no rods, piston or sparks
     fw::Ref<fw::ParticleSystem> sparks;
     float inverter_factor = 1;
+    fw::Vec3 last_position{0, 0, 0};              // where this side was at the last frame
+    static constexpr float kMaxRollPerFrame = 5;  // units: one cell; farther is a jump, not a roll
 
     void start() override;
     void update() override;

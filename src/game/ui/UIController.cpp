@@ -3,9 +3,23 @@
 #include "engine/core/Engine.hpp"
 
 void UIController::awake() {
-    engine().time().setTimeScale(1);
+    fw::Engine& e = engine();
+    const fw::Ref<fw::GameObject> own[] = {&gameObject(), setParentCanvas,
+                                           eventSystem ? &eventSystem->gameObject() : nullptr};
+    // One screen-based menu per process: a reload of its scene finds the first one alive, screens,
+    // focus and all, and the copy goes with its own canvas and focus system (a second focus would
+    // answer the same keys).
+    if (instance && instance != this) {
+        duplicate_ = true;
+        for (const fw::Ref<fw::GameObject>& object : own)
+            if (object) object->root().destroy();
+        return;
+    }
+    e.time().setTimeScale(1);
     instance = this;
-    engine().dontDestroyOnLoad(gameObject().root());
+    // The screens live under the canvas and the focus system in its own object: both go along.
+    for (const fw::Ref<fw::GameObject>& object : own)
+        if (object) e.dontDestroyOnLoad(object->root());
 }
 
 void UIController::onDestroy() {
@@ -13,6 +27,7 @@ void UIController::onDestroy() {
 }
 
 void UIController::start() {
+    if (duplicate_) return;
     InstantiateScreens();
     ShowScreen(EScreen::Main);
 }

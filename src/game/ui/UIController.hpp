@@ -31,4 +31,5 @@ public:
 
 private:
     void InstantiateScreens();
+    bool duplicate_ = false;  // a later copy of the controller, on its way out
 };

@@ -1,6 +1,8 @@
 #include "game/ui/UILevels.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/gui/Gui.hpp"
 #include "game/progress/LevelSelection.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/ui/UIController.hpp"
@@ -76,8 +78,33 @@ void UILevels::destroyBoxes() {
 }
 
 void UILevels::Next(int n) {
+    // A level whose scene has not arrived in this build: hiding the list to load it would leave a
+    // blank screen with no way out. The list stays and says so.
+    const std::string scene = LevelSelection::sceneName(currentWorld, n);
+    if (engine().sceneSource() && engine().buildIndexOf(scene) < 0) {
+        engine().log().warning("screen menu: level " + std::to_string(n) + " of world " +
+                               std::to_string(currentWorld) + " has no scene '" + scene +
+                               "' in this build yet");
+        refusedAt = static_cast<float>(engine().time().realtimeSinceStartup());
+        return;
+    }
     if (UIController::instance) UIController::instance->HideScreen(EScreen::Levels);
     LoadLevel(n);
+}
+
+void UILevels::onGUI() {
+    fw::Gui* gui = engine().gui();
+    const float now = static_cast<float>(engine().time().realtimeSinceStartup());
+    if (!gui || now - refusedAt > 2.5f) return;
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = 0.06f * H;
+    style.alignment = fw::TextAnchor::MiddleCenter;
+    style.wordWrap = true;
+    style.outline = 0.004f * H;
+    gui->label({0.1f * W, 0.8f * H, 0.8f * W, 0.15f * H}, LocaleManager::getLiteral("NEW_LEVELS"), &style);
 }
 
 void UILevels::LoadLevel(int n) {

@@ -29,6 +29,9 @@ public:
     int columns = 6;
     fw::Vec2 spacing{150, 150};
 
+    float refusedAt = -1e9f;  // real time of the last choice of a level with no scene yet
+
+    void onGUI() override;
     void Init(int w);
     void Next(int n);
     void LoadLevel(int n);

@@ -198,6 +198,36 @@ TEST_F(SdlWindowTest, QuitOrCloseEndsThePolling) {
     }
 }
 
+TEST_F(SdlWindowTest, FocusMinimiseAndHideAreSuspendsAndTheirReturnsResumes) {
+    const auto windowEvent = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.window.event = which;
+        return e;
+    };
+    fw::Input input;
+    window_->pollEvents(input);
+    window_->takeApplicationPauses();  // whatever the window's own mapping said
+    for (const Uint8 away : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED),
+                             Uint8(SDL_WINDOWEVENT_HIDDEN)}) {
+        SCOPED_TRACE(int(away));
+        push(windowEvent(away));
+        push(windowEvent(away));  // said twice: one notice
+        window_->pollEvents(input);
+        EXPECT_EQ(window_->takeApplicationPauses(), std::vector<bool>{true});
+        push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+        window_->pollEvents(input);
+        EXPECT_EQ(window_->takeApplicationPauses(), std::vector<bool>{false});
+    }
+    // A scripted run leaves the focus out of it.
+    window_->pauseOnFocusLoss = false;
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    window_->pollEvents(input);
+    EXPECT_TRUE(window_->takeApplicationPauses().empty());
+}
+
 TEST_F(SdlWindowTest, KeysReachInputByTheirLowerCaseNames) {
     push(key(SDL_KEYDOWN, SDLK_ESCAPE));
     push(key(SDL_KEYDOWN, SDLK_LCTRL));

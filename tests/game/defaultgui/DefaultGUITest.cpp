@@ -3,15 +3,22 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/gui/Gui.hpp"
+#include "engine/gui/GuiComponents.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneFiles.hpp"
 #include "game/defaultgui/DefaultGUI.hpp"
+#include "game/defaultgui/DefaultGUIComponents.hpp"
 #include "game/defaultgui/DefaultGUIController.hpp"
 #include "game/defaultgui/MenuController.hpp"
 
 #include <gtest/gtest.h>
 
+#include "../ScratchFolder.hpp"
+
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -64,6 +71,9 @@ protected:
         frame();
     }
     void frame() { engine.frame(kStep); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
     GUIObject& at(const std::string& name) { return *screen->FindElement(name); }
     // What the last pass drew with this text.
     std::vector<fw::GuiDrawItem> drawn(const std::string& text) const {
@@ -300,6 +310,72 @@ TEST_F(LayoutScreen, DraggingUpScrollsTheContentUp) {
     frame();
     EXPECT_FALSE(list.scrolling);
     EXPECT_NEAR(list.scroll_speed, 0.9 * 60 / kStep, 1) << "inertia carries on after the release";
+}
+
+TEST_F(LayoutScreen, ABoxNotMarkedScrollableNeitherDragsNorTakesTheWheel) {
+    for (const bool scrollable : {false, true}) {
+        SCOPED_TRACE(scrollable ? "scrollable" : "not scrollable");
+        engine.clear();
+        GUIObject box = element("list", GUIObjectType::VerticalScrollBox, 0, 0);
+        box.isScrollable = scrollable;
+        box.scrollbox_height = 2000;
+        GUIObject inside = element("inside", GUIObjectType::Label, 100, 30);
+        inside.scrollbox_parent = "list";
+        show({box, inside});
+        ASSERT_EQ(drawn("inside").size(), 1u);
+        const float restY = drawn("inside")[0].rect.y;
+        // A finger drags 300 pixels up over the box, then the wheel turns a notch.
+        engine.input().pointerPressed({500, 700});
+        frame();
+        for (int y = 650; y >= 400; y -= 50) {
+            engine.input().pointerMoved({500, static_cast<float>(y)});
+            frame();
+        }
+        const float draggedY = drawn("inside")[0].rect.y;
+        engine.input().pointerReleased({500, 400});
+        frames(40);  // any glide done
+        engine.input().scrolled(-1);
+        frame();
+        const float endY = drawn("inside")[0].rect.y;
+        if (scrollable) {
+            EXPECT_LT(draggedY, restY - 250) << "the content went up with the finger";
+        } else {
+            EXPECT_EQ(draggedY, restY);
+            EXPECT_EQ(endY, restY);
+            EXPECT_EQ(at("list").scrollPositionY, (fw::Vec2{0, 0}));
+        }
+    }
+}
+
+TEST_F(LayoutScreen, ASkinGivenInTheSceneFileStylesTheElementsThatLeaveItOpen) {
+    const std::filesystem::path assets = scratchFolder("defaultgui");
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "build.json") << R"({"scenes": ["skinned"]})";
+    std::ofstream(assets / "scenes" / "skinned.scene") << R"({"objects": [{"name": "menu", "components": [
+        {"type": "DefaultGUI", "skin": {"button": {"font": "Fonts/sketch", "fontSize": 44},
+                                        "label": {"fontSize": 20}},
+         "scene_objects": [
+           {"name": "go", "type": "Button", "width": 200, "height": 60, "text": "Go"},
+           {"name": "sized", "type": "Button", "width": 200, "height": 60, "text": "Sized", "fontSize": 30},
+           {"name": "words", "type": "Label", "width": 200, "height": 60, "text": "Words"}]}]}]})";
+    fw::ComponentRegistry registry;
+    fw::registerGuiComponents(registry);
+    registerDefaultGUIComponents(registry);
+    fw::SceneFiles files(assets, registry);
+    engine.setSceneSource(&files);
+    ASSERT_TRUE(engine.loadSceneNow("skinned"));
+    frame();
+    frame();
+    ASSERT_EQ(drawn("Go").size(), 1u);
+    EXPECT_EQ(drawn("Go")[0].font, "Fonts/sketch");
+    EXPECT_EQ(drawn("Go")[0].fontSize, 44);
+    ASSERT_EQ(drawn("Sized").size(), 1u);
+    EXPECT_EQ(drawn("Sized")[0].font, "Fonts/sketch") << "the skin's font, the element's own size";
+    EXPECT_EQ(drawn("Sized")[0].fontSize, std::floor(1920.0f / 960 * 30));
+    ASSERT_EQ(drawn("Words").size(), 1u);
+    EXPECT_EQ(drawn("Words")[0].fontSize, 20);
+    engine.clear();
+    engine.setSceneSource(nullptr);
 }
 
 TEST_F(LayoutScreen, ButtonsAndClickableElementsReportToTheController) {

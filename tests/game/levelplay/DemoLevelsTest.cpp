@@ -138,4 +138,22 @@ TEST(DemoLevels, InTheWindowAClickOnTheSwitchThrowsItAndOneOnTheGroundCountsNoth
     std::remove(ground.c_str());
 }
 
+TEST(DemoLevels, InTheWindowTheRandomSourceStartsFromTheClockUnlessASeedIsGiven) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run under scripts/xvfb-test)";
+    const std::string window = "ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string script =
+        ::testing::TempDir() + "levelplay-seed-" + std::to_string(getpid()) + ".script";
+    std::ofstream(script) << "# nothing to do\n";
+    const auto seedOf = [&](const std::string& extra) {
+        const Outcome run = ferrowick("--scene road_crossing --frames 2 --script " + script + extra, window);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return fw::Json::parse(run.out, "report").at("seed").asNumber();
+    };
+    const double first = seedOf(""), second = seedOf("");
+    EXPECT_NE(first, second) << "two games, two deals of cars";
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(seedOf(" --seed 12345"), 12345);
+    std::remove(script.c_str());
+}
+
 }  // namespace

@@ -3,11 +3,16 @@
 // way on after a world's last level, and what the HUD and the win panel draw.
 
 #include "app/GameRuntime.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/AudioSourceComponent.hpp"
 #include "engine/gui/GuiDrawList.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
+#include "engine/text/TextEngine.hpp"
+#include "game/level/Bank.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/menu/MainMenu.hpp"
 #include "game/progress/GameServicesBase.hpp"
@@ -18,9 +23,12 @@
 #include "game/progress/Tracker.hpp"
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/track/Railway_1x1.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <unistd.h>
 
@@ -108,6 +116,40 @@ protected:
         for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
             if (!t->is_wagon) out.push_back(t);
         return out;
+    }
+    // Holds the screen for `seconds`, as the demo scripts' "hold" does.
+    void hold(double seconds) {
+        engine().input().pointerPressed({640, 360});
+        frames(static_cast<int>(seconds * 30));
+        engine().input().pointerReleased({640, 360});
+        frame();
+    }
+    // Taps the named object where its tap collider shows, through the picker, as a player does.
+    void tap(const std::string& name) {
+        fw::GameObject* target = engine().find(name);
+        ASSERT_NE(target, nullptr) << name;
+        const fw::Collider* collider = target->getComponent<fw::Collider>();
+        if (!collider) collider = target->getComponentInChildren<fw::Collider>();
+        ASSERT_NE(collider, nullptr) << name;
+        const fw::Camera* camera = engine().find("Main Camera")->getComponent<fw::Camera>();
+        const fw::Vec4 world = collider->gameObject().localToWorld() * fw::Vec4(collider->shape().center, 1);
+        const fw::Vec3 s =
+            camera->worldToScreen(fw::Vec3(world), engine().screenWidth(), engine().screenHeight());
+        const fw::Vec2 at(s.x, s.y);
+        ASSERT_EQ(engine().pick(at), &collider->gameObject()) << name;
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    }
+    template <class Done>
+    void runUntil(Done done, int limit = 30 * 30) {
+        for (int i = 0; i < limit && !done(); ++i) frame();
+    }
+    int played(const std::string& clip) {
+        int n = 0;
+        for (const fw::SoundStart& start : runtime_->audio().soundsStarted()) n += start.clip == clip;
+        return n;
     }
     void signIn() { engine().createObject("services").addComponent<RecordingServices>(); }
     // Labels of the last GUI pass whose text is `text`, the coloured (last) copy of each outlined one.
@@ -252,6 +294,7 @@ TEST_F(LevelRuntime, TheWinPanelsButtonsRestartTheLevelOrOpenTheMenu) {
         locomotives().at(0)->finalizado = locomotives().at(0)->finalizado_ok = true;
         frames(2);
         ASSERT_EQ(level.end, 2);
+        frames(30);  // the panel comes a second after the win
         const fw::Vec2 at = (button == 0 ? level.rect_button_restart : level.rect_button_levels).center();
         const std::size_t before = engine().sceneLoadRequests().size();
         engine().input().pointerPressed(at);
@@ -401,8 +444,14 @@ TEST_F(LevelRuntime, ATwoStarWinGrowsStarZeroThenStarOneAndLeavesTheThirdEmpty) 
         EXPECT_NEAR(item.rect.y, 0.33f * H + d, 0.5f);
         EXPECT_NEAR(item.rect.width, c * p, 0.5f);
     };
-    // Each frame is 1/30 s; the win was stamped in the frame before.
-    frames(7);  // t = 7/30
+    // Each frame is 1/30 s; the win was stamped in the frame before. For a second the flag and the
+    // fireworks have the screen: no panel, no stars, and the progress is stored already.
+    frames(29);
+    EXPECT_TRUE(winStars().empty());
+    EXPECT_TRUE(labels("Level complete!").empty());
+    EXPECT_TRUE(pictures("Buttons/next").empty());
+    EXPECT_TRUE(level.finish_done);
+    frames(8);  // t = 7/30 after the panel came
     auto drawn = winStars();
     ASSERT_EQ(drawn.size(), 1u);
     expectStar(drawn[0], 0, 7.0f / 30);
@@ -531,7 +580,7 @@ TEST_F(LevelRuntime, TheReadyPanelFadesOutInHalfASecondAndThePauseButtonComesAft
     ASSERT_NE(ready[0].picture, nullptr);
     EXPECT_NEAR(ready[0].rect.height / ready[0].rect.width,
                 static_cast<float>(ready[0].picture->height()) / ready[0].picture->width(), 1e-3);
-    EXPECT_EQ(labels("Level 0").size(), 1u);
+    EXPECT_EQ(labels("level_demo1").size(), 1u) << "a level opened on its own shows its own name";
     start();  // the press frame starts the level, the release frame is 1/30 s in
     ready = pictures("Textures/ready_bg");
     ASSERT_EQ(ready.size(), 1u);
@@ -604,6 +653,330 @@ TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
     for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
         lines += item.kind == fw::GuiItemKind::Label && item.alignment == fw::TextAnchor::UpperCenter;
     EXPECT_EQ(lines, 6u) << "the reason, outlined";
+}
+
+TEST_F(LevelRuntime, ALossAfterThePassengersBoardedNamesWhatLostIt) {
+    // level_station with its red ends painted blue: the winning script's run boards both passengers
+    // and then ends at a blue end.
+    WorldUpdater& level = open("level_station");
+    for (const char* end : {"rail_6", "rail_7"}) engine().find(end)->getComponent<Railway_1x1>()->color = 2;
+    frames(14);  // 0.5 s
+    hold(0.3);
+    runUntil([] { return WorldUpdater::passengers_earned[0] == 2; });
+    ASSERT_EQ(WorldUpdater::passengers_earned[0], 2);
+    tap("station");
+    runUntil([] { return WorldUpdater::finished; });
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(WorldUpdater::error_cause, "WRONG_DESTINATION");
+    EXPECT_EQ(labels("2/2").size(), 1u) << "the HUD: both passengers aboard";
+    EXPECT_EQ(labels(LocaleManager::getLiteral("WRONG_DESTINATION")).size(), 1u);
+    EXPECT_TRUE(labels(LocaleManager::getLiteral("MISSING_PASSENGERS")).empty());
+    EXPECT_EQ(labels("0").size(), 1u) << "no stars on a lost level";
+}
+
+TEST_F(LevelRuntime, ABankFrozenOrPausedWhilePayingIsNotEmpty) {
+    for (const std::string key : {"space", "escape"}) {
+        SCOPED_TRACE(key);
+        WorldUpdater& level = open("level_bank");
+        const std::string empty = LocaleManager::getLiteral("TUTORIAL_CASAS");
+        Bank* bank = engine().findObjectOfType<Bank>();
+        ASSERT_NE(bank, nullptr);
+        hold(0.3);
+        runUntil([&] { return bank->moneyEarned >= 60; });
+        ASSERT_LT(bank->moneyEarned, bank->moneyLimit);
+        pressKey(key);  // a freeze, or the pause panel
+        ASSERT_EQ(engine().time().timeScale(), 0);
+        frames(10);
+        EXPECT_FALSE(WorldUpdater::tutorial_on);
+        EXPECT_TRUE(labels(empty).empty());
+        EXPECT_TRUE(bank->coins->activeSelf()) << "the coins wait with the gold";
+        if (key == "space") {
+            pressKey("space");
+        } else {  // the play button of the pause panel
+            engine().input().pointerPressed(level.rect_button_next.center());
+            frame();
+            engine().input().pointerReleased(level.rect_button_next.center());
+            frame();
+        }
+        ASSERT_EQ(engine().time().timeScale(), 1);
+        runUntil([&] { return WorldUpdater::tutorial_on; });
+        EXPECT_EQ(bank->moneyEarned, bank->moneyLimit) << "the box asks for the tap only once it is empty";
+        frame();
+        EXPECT_EQ(labels(empty).size(), 1u);
+    }
+}
+
+TEST_F(LevelRuntime, TheWindowsSuspendPausesARunningLevel) {
+    open();
+    window_->suspend();
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 0) << "before the start there is nothing to pause";
+    window_->resume();
+    frame();
+    start();
+    ASSERT_EQ(WorldUpdater::state, 1);
+    window_->suspend();  // minimised, hidden or out of focus
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 2);
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    frame();
+    EXPECT_EQ(labels("Paused").size(), 1u);
+    window_->resume();
+    frame();
+    EXPECT_EQ(WorldUpdater::state, 2) << "back in focus, the pause panel waits for the player";
+}
+
+TEST_F(LevelRuntime, ALevelOutsideTheCatalogueStoresNothingAndSpendsNoSkip) {
+    // level_demo1 opened on its own: no world and level chosen.
+    WorldUpdater& level = open();
+    EXPECT_FALSE(WorldUpdater::inCatalogue());
+    start();
+    TrainMovement& red = *locomotives().at(0);
+    red.finalizado = red.finalizado_ok = true;
+    frames(3);
+    ASSERT_EQ(level.end, 2);
+    EXPECT_TRUE(level.finish_done);
+    EXPECT_FALSE(engine().preferences()->hasKey("LevelComplete_0_0"));
+
+    WorldUpdater& lost = open();
+    const int skips = PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3);
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(lost.end, 1);
+    const std::size_t clicks = static_cast<std::size_t>(played("click"));
+    engine().input().pointerPressed(lost.rect_button_next.center());  // the skip
+    frame();
+    engine().input().pointerReleased(lost.rect_button_next.center());
+    frame();
+    EXPECT_EQ(static_cast<std::size_t>(played("click")), clicks + 1) << "one click for one press";
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), skips);
+    EXPECT_FALSE(engine().preferences()->hasKey("LevelComplete_0_0"));
+
+    // The same scene chosen as world 0's level 3 is a catalogue level: its skip is spent.
+    LevelSelection::currentLevel = 3;
+    ASSERT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_3", 0), 0);
+    WorldUpdater& chosen = open();
+    frame();
+    EXPECT_EQ(labels(LocaleManager::getLiteral("NIVEL_NUMBER", "nivel", "3")).size(), 1u);
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(chosen.end, 1);
+    engine().input().pointerPressed(chosen.rect_button_next.center());
+    frame();
+    engine().input().pointerReleased(chosen.rect_button_next.center());
+    frame();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("NumberSkipsLeft", 3), skips - 1);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_3", 0), 1);
+}
+
+TEST_F(LevelRuntime, TheGoldCounterEndsInsideTheScreen) {
+    const float W = 1280;
+    WorldUpdater& level = open();
+    start();
+    for (const int target : {300, 1000, 25000}) {
+        SCOPED_TRACE(target);
+        level.targetMoney = target;
+        WorldUpdater::gold_earned = static_cast<float>(target);
+        frame();
+        const auto found = labels(std::to_string(target) + "/" + std::to_string(target));
+        ASSERT_EQ(found.size(), 1u);
+        const fw::GuiDrawItem& item = found[0];
+        ASSERT_NE(runtime_->text(), nullptr);
+        // The text as the text engine lays it out in the label's style: one line, its ink from the
+        // label's left edge at 0.85 W to a hair inside the screen's right edge.
+        const fw::TextLayout& laid = runtime_->text()->layout(item.text, item.textStyle());
+        EXPECT_EQ(laid.lineCount, 1);
+        EXPECT_NEAR(item.rect.x, 0.85f * W, 0.001f * W);
+        EXPECT_LE((item.textRect.x + laid.widestLine) * item.scale, W - 0.005f * W);
+        EXPECT_LE(item.rect.x + item.rect.width, W);
+    }
+}
+
+TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
+    // As the map's station 2 and the screen-based menu start a level: the catalogue's current level
+    // only, the main menu's own choice left where it was.
+    MainMenu::reset();
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 2;
+    WorldUpdater& level = open(LevelSelection::sceneName(0, 2));
+    start();
+    for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
+    frames(2);
+    ASSERT_EQ(level.end, 2);
+    frames(30);  // the panel comes a second after the win
+    const fw::Vec2 next = level.rect_button_next.center();
+    engine().input().pointerPressed(next);
+    frame();
+    engine().input().pointerReleased(next);
+    frame();
+    ASSERT_FALSE(engine().sceneLoadRequests().empty());
+    EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 3));
+    EXPECT_EQ(LevelSelection::currentLevel, 3);
+    MainMenu::reset();
+}
+
+TEST_F(LevelRuntime, TheTexturesMadeInCodeAreThereInEveryScene) {
+    // A scene with no board and no pieces (nothing that would make them on its own).
+    runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
+    ASSERT_TRUE(engine().loadSceneNow("gui_demo"));
+    frame();
+    for (const char* name : {"train_df_burn", "Materials/semaforo_rojo", "Materials/speedup_0"}) {
+        EXPECT_TRUE(engine().textures()->holds(name)) << name;
+        EXPECT_NE(engine().textures()->load(name), nullptr) << name;
+    }
+    for (const fw::LogLine& line : engine().log().lines())
+        EXPECT_EQ(line.text.find("Texture not Found"), std::string::npos) << line.text;
+}
+
+TEST_F(LevelRuntime, TheLevelCameraShakesForASecondOnAWreck) {
+    open("level_lights");  // left alone, its two trains meet at the crossing
+    fw::GameObject& camera = *engine().find("Main Camera");
+    const fw::Vec3 rest = camera.position();
+    hold(0.3);
+    runUntil([&] {
+        for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
+            if (t->descarrilado) return true;
+        return false;
+    });
+    float farthest = 0;
+    for (int i = 0; i < 25; ++i) {  // most of the second after the crash
+        frame();
+        farthest = std::max(farthest, glm::distance(camera.position(), rest));
+    }
+    EXPECT_GT(farthest, 0.1f) << "it shook";
+    EXPECT_LE(farthest, 2 * std::sqrt(3.0f) + 1e-3f) << "by at most the amplitude 2 on each axis";
+    frames(30);
+    EXPECT_EQ(camera.position(), rest) << "and came back to rest";
+}
+
+TEST_F(LevelRuntime, TheStoredCountsOfLossesThreeStarWinsAndStarts) {
+    // "fallos": one more for each lost level, once however long the lose panel stays.
+    open();
+    const int fallos = PlayerPrefsCustom::GetInt("fallos", 0);
+    start();
+    locomotives().at(0)->finalizado = true;  // at a wrong end
+    frames(30);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("fallos", 0), fallos + 1);
+    open();
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(3);
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("fallos", 0), fallos + 2);
+
+    // "total_stars_tries": a recorded three-star win of a signed-in player, not a two-star one.
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 1;
+    const int threeStarWins = PlayerPrefsCustom::GetInt("total_stars_tries", 0);
+    PlayerPrefsCustom::DeleteKey("LevelComplete_0_1");
+    for (const auto& [taps, counted] : std::vector<std::pair<int, int>>{{2, 0}, {1, 1}}) {
+        WorldUpdater& level = open();
+        if (!GameServicesBase::GetInstance()) signIn();
+        start();
+        WorldUpdater::num_clicks = taps;  // minClicks 1: one tap for three stars, two for two
+        TrainMovement& red = *locomotives().at(0);
+        red.finalizado = red.finalizado_ok = true;
+        frames(3);
+        ASSERT_EQ(level.end, 2);
+        EXPECT_EQ(PlayerPrefsCustom::GetInt("total_stars_tries", 0), threeStarWins + counted)
+            << taps << " taps";
+    }
+
+    // The hundredth start of a signed-in player grants play_100 (with play_10 again).
+    PlayerPrefsCustom::SetInt("total_tries", 99);
+    Logros::reset();
+    open();
+    start();
+    EXPECT_EQ(PlayerPrefsCustom::GetInt("total_tries", 0), 100);
+    EXPECT_NE(std::find(Logros::granted.begin(), Logros::granted.end(), "play_100"), Logros::granted.end());
+}
+
+TEST_F(LevelRuntime, TheSkipGoesOnAndTheBackKeyLeavesAFinishedLevel) {
+    LevelSelection::currentWorld = 0;
+    LevelSelection::currentLevel = 1;
+    WorldUpdater& level = open(LevelSelection::sceneName(0, 1));
+    start();
+    locomotives().at(0)->finalizado = true;
+    frames(2);
+    ASSERT_EQ(level.end, 1);
+    engine().input().pointerPressed(level.rect_button_next.center());
+    frame();
+    engine().input().pointerReleased(level.rect_button_next.center());
+    frame();
+    ASSERT_FALSE(engine().sceneLoadRequests().empty());
+    EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 2)) << "on to level 2";
+
+    for (const int result : {1, 2}) {
+        SCOPED_TRACE(result);
+        WorldUpdater& finished = open();
+        start();
+        TrainMovement& red = *locomotives().at(0);
+        red.finalizado = true;
+        red.finalizado_ok = result == 2;
+        frames(2);
+        ASSERT_EQ(finished.end, result);
+        const std::size_t loads = engine().sceneLoadRequests().size();
+        pressKey("escape");
+        ASSERT_EQ(engine().sceneLoadRequests().size(), loads + 1);
+        EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level") << "not a pause";
+        EXPECT_NE(WorldUpdater::state, 2);
+    }
+}
+
+TEST_F(LevelRuntime, TheLossReasonsPlaceAndTextAndAColourlessTrainAtAWrongEnd) {
+    const float W = 1280;
+    WorldUpdater& level = open();
+    start();
+    // A colourless locomotive does not hold the level open, but one at an end it does not match
+    // loses it.
+    TrainMovement& red = *locomotives().at(0);
+    red.color = 0;
+    EXPECT_EQ(level.checkFinal(), 2) << "nothing coloured left to wait for";
+    red.finalizado = true;
+    WorldUpdater::setErrorCause("WRONG_DESTINATION");
+    frames(2);
+    ASSERT_EQ(level.end, 1);
+    const auto reason = labels(LocaleManager::getLiteral("WRONG_DESTINATION"));
+    ASSERT_EQ(reason.size(), 1u);
+    // Upper-centre in (0.35 W, y + 0.25 h, 0.3 W, 0.5 h) of the panel's rectangle, size 20.
+    const fw::Rect& bg = level.rect_bg;
+    EXPECT_EQ(reason[0].alignment, fw::TextAnchor::UpperCenter);
+    EXPECT_NEAR(reason[0].rect.x, 0.35f * W, 0.002f * W);
+    EXPECT_NEAR(reason[0].rect.y, bg.y + 0.25f * bg.height, 0.002f * W);
+    EXPECT_NEAR(reason[0].rect.width, 0.3f * W, 0.003f * W);
+    EXPECT_NEAR(reason[0].rect.height, 0.5f * bg.height, 0.003f * W);
+    // Size 20 on a 1280-wide screen: 20 / 80 of the font's own size, times 1280 / 800.
+    EXPECT_NEAR(reason[0].fontSize * reason[0].scale, 80 * 20.0f / 80 * 1280 / 800, 0.01f);
+}
+
+TEST_F(LevelRuntime, TheCameraPlaysAtThreeTenthsAndWintextIsHidden) {
+    open();
+    auto* source = engine().find("Main Camera")->getComponent<fw::AudioSourceComponent>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->volume, 0.3f);
+    engine().preferences()->setInt("MUSIC_MUTE", 2);
+    open();
+    EXPECT_FLOAT_EQ(engine().find("Main Camera")->getComponent<fw::AudioSourceComponent>()->volume, 0);
+    engine().preferences()->setInt("MUSIC_MUTE", 0);
+
+    ASSERT_TRUE(engine().loadSceneNow("level_demo1"));
+    fw::GameObject& wintext = engine().createObject("wintext");
+    frame();
+    EXPECT_FALSE(wintext.activeSelf());
+}
+
+TEST_F(LevelRuntime, TheReadyTextPulsesWithThePeriodOfCosSixT) {
+    open();
+    const std::string ready = LocaleManager::getLiteral("READY");
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        const float t = static_cast<float>(engine().time().realtimeSinceStartup());
+        const auto found = labels(ready);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0].color.a, (std::cos(6 * t) + 1) * 0.5f, 1e-3f) << "at " << t;
+    }
 }
 
 }  // namespace

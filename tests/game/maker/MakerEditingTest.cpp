@@ -4,6 +4,7 @@
 
 #include "MakerFixture.hpp"
 
+#include "engine/gui/UiText.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/maker/BuildingStateChanger.hpp"
 #include "game/maker/ElementEditorTrack.hpp"
@@ -280,4 +281,104 @@ TEST_F(MakerEditingTest, PressesOnAButtonDrawNothing) {
     frame();
     EXPECT_TRUE(tracks().empty());
     EXPECT_FALSE(editor().drag_started);
+}
+
+namespace {
+
+// What the designer sees of a tile: the colour its bed is drawn in, against its look's materials.
+std::string lookOf(const BuildingTrack* t) {
+    if (!t) return "none";
+    const fw::Color shown = t->road->findChild("bed")->getComponent<fw::MeshRenderer>()->material.color();
+    if (shown == t->track->selected_mat.color()) return "selected";
+    if (shown == t->track->bad_pos.color()) return "wrong";
+    if (shown == t->track->good_pos.color()) return "good";
+    if (shown == t->track->normal.color()) return "normal";
+    return "other";
+}
+
+}  // namespace
+
+TEST_F(MakerEditingTest, ASelectedTrackAlwaysLooksSelected) {
+    drag(2, 2, 6, 2);
+    const auto look = [&](int x, int z) { return lookOf(dynamic_cast<BuildingTrack*>(map().getCell(x, z))); };
+    tap(4, 2);
+    EXPECT_EQ(look(4, 2), "selected") << "after a tap";
+    withKey("left ctrl", [&] { tap(5, 2); });
+    EXPECT_EQ(look(4, 2), "selected") << "after a Control-tap on its neighbour";
+    EXPECT_EQ(look(5, 2), "selected");
+    EXPECT_EQ(look(3, 2), "normal");
+    // Moved together one tile down: both still look selected where they land; the rest looks plain.
+    drag(4, 2, 4, 3);
+    EXPECT_EQ(selection(), (std::vector<std::string>{"4,3", "5,3"}));
+    EXPECT_EQ(look(4, 3), "selected") << "after a move";
+    EXPECT_EQ(look(5, 3), "selected");
+    EXPECT_EQ(look(3, 2), "normal");
+    EXPECT_EQ(look(6, 2), "normal");
+    // And every track that looks selected is selected, and the other way round.
+    for (int x = 0; x < Map::size_x; ++x)
+        for (int z = 0; z < Map::size_z; ++z)
+            if (Building* b = map().getCell(x, z)) {
+                EXPECT_EQ(look(x, z) == "selected", b->selected) << x << "," << z;
+            }
+}
+
+TEST_F(MakerEditingTest, ADropOnATakenTileOrOffTheMapIsRefusedAndShownWrong) {
+    drag(2, 2, 6, 2);
+    drag(2, 4, 6, 4);
+    const std::vector<std::string> before = tracks();
+    tap(4, 2);
+    // Dragged onto the other run: the preview shows the selected tile in the wrong-place look.
+    drag(4, 2, 4, 4, /*release=*/false);
+    const auto* moving = dynamic_cast<BuildingTrack*>(editor().building_selected.at(0).get());
+    EXPECT_EQ(lookOf(moving), "wrong") << "on a tile that holds a track";
+    input().pointerReleased(screenOf(4, 4));
+    frame();
+    frame();
+    EXPECT_EQ(tracks(), before) << "refused: nothing moved, nothing hidden";
+    EXPECT_EQ(map().getCell(4, 2), moving) << "back on its own tile";
+    EXPECT_EQ(lookOf(moving), "selected");
+    EXPECT_EQ(engine().findObjectsOfType<BuildingTrack>().size(), before.size()) << "no orphan";
+
+    // A run partly pushed off the map's edge: refused whole.
+    tap(9, 9);
+    drag(0, 7, 1, 7);
+    tap(0, 7);
+    withKey("left shift", [&] { tap(1, 7); });
+    const std::vector<std::string> edge = tracks();
+    drag(1, 7, 0, 7, /*release=*/false);
+    EXPECT_EQ(lookOf(dynamic_cast<BuildingTrack*>(editor().building_selected.at(0).get())), "wrong");
+    input().pointerReleased(screenOf(0, 7));
+    frame();
+    frame();
+    EXPECT_EQ(tracks(), edge) << "no track lost off the edge";
+}
+
+TEST_F(MakerEditingTest, LoadAsksBeforeDiscardingAndSaveSaysItSaved) {
+    const auto status = [&] { return object("UI/settingsPanel/status")->getComponent<fw::UiText>()->text; };
+    const auto shown = [&](const std::string& text) {
+        for (const fw::GuiDrawItem& item : runtime_.gui().drawList().items)
+            if (item.kind == fw::GuiItemKind::Label && item.text == text) return true;
+        return false;
+    };
+    drag(2, 2, 5, 2);
+    press("UI/settingsButton");
+    press("UI/settingsPanel/saveButton");
+    EXPECT_EQ(status(), "Saved: 4 track tiles.");
+    EXPECT_TRUE(shown("Saved: 4 track tiles.")) << "on the screen";
+    press("UI/settingsPanel/closeButton");
+
+    press("UI/tracksButton");
+    drag(2, 5, 4, 5);  // work not saved
+    const std::vector<std::string> unsaved = tracks();
+    press("UI/settingsButton");
+    press("UI/settingsPanel/loadButton");
+    EXPECT_EQ(tracks(), unsaved) << "the first press only asks";
+    EXPECT_TRUE(shown(status()));
+    EXPECT_NE(status().find("not saved"), std::string::npos);
+    press("UI/settingsPanel/loadButton");
+    EXPECT_EQ(tracks(), (std::vector<std::string>{"2,2=0100", "3,2=0101", "4,2=0101", "5,2=0001"}));
+    EXPECT_EQ(status(), "Loaded the saved map: 4 track tiles.");
+    // Nothing unsaved now: Load loads at once.
+    press("UI/settingsPanel/loadButton");
+    EXPECT_EQ(status(), "Loaded the saved map: 4 track tiles.");
 }

@@ -88,9 +88,13 @@ TEST_F(LightTest, TrainsReachingARedLightWaitThereAndGoOnWhenItTurnsGreen) {
     EXPECT_EQ(second.vel_act, 0);
     EXPECT_FALSE(first.finalizado);
     EXPECT_EQ(WorldUpdater::error_cause, "");
+    const int departures = played("tren_arranca");
     frames(30);
     EXPECT_GT(first.vel_act, 0);
     EXPECT_GT(second.vel_act, 0);
+    // Each pulls away with its departure sound again (within the second it may wait).
+    frames(30);
+    EXPECT_EQ(played("tren_arranca") - departures, 2);
 }
 
 TEST_F(LightTest, ThePlaneIsGreyAboveThreeSecondsThenBlinksEveryPointTwoAndInTheLastTwoEveryPointOne) {

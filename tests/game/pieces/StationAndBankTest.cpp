@@ -186,6 +186,7 @@ TEST_F(BankTest, ItPaysAHundredASecondOfGameTimeWhateverTheFramesLast) {
         for (int i = 0; i < std::lround(0.5 / length); ++i) {
             frameOf(length);
             EXPECT_TRUE(coinsShown()) << "paying: a frame without a step does not stop the coins";
+            EXPECT_FALSE(bank->showing_flecha) << "only an empty bank asks for the tap";
         }
         const long steps = std::lround(engine.time().fixedTime() / 0.02 - stepsBefore);
         EXPECT_EQ(bank->moneyEarned - before, 2 * steps);
@@ -231,6 +232,50 @@ TEST_F(BankTest, ItsTapIsGuardedAndItsBadgeCountsDownAndHidesUnderTheHud) {
     WorldUpdater::state = 2;
     frame();
     EXPECT_EQ(badge(), nullptr);
+}
+
+TEST_F(BankTest, ItsBadgeStaysOutOfTheHudZonesBeforeTheStartAndGoesWhenTheLevelIsFinished) {
+    const float W = 1280, H = 720;
+    const auto badgeDrawn = [&] {
+        for (const fw::GuiDrawItem& item : gui.drawList().items)
+            if (item.texture == "Buttons/empty_black") return true;
+        return false;
+    };
+    frame();  // the first frame placed the badge where the bank shows
+    WorldUpdater::is_tutorial = false;
+    // Where the bank shows on the screen (the badge's corner), before the start and while running.
+    const struct {
+        float x, y;
+        bool waiting, drawn;
+    } cases[] = {
+        {0.2f, 0.05f, true, false},                               // under the level number, top left
+        {0.39f, 0.09f, true, false}, {0.41f, 0.05f, true, true},  // between the zones
+        {0.7f, 0.14f, true, false},                               // under the counters, top right
+        {0.7f, 0.16f, true, true},   {0.2f, 0.12f, true, true},
+        {0.2f, 0.05f, false, true},  // running: the HUD zones no longer hide it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " W, " + std::to_string(c.y) + " H" +
+                     (c.waiting ? " waiting" : ""));
+        if (c.waiting)
+            waiting();
+        else
+            running(5);
+        bank->empty_rect.x = c.x * W;
+        bank->empty_rect.y = c.y * H;
+        frame();
+        EXPECT_EQ(badgeDrawn(), c.drawn);
+    }
+    // A finished level shows no badge.
+    running(5);
+    bank->empty_rect.x = 0.5f * W;
+    bank->empty_rect.y = 0.5f * H;
+    frame();
+    ASSERT_TRUE(badgeDrawn());
+    WorldUpdater::finished = true;
+    frame();
+    EXPECT_FALSE(badgeDrawn());
+    WorldUpdater::finished = false;
 }
 
 }  // namespace

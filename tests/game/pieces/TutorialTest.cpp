@@ -160,25 +160,57 @@ TEST_F(PiecesTest, AStandAloneArrowAnchoredAtItsCentreSitsOnTheScreenCentreForFo
     EXPECT_EQ(WorldUpdater::tutorial_text, LocaleManager::getLiteral("TUTORIAL_PORTAL"));
 }
 
+TEST_F(PiecesTest, AStandAloneArrowsAnchorIsTheCornerOrEdgeItNames) {
+    const float W = 1280, H = 720, w = 0.12f * W, h = w * 276 / 230;
+    // Anchor k: column k % 3 and row k / 3 of the arrow at the point (0.3 W, 0.6 H): left, centre
+    // or right; top, middle or bottom.
+    for (int anchor = 0; anchor <= 8; ++anchor) {
+        SCOPED_TRACE("anchor " + std::to_string(anchor));
+        engine.clear();
+        fw::GameObject& object = engine.createObject("alert");
+        TutorialFlechaAlerta& alert = object.addComponent<TutorialFlechaAlerta>();
+        alert.showFlecha = true;
+        alert.position_x = 0.3f;
+        alert.position_y = 0.6f;
+        alert.flecha_anchor = anchor;
+        running(5);
+        const fw::GuiDrawItem* a = nullptr;
+        for (int i = 0; i < 100 && !a; ++i) {
+            frame();
+            a = arrow(gui);
+        }
+        ASSERT_NE(a, nullptr);
+        const float column = static_cast<float>(anchor % 3), row = static_cast<float>(anchor / 3);
+        EXPECT_NEAR(a->rect.x, 0.3f * W - column * w / 2, 1e-3);
+        EXPECT_NEAR(a->rect.y, 0.6f * H - row * h / 2 + 0.01f * H * std::cos(10 * gameTime()), 0.01);
+        EXPECT_NEAR(a->rect.width, w, 1e-3);
+    }
+}
+
 TEST_F(PiecesTest, TheFollowCameraKeepsItsDistanceBehindAndWithNoDampingNeverTurnsOrRises) {
     fw::GameObject& target = engine.createObject("target");
     target.setPosition({10, 2, 20});
     target.setEulerAngles({0, 90, 0});
     fw::GameObject& cam = engine.createObject("cam");
-    cam.setPosition({0, 7, 0});
+    cam.setPosition({0, 20, 0});  // well above the 2 + 5 it rises to
     CameraFollow& follow = cam.addComponent<CameraFollow>();
     follow.target = &target;
     follow.heightDamping = 0;
     follow.rotationDamping = 0;
     frames(20);
-    // Yaw 0 kept: 10 behind along -z, height 7 kept.
+    // Yaw 0 kept: 10 behind along -z, height 20 kept.
     EXPECT_NEAR(cam.position().x, 10, 1e-4);
-    EXPECT_NEAR(cam.position().y, 7, 1e-4);
+    EXPECT_NEAR(cam.position().y, 20, 1e-4);
     EXPECT_NEAR(cam.position().z, 10, 1e-4);
-    // With damping it turns towards the target's heading and rises to its height plus 5.
+    // With damping it turns towards the target's heading and comes to its height plus 5: each
+    // frame of 0.02 s closes 2 x 0.02 of the height still to go.
     follow.heightDamping = 2;
     follow.rotationDamping = 3;
-    frames(300);
+    frame();
+    EXPECT_NEAR(cam.position().y, 20 + (7 - 20) * 0.04f, 1e-3);
+    frame();
+    EXPECT_NEAR(cam.position().y, 7 + 13 * 0.96f * 0.96f, 1e-3);
+    frames(298);
     EXPECT_NEAR(cam.position().x, 0, 1e-2);
     EXPECT_NEAR(cam.position().y, 7, 1e-2);
     EXPECT_NEAR(cam.position().z, 20, 1e-2);

@@ -223,9 +223,9 @@ TEST_F(TrainMovementTest, OffADeadEndItDerailsIsThrownForwardAndComesToRestOnThe
 
 TEST_F(TrainMovementTest, AHeadingChangeOfMoreThanTwentyDegreesInOneStepDerails) {
     const struct {
-        float degrees;  // the heading of the step before, less the heading now
+        float degrees;  // the heading of the step before, less the heading now (340: 20 the other way)
         bool derails;
-    } cases[] = {{20, false}, {21, true}, {345, false}, {340, true}, {-20, false}, {-21, true}};
+    } cases[] = {{20, false}, {21, true}, {345, false}, {340, false}, {339, true}, {-20, false}, {-21, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         restart();
@@ -345,6 +345,73 @@ TEST_F(TrainMovementTest, VehiclesOfOneTrainTouchingNeverDerailEachOtherButOfTwo
         EXPECT_EQ(wagon.descarrilado, c.derail ? 1 : 0);
         EXPECT_EQ(WorldUpdater::num_trenes_descarrilados, c.derail ? 1 : 0) << "wagons are not counted";
     }
+}
+
+TEST_F(TrainMovementTest, TheBurntLookTakesTheSecondMaterialToo) {
+    ground();
+    line(0, 2);  // the track ends at x = 12.5
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0}, 0, 1);
+    fw::MeshRenderer& body = *train.getComponent<fw::MeshRenderer>();
+    body.materials.resize(1);  // a body of two materials: the paint and a see-through part
+    train.burn_text_alpha = "train_df_burn_alpha";
+    runUntil([&] { return train.descarrilado != 0; }, 400);
+    ASSERT_EQ(train.descarrilado, 1);
+    EXPECT_EQ(body.material.texture("_MainTex"), "train_df_burn");
+    ASSERT_EQ(body.materialCount(), 2);
+    EXPECT_EQ(body.materialAt(1)->texture("_MainTex"), "train_df_burn_alpha");
+}
+
+TEST_F(TrainMovementTest, TheFireworksCrackleASecondAfterTheyShow) {
+    line(0, 3);
+    for (int x = 4; x <= 6; ++x) {
+        Railway_1x1& stop = straight({5.0f * x, 0, 0});
+        stop.frenando = true;
+        stop.color = 2;
+    }
+    line(7, 9);
+    TrainMovement& train = vehicle("locomotive", "train", {2.5f, 0, 0}, 0, 2);
+    frame();  // set up: the end-of-run effects hidden
+    ASSERT_FALSE(shown(train, "fireworks"));
+    runUntil([&] { return shown(train, "fireworks"); }, 1000);
+    ASSERT_TRUE(shown(train, "fireworks"));
+    const double shownAt = engine.time().time();
+    const int before = played("petardos");
+    runUntil([&] { return played("petardos") > before; }, 200);
+    ASSERT_EQ(played("petardos"), before + 1);
+    // One second of game time later, to the frame (0.02 s).
+    EXPECT_NEAR(engine.time().time() - shownAt, 1.0, 0.021);
+}
+
+TEST_F(TrainMovementTest, AWagonWhoseLocomotiveHasDerailedIsDerailedByAVehicleOfItsColour) {
+    // The same-colour contact is ignored only while the wagon's locomotive is on the rails: here a
+    // wrecked red locomotive's wagon stands, and a second red locomotive runs into it.
+    line(0, 20);
+    TrainMovement& wrecked = vehicle("locomotive", "wrecked", {80, 0, 0}, 0, 1);
+    TrainMovement& wagon = vehicle("wagon", "wagon", {75, 0, 0}, 0, 1);
+    TrainMovement& second = vehicle("locomotive", "second", {40, 0, 0}, 0, 1);
+    frame();  // set up: the wagon has found its locomotive
+    ASSERT_EQ(wagon.locomotive.get(), &wrecked);
+    wrecked.descarrilado = 1;
+    runUntil([&] { return second.descarrilado != 0 || second.gameObject().position().x > 75; }, 1000);
+    EXPECT_EQ(wagon.descarrilado, 1);
+    EXPECT_EQ(second.descarrilado, 1);
+}
+
+TEST_F(TrainMovementTest, AWagonWhoseLocomotiveIsGoneKeepsItsLastSpeed) {
+    line(0, 40);
+    TrainMovement& front = vehicle("locomotive", "red", {12.5f, 0, 0}, 0, 1);
+    TrainMovement& wagon = vehicle("wagon", "wagon", {7, 0, 0}, 0, 1);
+    frames(60);
+    ASSERT_EQ(wagon.locomotive.get(), &front);
+    const float speed = wagon.vel_act;
+    ASSERT_GT(speed, 1);
+    front.gameObject().destroy();
+    frame();
+    ASSERT_FALSE(wagon.locomotive) << "the handle went absent with its locomotive";
+    const float x = wagon.gameObject().position().x;
+    frames(20);
+    EXPECT_EQ(wagon.vel_act, speed) << "it rolls on at the speed it had";
+    EXPECT_NEAR(wagon.gameObject().position().x - x, speed * 20 * 0.02f, 0.05f);
 }
 
 TEST_F(TrainMovementTest, AWagonFollowsTheFirstLocomotiveOfItsColourAtItsSpeed) {
@@ -562,6 +629,25 @@ TEST_F(TrainMovementTest, ACowRightWhereTheTrainDerailsIsNotThrownAnywhere) {
     const fw::Vec3 v = cow->getComponent<fw::Rigidbody>()->velocity();
     EXPECT_EQ(v, fw::Vec3(0, 0, 0));
     EXPECT_FALSE(granted(Logros::blow_cow));
+}
+
+TEST_F(TrainMovementTest, AHeadingChangeAcrossTheHalfTurnIsMeasuredTheShortWay) {
+    // Running towards -x the heading sits at +-180 degrees: a step from just across that line is a
+    // change of (360 - the raw difference) degrees, accepted up to 20.
+    for (const auto& [degrees, derails] : std::vector<std::pair<float, bool>>{{19.6f, false}, {25, true}}) {
+        SCOPED_TRACE(degrees);
+        engine.clear();
+        line(0, 10);
+        TrainMovement& train = vehicle("locomotive", "train", {40, 0, 0}, 180);
+        engine.time().setTimeScale(1);
+        frames(5);
+        ASSERT_EQ(train.descarrilado, 0);
+        const float now = train.last_ang, turn = degrees * kPi / 180;
+        ASSERT_NEAR(std::fabs(now), kPi, 1e-3f) << "heading along -x";
+        train.last_ang = now > 0 ? now - 2 * kPi + turn : now + 2 * kPi - turn;
+        frame();
+        EXPECT_EQ(train.descarrilado != 0, derails);
+    }
 }
 
 }  // namespace

@@ -109,4 +109,28 @@ TEST_F(WheelMovementTest, BurnGivesBothWheelsTheBurntTextureAndNoOtherPart) {
         << "the other side is burnt by its own call";
 }
 
+TEST_F(WheelMovementTest, AtThirtyFramesASecondTheWheelsRollByTheGroundCovered) {
+    // A diesel's disc wheels have a radius of 0.35: rolling, they turn 57.29578 / 0.35 degrees for
+    // every unit the side travels, whatever the frame rate and the physics step.
+    line(0, 20);
+    TrainMovement& train = vehicle("locomotive_mod", "diesel", {2.5f, 0, 0});
+    WheelMovement& side = *train.wheelsRight;
+    fw::GameObject& wheel = *side.wheel_fr;
+    const float perUnit = 57.29578f / 0.35f;
+    engine.frame(1.0 / 30);
+    float rolled = 0, covered = 0;
+    for (int i = 0; i < 120; ++i) {
+        const fw::Quat before = wheel.localRotation();
+        const fw::Vec3 from = side.gameObject().position();
+        engine.frame(1.0 / 30);
+        const float moved = glm::distance(side.gameObject().position(), from);
+        const float turn = turnAboutOwnX(before, wheel.localRotation()).degrees;
+        ASSERT_NEAR(std::remainder(turn - moved * perUnit, 360.0f), 0, 0.05f) << "frame " << i;
+        rolled += moved * perUnit;
+        covered += moved;
+    }
+    EXPECT_GT(covered, 10) << "it got going";
+    EXPECT_GT(rolled, 1000);
+}
+
 }  // namespace

@@ -81,6 +81,11 @@ protected:
     UIController& controller() { return *UIController::instance; }
     UIScreen& screen(EScreen sc) { return *controller().screen(sc); }
     bool active(EScreen sc) { return screen(sc).gameObject().activeSelf(); }
+    bool logged(const std::string& part) {
+        for (const fw::LogLine& l : engine.log().lines())
+            if (l.text.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     // A press and release at the middle of the widget, as the player taps it.
     void tap(const fw::UiWidget& widget) {
@@ -198,15 +203,21 @@ TEST_F(ScreenMenu, TheKeyboardFocusWalksTheMenu) {
     EXPECT_EQ(levels().currentWorld, 1);
     EXPECT_EQ(focus.selected(), &levels().uiLevelList[0]->gameObject());
     key("return");
-    ASSERT_FALSE(engine.sceneLoadRequests().empty());
-    EXPECT_EQ(engine.sceneLoadRequests().back(), "level_farwest_01");
+    // World 1's levels have no scenes in this build yet: the choice is refused, named in the log,
+    // and the list stays.
+    EXPECT_TRUE(engine.sceneLoadRequests().empty());
+    EXPECT_TRUE(logged("has no scene 'level_farwest_01'"));
+    EXPECT_TRUE(active(EScreen::Levels));
 }
 
 TEST_F(ScreenMenu, ALevelButtonLoadsItsScene) {
     struct Case {
         int world, button;
         const char* scene;
-    } cases[] = {{2, 1, "level_modern_01"}, {0, 3, "level_industrial_04"}, {3, 1, "future_level_02"}};
+        bool inBuild;  // the scene has arrived; the others are refused and named in the log
+    } cases[] = {{2, 1, "level_modern_01", false},
+                 {0, 3, "level_industrial_04", true},
+                 {3, 1, "future_level_02", false}};
     for (const Case& c : cases) {
         engine.clear();
         store->deleteAll();
@@ -217,7 +228,13 @@ TEST_F(ScreenMenu, ALevelButtonLoadsItsScene) {
         worlds().Next(c.world);
         frames(1.0);
         const UILevelBox& box = *levels().uiLevelList[static_cast<std::size_t>(c.button - 1)];
+        const std::size_t loads = engine.sceneLoadRequests().size();
         tap(*box.thisButton);
+        if (!c.inBuild) {
+            EXPECT_EQ(engine.sceneLoadRequests().size(), loads) << c.scene;
+            EXPECT_TRUE(logged("has no scene '" + std::string(c.scene) + "'")) << c.scene;
+            continue;
+        }
         ASSERT_FALSE(engine.sceneLoadRequests().empty());
         EXPECT_EQ(engine.sceneLoadRequests().back(), c.scene);
         EXPECT_EQ(LevelSelection::currentWorld, c.world);
@@ -297,6 +314,32 @@ TEST_F(ScreenMenu, TotalStarsCountEveryWorldWhateverTheForm) {
     // The preference table writes progress as text.
     store->setString("LevelComplete_2_5", "3");
     EXPECT_EQ(UIScreen::CountTotalEarnedStars(5), 3 + 1 + 0 + 2);
+}
+
+TEST_F(ScreenMenu, ItsScreensAndFocusOutliveReloadsThatMakeNoSecondMenu) {
+    open();
+    frames(1.0);
+    UIController* first = UIController::instance;
+    fw::UiFocus* focus = first->eventSystem.get();
+    key("return");  // start: the worlds
+    frames(0.7);
+    ASSERT_TRUE(active(EScreen::Worlds));
+    for (const char* scene : {"ui_menu", "ui_menu"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.loadSceneNow(scene));
+        frames(0.5);
+        EXPECT_EQ(UIController::instance, first) << "the same controller";
+        EXPECT_EQ(engine.findObjectsOfType<UIController>().size(), 1u);
+        EXPECT_EQ(engine.findObjectsOfType<fw::UiFocus>().size(), 1u);
+        ASSERT_TRUE(first->eventSystem);
+        EXPECT_EQ(first->eventSystem.get(), focus);
+        ASSERT_NE(first->screen(EScreen::Worlds), nullptr) << "its screens are still there";
+        EXPECT_TRUE(active(EScreen::Worlds));
+    }
+    // And still played with the keys: Return on the focused world opens its levels.
+    key("return");
+    frames(0.7);
+    EXPECT_TRUE(active(EScreen::Levels));
 }
 
 }  // namespace
