@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,16 @@ TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
 
     const fw::Json report = fw::Json::parse(first.out, "report");
     EXPECT_EQ(report.at("scene").asString(), "demo_b") << "the demo moves on to its second scene after 4 s";
-    EXPECT_EQ(report.at("build_index").asInt(), 41)
-        << "after the game's own scenes, world 0's levels, the three demo levels and the demo";
+    // Its place in the build list, which grows as levels are added: read from the list itself.
+    std::ifstream list(std::string(FERROWICK_ASSET_DIR) + "/build.json");
+    std::stringstream listText;
+    listText << list.rdbuf();
+    const fw::Json buildList = fw::Json::parse(listText.str(), "build.json");
+    const auto& scenes = buildList.at("scenes").asArray();
+    int demoB = -1;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i].asString() == "demo_b") demoB = static_cast<int>(i);
+    EXPECT_EQ(report.at("build_index").asInt(), demoB);
     EXPECT_EQ(report.at("seed").asInt(), 7);
     EXPECT_EQ(report.at("frames").asInt(), 360) << "6 s at the default 60 frames a second";
     EXPECT_NEAR(report.at("real_time").asNumber(), 6.0, 1e-9);

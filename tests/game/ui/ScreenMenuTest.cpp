@@ -203,11 +203,9 @@ TEST_F(ScreenMenu, TheKeyboardFocusWalksTheMenu) {
     EXPECT_EQ(levels().currentWorld, 1);
     EXPECT_EQ(focus.selected(), &levels().uiLevelList[0]->gameObject());
     key("return");
-    // World 1's levels have no scenes in this build yet: the choice is refused, named in the log,
-    // and the list stays.
-    EXPECT_TRUE(engine.sceneLoadRequests().empty());
-    EXPECT_TRUE(logged("has no scene 'level_farwest_01'"));
-    EXPECT_TRUE(active(EScreen::Levels));
+    // World 1's first level is in the build: the choice loads its scene.
+    ASSERT_FALSE(engine.sceneLoadRequests().empty());
+    EXPECT_EQ(engine.sceneLoadRequests().back(), "level_farwest_01");
 }
 
 TEST_F(ScreenMenu, ALevelButtonLoadsItsScene) {
