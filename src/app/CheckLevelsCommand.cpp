@@ -112,9 +112,11 @@ int runCheckLevelsCommand(const CommandLine& line, std::ostream& out, std::ostre
         };
         std::vector<std::string> scenes;
         if (line.levels.empty()) {
-            // Every level of the catalogue that exists (of one world, if asked).
+            // Every level of the catalogue that exists (of the worlds asked for, if any).
             for (int w = 0; w < LevelSelection::worldCount; ++w) {
-                if (line.world >= 0 && w != line.world) continue;
+                if (!line.worlds.empty() &&
+                    std::find(line.worlds.begin(), line.worlds.end(), w) == line.worlds.end())
+                    continue;
                 for (int p = 1; p <= LevelSelection::LevelCount[static_cast<std::size_t>(w)]; ++p) {
                     const std::string scene = LevelSelection::sceneName(w, p);
                     if (inBuild(scene) && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())

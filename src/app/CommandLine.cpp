@@ -29,7 +29,7 @@ const char* CommandLine::usage() {
            "       ferrowick savefile encode [--out FILE]\n"
            "       ferrowick gallery --out DIR\n"
            "       ferrowick maker export OUT.scene|OUT.level\n"
-           "       ferrowick check-levels [LEVEL...] [--world W] [--jobs J]\n"
+           "       ferrowick check-levels [LEVEL...] [--world W]... [--jobs J]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -165,8 +165,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                     line.systemLanguage + "'");
         } else if (arg == "--world") {
             expect(Command::CheckLevels, arg);
-            line.world = number<int>(arg, value(arg));
-            if (line.world < 0 || line.world > 6) throw UsageError("--world expects 0 to 6");
+            const int world = number<int>(arg, value(arg));
+            if (world < 0 || world > 6) throw UsageError("--world expects 0 to 6");
+            line.worlds.push_back(world);
         } else if ((line.command == Command::Solve || line.command == Command::CheckLevels) &&
                    arg.rfind("--", 0) != 0) {
             line.levels.push_back(arg);
@@ -179,7 +180,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (line.command == Command::Sim && line.scene.empty()) throw UsageError("sim needs a scene name");
     if (line.command == Command::Solve && line.levels.empty()) throw UsageError("solve needs a level");
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
-    if (line.command == Command::CheckLevels && line.world >= 0 && !line.levels.empty())
+    if (line.command == Command::CheckLevels && !line.worlds.empty() && !line.levels.empty())
         throw UsageError("check-levels takes levels or --world, not both");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;

@@ -11,7 +11,7 @@
 //   ferrowick savefile decode [FILE] | savefile encode [--out FILE]
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
-//   ferrowick check-levels [LEVEL...] [--world W] [--jobs J]
+//   ferrowick check-levels [LEVEL...] [--world W]... [--jobs J]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -64,8 +64,8 @@ struct CommandLine {
     // gallery: the folder the contact sheets are written to
     std::filesystem::path out;
 
-    // check-levels: the one world to check (-1: all)
-    int world = -1;
+    // check-levels: the worlds to check (none given: all)
+    std::vector<int> worlds;
 
     // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;
