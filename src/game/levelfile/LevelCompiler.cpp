@@ -4,6 +4,7 @@
 #include "game/levelfile/LevelFile.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -53,13 +54,13 @@ int rotationOf(int heading) {
     return (360 - heading) % 360;
 }
 
+// A number in the shortest form that reads back exactly (sums of grid steps come out whole or in
+// halves; the pieces' own offsets keep all their digits).
 std::string num(double v) {
     if (std::fabs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::round(v)));
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", v);
-    std::string s = buffer;
-    while (s.back() == '0') s.pop_back();
-    return s;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return error == std::errc() ? std::string(buffer, end) : "0";
 }
 
 std::string vec(double x, double y, double z) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,12 @@
 #include <vector>
 
 namespace {
+
+// The scratch folders' prefix, with this process's id: the same tests run at the same time from other
+// builds of the game on this machine, which would clear a folder shared by name under their feet.
+inline std::string ownScratch(const std::string& prefix) {
+    return prefix + "-" + std::to_string(getpid());
+}
 
 inline std::string run(const std::string& command) {
     std::string out;
@@ -59,15 +67,16 @@ public:
     std::pair<int, int> play(const std::string& scene, const std::string& script) {
         const std::filesystem::path file = root_ / (scene + "." + std::to_string(runs_++) + ".script");
         std::ofstream(file) << script;
+        const std::filesystem::path errors = file.string() + ".err";
         const std::string report =
             run(std::string(FERROWICK_BINARY) + " sim " + scene + " --assets " + (root_ / "assets").string() +
                 " --seconds 30 --script " + file.string() + " --data-dir " + (root_ / "data").string() +
-                " 2>/dev/null");
+                " 2>" + errors.string() + "; echo \"exit $?\" >>" + errors.string());
         try {
             const fw::Json r = fw::Json::parse(report, scene);
             return {r.at("level").at("end").asInt(), r.at("level").at("num_clicks").asInt()};
         } catch (const std::exception& e) {
-            ADD_FAILURE() << scene << ": " << e.what() << "\n" << report;
+            ADD_FAILURE() << scene << ": " << e.what() << "\n" << report << "\n" << readFile(errors);
             return {0, 0};
         }
     }

@@ -1,6 +1,8 @@
 // Every end of the track where a train of a colour is meant to stop wears the destination (its
 // buffer stop at the open end, in the colour, with the colour's mark), in the compiled levels and in
 // the hand-written ones; and the looks change nothing in play.
+#include "CompiledLevels.hpp"
+
 #include "app/GameRuntime.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Json.hpp"
@@ -25,16 +27,6 @@
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
-
 std::vector<std::string> buildList() {
     std::vector<std::string> names;
     const fw::Json list = fw::Json::parseFile(std::string(FERROWICK_ASSET_DIR) + "/build.json");
@@ -43,7 +35,7 @@ std::vector<std::string> buildList() {
 }
 
 TEST(DestinationLookTest, EveryTerminusOfAColourWearsTheDestinationAtItsOpenEnd) {
-    const std::filesystem::path data = scratchFolder("looks");
+    const std::filesystem::path data = scratchFolder(ownScratch("looks"));
     int levels = 0, termini = 0;
     for (const std::string& scene : buildList()) {
         ViasIndex::clearInstance();
@@ -112,7 +104,7 @@ std::string withoutLooks(const std::string& text) {
 }
 
 TEST(DestinationLookTest, ALevelPlaysTheSameWithAndWithoutItsDestinationLooks) {
-    const std::filesystem::path assets(FERROWICK_ASSET_DIR), data = scratchFolder("looks"),
+    const std::filesystem::path assets(FERROWICK_ASSET_DIR), data = scratchFolder(ownScratch("looks")),
                                                              bare = data / "bare";
     std::filesystem::create_directories(bare / "scenes");
     for (const char* entry : {"prefabs", "locales", "pictures", "settings.json", "build.json"})
@@ -139,14 +131,17 @@ TEST(DestinationLookTest, ALevelPlaysTheSameWithAndWithoutItsDestinationLooks) {
             SCOPED_TRACE(scene + " " + script.filename().string());
             // Each run from a data folder of its own: stored achievements would differ otherwise.
             const auto tail = [&](const std::string& folder) {
+                const std::string err = (data / (folder + std::to_string(runs) + ".err")).string();
                 return " --seconds 30 --script " + script.string() + " --data-dir " +
-                       (data / (folder + std::to_string(runs))).string() + " 2>/dev/null";
+                       (data / (folder + std::to_string(runs))).string() + " 2>" + err +
+                       "; echo \"exit $?\" >>" + err;
             };
             const std::string withLooks =
                 run(std::string(FERROWICK_BINARY) + " sim " + scene + tail("dressed"));
             const std::string without = run(std::string(FERROWICK_BINARY) + " sim " + scene + " --assets " +
                                             bare.string() + tail("bare"));
-            ASSERT_NE(withLooks.find("\"trains\""), std::string::npos) << withLooks;
+            ASSERT_NE(withLooks.find("\"trains\""), std::string::npos)
+                << withLooks << run("cat " + (data / ("dressed" + std::to_string(runs) + ".err")).string());
             EXPECT_EQ(withLooks, without);
             ++runs;
         }

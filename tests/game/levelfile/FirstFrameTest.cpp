@@ -5,6 +5,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -47,7 +48,7 @@ struct Loaded {
 };
 
 Loaded load(const std::filesystem::path& assets, const std::filesystem::path& data, const std::string& scene,
-            int width, int height) {
+            int width, int height, int frames = 2) {
     Loaded out;
     ViasIndex::clearInstance();
     RuntimeOptions options;
@@ -58,7 +59,7 @@ Loaded load(const std::filesystem::path& assets, const std::filesystem::path& da
     out.window = std::make_unique<fw::HeadlessWindow>(width, height);
     out.runtime->engine().setWindow(out.window.get());
     EXPECT_TRUE(out.runtime->engine().loadSceneNow(scene));
-    for (int i = 0; i < 2; ++i) out.runtime->frame(1.0 / 30);
+    for (int i = 0; i < frames; ++i) out.runtime->frame(1.0 / 30);
     return out;
 }
 
@@ -84,7 +85,7 @@ std::vector<std::pair<std::string, fw::Vec3>> mustShow(fw::Engine& engine) {
 TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfTheTopBand) {
     const auto levels = levelFiles();
     ASSERT_GE(levels.size(), 9u);
-    const std::filesystem::path root = scratchFolder("frame");
+    const std::filesystem::path root = scratchFolder(ownScratch("frame"));
     CompiledLevels compiled(root, levels);
     for (const auto& [scene, text] : levels)
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
@@ -95,6 +96,9 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
             const fw::Camera* camera = eye->getComponent<fw::Camera>();
             EXPECT_NEAR(camera->fieldOfView, w * 3 == h * 4 ? 18.0f : 14.0f,
                         0.01f);  // the level controller's
+            for (const fw::LogLine& line : level.engine().log().lines())
+                EXPECT_EQ(line.level, fw::LogLevel::Info)
+                    << "the level loads without a warning: " << line.text;
             const auto shown = mustShow(level.engine());
             EXPECT_GE(shown.size(), 2u);
             for (const auto& [name, at] : shown) {
@@ -112,11 +116,11 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
 // Orange while a piece can be tapped, grey while it cannot (a station, a bank and a speed-up pad wait
 // for a train inside), as the plane's colours are.
 TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFrame) {
-    const std::filesystem::path root = scratchFolder("frame");
+    const std::filesystem::path root = scratchFolder(ownScratch("frame"));
     CompiledLevels compiled(
         root,
         {{"tappables", readFile(std::filesystem::path(FERROWICK_TEST_DIR) / "fixtures/tappables.level")}});
-    Loaded level = load(compiled.assets(), root / "data", "tappables", 1280, 720);
+    Loaded level = load(compiled.assets(), root / "data", "tappables", 1280, 720, 1);  // the first frame
     const fw::Color orange{0.96f, 0.35f, 0, 0.85f}, grey{0.2f, 0.2f, 0.2f, 0.7f};
     std::map<std::string, const HighlightPlane*> planes;  // by the piece they lie under
     for (const HighlightPlane* plane : level.engine().findObjectsOfType<HighlightPlane>()) {

@@ -79,6 +79,19 @@ TEST(LevelCompilerTest, BadLevelsNameTheLineAndWhatIsWrong) {
         {"camera 1,2 55" + train,
          "t.level:1: 'camera' takes 'auto', or a world position X,Y,Z and a downward tilt in degrees"},
         {"# nothing but a comment\n", "t.level: a level needs at least one piece"},
+        {"portal p 1,0 0 to q" + train, "t.level:1: portal 'p': no piece is named 'q'"},
+        {"curve -2,-1 0 left name c\nportal p 1,0 0 to c" + train,
+         "t.level:2: portal 'p': 'c' is a curve, not a portal"},
+        {"barrier b 4,4 holds r" + train,
+         "t.level:1: barrier 'b': no straight road has its first cell at 4,4"},
+        {"road 4,4 0 name r\nbarrier b 4,4 holds c" + train, "t.level:2: barrier 'b': 'c' is not a road"},
+        {"car 9,9 0" + train, "t.level:1: car 'car_9_9' stands on no road"},
+        {"bank k 3,2 0 green\nstraight 6,2 0" + train, "t.level:1: bank colour green: no train has it"},
+        {"tutorial TUTORIAL_SWITCH arrow c\ncurve -2,-1 0 left name c" + train,
+         "t.level:1: the tutorial arrow cannot point at a curve (a switch, light, rocks, station or bank)"},
+        {"station s 3,3 0 passengers red 4" + train, "t.level:1: passengers red: a count from 0 to 3"},
+        {"road 0,4 0\nroad 1,4 90" + train,
+         "t.level:2: road 'road_1_4': road cell 1,4 is taken by 'road_0_4' (line 1)"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -147,6 +160,44 @@ TEST(LevelCompilerTest, BlocksArePlacedOnTheCornerOfTheirFourCells) {
         ASSERT_TRUE(got.count(name));
         EXPECT_DOUBLE_EQ(got.at(name).x, x);
         EXPECT_DOUBLE_EQ(got.at(name).z, z);
+        EXPECT_EQ(got.at(name).rotation, rotation);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Buildings, pads, portals, roads, cars and cows stand where the hand-written demo levels put them.
+TEST(LevelCompilerTest, OtherPiecesStandWhereTheDemoLevelsPutThem) {
+    const std::string train = "\ntrain red -6,0 0\nstraight -8,0 0 x7\ndestination 8,0 0 red\n";
+    const std::tuple<std::string, std::string, std::string, double, double, double, int> cases[] = {
+        // level_station, level_bank, level_rocks: three straights centred on the object.
+        {"station station -1,0 0 passengers red 2\nstraight 2,0 0 x6", "station", "TrainstationPickup", 0, 0,
+         0, 0},
+        {"bank bank -1,0 0 red\nstraight 2,0 0 x6", "bank", "Bank", 0, 0, 0, 0},
+        {"rocks rocks -1,0 0\nstraight 2,0 0 x6", "rocks", "Rocks", 0, 0, 0, 0},
+        // level_speedup: a pad over two cells from -6,0, at x = -27.5 between them.
+        {"straight -1,0 0 x9\nspeedup pad -12,0 0", "pad", "Speedup", -57.5, 0, 0, 0},
+        // level_portals: a portal over cell 1,3, lifted so that trains come out at rail height.
+        {"straight -1,0 0 x9\nportal portal_in 1,3 90", "portal_in", "Portal", 5, 0.34212, 15, 270},
+        // level_barrier: the road west of the loop and the car on its right-hand lane going south.
+        {"straight -1,0 0 x9\nroad 0,2 270 name road_w2", "road_w2", "Road_01", 2.5, 0, 12.5, 90},
+        {"straight -1,0 0 x9\nroad 0,2 270 name road_w2\ncar 0,2 270 name car", "car", "Car", 0.3, 4.2439224,
+         12.5, 180},
+        {"straight -1,0 0 x9\nroadcurve 1,-2 90 name road_sw", "road_sw", "Road_curve", 7.5, 0, -7.5, 90},
+        // A cow on the ground of its cell, looking along +z (its own forward) when it faces north.
+        {"straight -1,0 0 x9\ncow 2,2 90 name daisy", "daisy", "Cow", 10, 3.7, 10, 0},
+        {"straight -1,0 0 x9\ncow 2,2 0 name daisy", "daisy", "Cow", 10, 3.7, 10, 90},
+    };
+    for (const auto& [lines, name, prefab, x, y, z, rotation] : cases) {
+        SCOPED_TRACE(lines);
+        const auto got = placed(compileOk(lines + train));
+        ASSERT_TRUE(got.count(name));
+        EXPECT_EQ(got.at(name).prefab, prefab);
+        EXPECT_NEAR(got.at(name).x, x, 1e-6);
+        EXPECT_NEAR(got.at(name).y, y, 1e-6);
+        EXPECT_NEAR(got.at(name).z, z, 1e-6);
         EXPECT_EQ(got.at(name).rotation, rotation);
     }
 }

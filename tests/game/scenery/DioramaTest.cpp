@@ -414,16 +414,19 @@ TEST_F(DioramaTest, ASimReportIsTheSameWithAndWithoutTheDiorama) {
     // A level with two trains and a switch, one whose rocks and dynamite decide it, the ramp.
     const std::pair<const char*, std::filesystem::path> cases[] = {
         {"level_industrial_02", hold},
+        {"level_industrial_01", hold},  // compiled from its level file
         {"level_rocks", pieces / "level_rocks_win.script"},
         {"level_bank", pieces / "level_bank_win.script"},
         {"track_ramp", hold}};
-    for (const std::filesystem::directory_entry& scene :
-         std::filesystem::directory_iterator(assets / "scenes")) {
-        std::ifstream in(scene.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::ofstream(bare / "scenes" / scene.path().filename()) << withoutDiorama(text.str());
-    }
+    // The hand-written scenes and those the build compiled from level files.
+    for (const std::filesystem::path& folder :
+         {assets / "scenes", std::filesystem::path(FERROWICK_GENERATED_DIR) / "scenes"})
+        for (const std::filesystem::directory_entry& scene : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(scene.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::ofstream(bare / "scenes" / scene.path().filename()) << withoutDiorama(text.str());
+        }
     for (const auto& [scene, script] : cases) {
         SCOPED_TRACE(scene);
         const std::string tail = std::string(" sim ") + scene + " --seconds 30 --script " + script.string() +
