@@ -225,7 +225,9 @@ void WorldUpdater::loadTries() {
         PlayerPrefsCustom::SetInt(sceneKey("intents_left_", e), 8);
         PlayerPrefsCustom::DeleteKey(sceneKey("intentsLeftLastTime_", e));
         PlayerPrefsCustom::Save();
-        if (!GameServicesTrain::saveAppState()) e.log().warning("level: the save file was not written");
+        // A second copy of the game on the folder saves nothing, and said so once at start.
+        if (!GameServicesTrain::saveAppState() && !GameServicesTrain::otherCopyOwnsFolder)
+            e.log().warning("level: the save file was not written");
     }
     // Every set-up grants more tries than anyone plays: a start is never refused.
     intents_left = 99999;
@@ -415,7 +417,7 @@ void WorldUpdater::recordWin() {
             PlayerPrefsCustom::SetInt("total_stars_tries",
                                       PlayerPrefsCustom::GetInt("total_stars_tries", 0) + 1);
         PlayerPrefsCustom::Save();
-        if (!GameServicesTrain::saveAppState())
+        if (!GameServicesTrain::saveAppState() && !GameServicesTrain::otherCopyOwnsFolder)
             engine().log().warning("level: the save file was not written");
         grantWorldCompletion();
         GameServicesBase::sendScore(LevelSelection::countTotalEarnedStars(),
