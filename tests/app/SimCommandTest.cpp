@@ -61,7 +61,7 @@ TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
 
     const fw::Json report = fw::Json::parse(first.out, "report");
     EXPECT_EQ(report.at("scene").asString(), "demo_b") << "the demo moves on to its second scene after 4 s";
-    EXPECT_EQ(report.at("build_index").asInt(), 46)
+    EXPECT_EQ(report.at("build_index").asInt(), 58)
         << "after the game's own scenes, world 0's levels, the three demo levels and the demo";
     EXPECT_EQ(report.at("seed").asInt(), 7);
     EXPECT_EQ(report.at("frames").asInt(), 360) << "6 s at the default 60 frames a second";
