@@ -213,7 +213,7 @@ TEST_F(ScreenMenu, ALevelButtonLoadsItsScene) {
         int world, button;
         const char* scene;
         bool inBuild;  // the scene has arrived; the others are refused and named in the log
-    } cases[] = {{2, 1, "level_modern_01", false},
+    } cases[] = {{2, 1, "level_modern_01", true},
                  {0, 3, "level_industrial_04", true},
                  {3, 1, "future_level_02", false}};
     for (const Case& c : cases) {
