@@ -210,14 +210,25 @@ void Gui::placeText(GuiDrawItem& item, float minFontScale) {
         item.inkRect = {content.x, content.y, 0, 0};
         return;
     }
-    // The block against the named side, or centred in the room left.
     const float across = 0.5f * static_cast<float>(anchorColumn(item.alignment));
     const float down = 0.5f * static_cast<float>(anchorRow(item.alignment));
-    auto blockOf = [&](const TextLayout& layout) {
-        return Rect{content.x + (content.width - layout.width) * across,
-                    content.y + (content.height - layout.height) * down, layout.width, layout.height};
-    };
     constexpr float kSlack = 0.01f;  // units: rounding, not ink
+    // The block against the named side, or centred in the room left; ink that pokes out past an
+    // edge (a letter's overhang, an accent) is moved in where the room allows.
+    auto blockOf = [&](const TextLayout& layout) {
+        Rect block{content.x + (content.width - layout.width) * across,
+                   content.y + (content.height - layout.height) * down, layout.width, layout.height};
+        const InkBox& ink = layout.ink;
+        if (ink.empty()) return block;
+        auto pullIn = [&](float& at, float inkFrom, float inkTo, float from, float to) {
+            if (inkTo - inkFrom > to - from + kSlack) return;
+            if (at + inkFrom < from) at = from - inkFrom;
+            if (at + inkTo > to) at = to - inkTo;
+        };
+        pullIn(block.x, ink.x0, ink.x1, content.x, content.xMax());
+        pullIn(block.y, ink.y0, ink.y1, content.y, content.yMax());
+        return block;
+    };
     auto fits = [&](const TextLayout& layout, const Rect& block) {
         const InkBox& ink = layout.ink;
         return ink.empty() ||
