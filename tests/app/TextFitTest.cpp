@@ -267,12 +267,19 @@ TEST_P(TextFit, EveryLabelOnEveryScreenFitsItsBoxAndBreaksBetweenWords) {
         }
         check(game, "win", literal("LEVEL_COMPLETE"));
     }
-    // The lights level: its tutorial box, then trains that crash.
+    // The tutorial boxes of the station and rocks levels, before their start.
+    for (const auto& [scene, key] :
+         {std::pair{"level_station", "TUTORIAL_PASSENGERS"}, std::pair{"level_rocks", "TUTORIAL_DYNAMITE"}}) {
+        Game game(data_);
+        ASSERT_TRUE(game.engine().loadSceneNow(scene));
+        game.run(1.2);
+        check(game, std::string("tutorial of ") + scene, literal(key));
+    }
+    // The lights level left alone: its trains crash.
     {
         Game game(data_);
         ASSERT_TRUE(game.engine().loadSceneNow("level_lights"));
         game.run(1.2);
-        check(game, "tutorial");
         game.press({640, 360}, 0.3);
         game.run(25);
         check(game, "lose: trains crashed", literal("TRY_AGAIN"));
