@@ -147,7 +147,9 @@ protected:
         ++screens_;
         int texts = 0;
         bool shown = mustShow.empty();
-        for (const fw::GuiDrawItem& item : game.drawn().items) {
+        const auto& items = game.drawn().items;
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            const fw::GuiDrawItem& item = items[n];
             if (item.text.empty()) continue;
             ++texts;
             shown = shown || item.text == mustShow;
@@ -158,6 +160,23 @@ protected:
             if (ink.width > 0 && (ink.x < box.x - kSlack || ink.y < box.y - kSlack ||
                                   ink.xMax() > box.xMax() + kSlack || ink.yMax() > box.yMax() + kSlack))
                 failures_.push_back(what + " ink " + rectText(ink) + " outside its box " + rectText(box));
+            // Nor may a picture button drawn after it hide a line of it.
+            for (std::size_t later = n + 1; later < items.size(); ++later) {
+                const fw::GuiDrawItem& over = items[later];
+                // Only its own screen's: a modal window or another screen over it covers it on purpose.
+                if (over.kind != fw::GuiItemKind::Button || over.texture.empty() || !over.text.empty() ||
+                    !item.owner || over.owner != item.owner)
+                    continue;
+                for (const fw::GuiDrawItem::TextLine& line : item.lines) {
+                    const fw::Rect lineInk = fw::transformedBounds(item.matrix, line.ink);
+                    const fw::Rect hidden = lineInk.intersection(over.visibleRect());
+                    if (hidden.width > 0.5f && hidden.height > 0.5f) {
+                        failures_.push_back(what + " line ink " + rectText(lineInk) + " under the button " +
+                                            over.texture + " at " + rectText(over.visibleRect()));
+                        break;
+                    }
+                }
+            }
             for (std::size_t l = 0; l + 1 < item.lines.size(); ++l) {
                 const std::size_t end = item.lines[l].end;
                 if (end == 0 || end >= item.text.size()) continue;

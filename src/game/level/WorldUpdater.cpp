@@ -538,8 +538,13 @@ void WorldUpdater::showLosePanel() {
                 H = static_cast<float>(engine().screenHeight());
     label(0, 0, W, 0.4f * H, 30 * sizeFactor, LocaleManager::getLiteral("TRY_AGAIN"));
     if (!error_cause.empty()) {
+        // The reason ends above the panel's buttons, so a second line is drawn smaller rather than
+        // hidden behind them.
+        const float top = rect_bg.y + 0.25f * rect_bg.height;
+        float bottom = std::min({top + 0.5f * rect_bg.height, rect_button_levels.y, rect_button_restart.y});
+        if (skips_left > 0) bottom = std::min(bottom, rect_button_next.y);
         MainMenu::default_anchor = fw::TextAnchor::UpperCenter;
-        label(0.35f * W, rect_bg.y + 0.25f * rect_bg.height, 0.3f * W, 0.5f * rect_bg.height, 20 * sizeFactor,
+        label(0.35f * W, top, 0.3f * W, std::max(0.0f, bottom - 0.01f * H - top), 20 * sizeFactor,
               LocaleManager::getLiteral(error_cause));
     }
     if (skips_left > 0) {
