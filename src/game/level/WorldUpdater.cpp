@@ -636,15 +636,28 @@ void WorldUpdater::showBG() {
 void WorldUpdater::showBG3(float) {}
 void WorldUpdater::showIntents() {}
 
+namespace {
+
+// The chalkboard of the tutorial picture stretched over `r`, inside its wooden frame: the hint is
+// written there, not over the frame.
+fw::Rect tutorialBoard(const fw::Rect& r) {
+    return {r.x + 30.0f / 1536 * r.width, r.y + 30.0f / 288 * r.height, 1476.0f / 1536 * r.width,
+            216.0f / 288 * r.height};
+}
+
+}  // namespace
+
 void WorldUpdater::showBGTutorialBottom() {
     const fw::Rect& r = rect_tutorial_bottom;
     box(r, tutorial_tex);
+    const fw::Rect b = tutorialBoard(r);
     if (tutorial_image_tex) {
         drawRectTutorial(tutorial_image_tex.get());
         MainMenu::default_anchor = fw::TextAnchor::MiddleLeft;
-        label(r.x + 0.2f * r.width, r.y, 0.8f * r.width, r.height, 20 * sizeFactor, tutorial);
+        label(r.x + 0.2f * r.width, b.y, b.xMax() - (r.x + 0.2f * r.width), b.height, 20 * sizeFactor,
+              tutorial);
     } else {
-        label(r.x, r.y, r.width, r.height, 20 * sizeFactor, tutorial);
+        label(b.x, b.y, b.width, b.height, 20 * sizeFactor, tutorial);
     }
 }
 
@@ -739,11 +752,12 @@ void WorldUpdater::showTutorialText(fw::Engine& engine) {
     gui->drawTexture(tutorial_rect, tutorial_tex.get());
     const float W = static_cast<float>(engine.screenWidth());
     const fw::Rect& r = tutorial_rect;
+    const fw::Rect b = tutorialBoard(r);
     if (!tutorial_img) {
-        MainMenu::showLabel(*gui, W, r.x, r.y, r.width, r.height, 24 * sizeFactor, tutorial_text);
+        MainMenu::showLabel(*gui, W, b.x, b.y, b.width, b.height, 24 * sizeFactor, tutorial_text);
     } else {
-        MainMenu::showLabel(*gui, W, r.x + 0.1f * r.width, r.y, 0.9f * r.width, r.height, 24 * sizeFactor,
-                            tutorial_text);
+        MainMenu::showLabel(*gui, W, r.x + 0.1f * r.width, b.y, b.xMax() - (r.x + 0.1f * r.width), b.height,
+                            24 * sizeFactor, tutorial_text);
         gui->drawTexture(tutorial_img_rect2, tutorial_img.get());
     }
     gui->color = saved;
