@@ -19,7 +19,8 @@ constexpr double kGap = 0.1;        // between two taps: a press, its release, t
 constexpr double kFairShift = 0.3;  // a player's hand is this early or late
 constexpr double kTooSoon = 1.5;    // after the start, a tap that could start the level must
 constexpr double kScanSpan = 4.0;   // how far a window is looked for on each side of a tap
-constexpr int kScanStep = 2;        // frames between the moments tried
+constexpr int kScanCoarse = 6;      // frames between the moments tried, at first
+constexpr int kScanStep = 2;        // ... and then at the window's ends
 // Lead times before a vehicle comes within reach of a piece, and delays after it leaves.
 constexpr double kLeads[] = {0.1, 0.6, 1.2, 2.0};
 constexpr double kAfterExit[] = {0.1, 0.5};
@@ -205,46 +206,49 @@ void Solver::placeTaps(const std::string& scene, std::vector<SolverTap>& schedul
             const int span = static_cast<int>(kScanSpan * kFps);
             low = std::max(low, at - span);
             high = std::min(high, at + span);
+            // Outwards from the tap while it wins: coarsely, then the last steps at each end finely.
             int from = at, to = at;
-            bool leftOpen = from > low, rightOpen = to < high;
-            while (leftOpen || rightOpen) {
-                const int batch = std::max(2, workers_.jobs());
-                std::vector<int> frames;
-                const int perSide = leftOpen && rightOpen ? batch / 2 : batch;
-                for (int k = 1; leftOpen && k <= perSide && from - k * kScanStep >= low; ++k)
-                    frames.push_back(from - k * kScanStep);
-                for (int k = 1; rightOpen && k <= perSide && to + k * kScanStep <= high; ++k)
-                    frames.push_back(to + k * kScanStep);
-                std::vector<std::vector<SolverTap>> tries;
-                for (int f : frames) {
-                    tries.push_back(schedule);
-                    tries.back()[i].time = timeOf(f);
-                }
-                tell(scene, "placing taps");
-                const std::vector<fw::Json> digests = runAll(scene, tries);
-                std::map<int, bool> won;
-                for (std::size_t k = 0; k < frames.size(); ++k) won[frames[k]] = wins(digests[k], clicks_);
-                while (leftOpen) {
-                    auto it = won.find(from - kScanStep);
-                    if (it == won.end()) break;
-                    if (!it->second) {
-                        leftOpen = false;
-                        break;
+            const auto scan = [&](int step, int lowest, int highest) {
+                bool leftOpen = from - step >= lowest, rightOpen = to + step <= highest;
+                while (leftOpen || rightOpen) {
+                    const int batch = std::max(2, workers_.jobs());
+                    const int perSide = leftOpen && rightOpen ? batch / 2 : batch;
+                    std::vector<int> frames;
+                    for (int k = 1; leftOpen && k <= perSide && from - k * step >= lowest; ++k)
+                        frames.push_back(from - k * step);
+                    for (int k = 1; rightOpen && k <= perSide && to + k * step <= highest; ++k)
+                        frames.push_back(to + k * step);
+                    std::vector<std::vector<SolverTap>> tries;
+                    for (int f : frames) {
+                        tries.push_back(schedule);
+                        tries.back()[i].time = timeOf(f);
                     }
-                    from -= kScanStep;
-                }
-                while (rightOpen) {
-                    auto it = won.find(to + kScanStep);
-                    if (it == won.end()) break;
-                    if (!it->second) {
-                        rightOpen = false;
-                        break;
+                    tell(scene, "placing taps");
+                    const std::vector<fw::Json> digests = runAll(scene, tries);
+                    std::map<int, bool> won;
+                    for (std::size_t k = 0; k < frames.size(); ++k)
+                        won[frames[k]] = wins(digests[k], clicks_);
+                    for (auto it = won.find(from - step); leftOpen && it != won.end();
+                         it = won.find(from - step)) {
+                        if (!it->second)
+                            leftOpen = false;
+                        else
+                            from -= step;
                     }
-                    to += kScanStep;
+                    for (auto it = won.find(to + step); rightOpen && it != won.end();
+                         it = won.find(to + step)) {
+                        if (!it->second)
+                            rightOpen = false;
+                        else
+                            to += step;
+                    }
+                    if (from - step < lowest) leftOpen = false;
+                    if (to + step > highest) rightOpen = false;
                 }
-                if (from - kScanStep < low) leftOpen = false;
-                if (to + kScanStep > high) rightOpen = false;
-            }
+            };
+            scan(kScanCoarse, low, high);
+            scan(kScanStep, std::max(low, from - kScanCoarse + kScanStep),
+                 std::min(high, to + kScanCoarse - kScanStep));
             windows[i] = {false, timeOf(from), timeOf(to)};
             int middle = (from + to) / 2;
             // Not in the first moments of play when the window reaches past them with room to spare.
@@ -397,7 +401,8 @@ SolverResult Solver::solve(const std::string& scene) {
                                     ? std::string("its press starts the level")
                                     : "wins from " + scriptTime(w.from) + " to " + scriptTime(w.to) + " s (" +
                                           seconds(w.from - kStartAt) + " to " + seconds(w.to - kStartAt) +
-                                          " s after the start)"));
+                                          " s after the start)") +
+                               (w.fair ? "" : "; unfair: it loses 0.3 s early or late, or comes too soon"));
         }
         result.script = scriptOf(result.schedule, targets_, comments);
         tell(scene, "replaying the schedule");

@@ -4,36 +4,20 @@
 // 30 frames a second; what follows the frames (their count, the real time, the times of log lines
 // and sounds) may differ.
 
+#include "RunFerrowick.hpp"
 #include "engine/core/Json.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 const std::string kTests = std::string(FERROWICK_TEST_DIR) + "/../";
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-
-SimRun sim(const std::string& args) {
-    const std::string command = std::string(FERROWICK_BINARY) + " sim " + args + " 2>/dev/null";
-    SimRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Standard error is left out: the runs are compared by their reports.
+Outcome sim(const std::string& args) {
+    return ferrowick("sim " + args);
 }
 
 // The parts of a report the game decides, as one text, so that a difference shows in full.
@@ -82,7 +66,7 @@ class AtAnyFrameRate : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AtAnyFrameRate, TheGameDecidesWhatItDecidesAtThirtyFramesASecond) {
     const Case& c = GetParam();
-    const SimRun reference = sim(args(c, "--fps 30"));
+    const Outcome reference = sim(args(c, "--fps 30"));
     ASSERT_EQ(reference.status, 0);
     const std::string expected = decided(reference.out);
     if (*c.script) {
@@ -93,7 +77,7 @@ TEST_P(AtAnyFrameRate, TheGameDecidesWhatItDecidesAtThirtyFramesASecond) {
     // of 0.2 s (a machine at its knees; the engine takes anything up to 1/3 s at face value).
     for (const char* clock : {"--fps 15", "--fps 60", "--uneven 11", "--uneven 12", "--fps 5"}) {
         SCOPED_TRACE(clock);
-        const SimRun run = sim(args(c, clock));
+        const Outcome run = sim(args(c, clock));
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(decided(run.out), expected);
         EXPECT_NE(part(run.out, "frames").asNumber(), part(reference.out, "frames").asNumber())
@@ -101,7 +85,7 @@ TEST_P(AtAnyFrameRate, TheGameDecidesWhatItDecidesAtThirtyFramesASecond) {
     }
     // The plain clock (every frame 1 / target frame rate) meets these scripts, whose times fall on
     // its frames, at the same physics steps.
-    const SimRun plain = sim(args(c, ""));
+    const Outcome plain = sim(args(c, ""));
     ASSERT_EQ(plain.status, 0);
     EXPECT_EQ(decided(plain.out), expected);
 }
@@ -113,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(EachScene, AtAnyFrameRate, ::testing::ValuesIn(kCases),
 
 TEST(AtAnyFrameRate, TheSameUnevenSeedGivesTheSameReportByteForByteAndAnotherSeedOtherFrames) {
     const std::string a = args(kCases[4], "--uneven 5");
-    const SimRun first = sim(a), second = sim(a), other = sim(args(kCases[4], "--uneven 6"));
+    const Outcome first = sim(a), second = sim(a), other = sim(args(kCases[4], "--uneven 6"));
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
     EXPECT_NE(part(first.out, "frames").asNumber(), part(other.out, "frames").asNumber());
@@ -127,7 +111,7 @@ TEST(AtAnyFrameRate, TheBarriersOneTapIsNeededAtEveryFrameLength) {
     for (const char* clock : {"", "--fps 30", "--fps 13", "--fps 12", "--fps 11", "--fps 11 --uneven 1",
                               "--fps 12 --uneven 2", "--uneven 3"}) {
         SCOPED_TRACE(clock);
-        const SimRun run = sim(waiting + clock);
+        const Outcome run = sim(waiting + clock);
         ASSERT_EQ(run.status, 0);
         const fw::Json level = part(run.out, "level");
         EXPECT_EQ(level.at("end").asInt(), 1) << "lost";
@@ -138,7 +122,7 @@ TEST(AtAnyFrameRate, TheBarriersOneTapIsNeededAtEveryFrameLength) {
 TEST(AtAnyFrameRate, TheLoopDoesNotDerailByItselfOnSlowFrames) {
     for (const char* clock : {"--fps 15", "--fps 5", "--fps 5 --uneven 4"}) {
         SCOPED_TRACE(clock);
-        const SimRun run = sim(std::string("track_loop --seconds 30 ") + clock);
+        const Outcome run = sim(std::string("track_loop --seconds 30 ") + clock);
         ASSERT_EQ(run.status, 0);
         const fw::Json trains = part(run.out, "trains");
         ASSERT_EQ(trains.asArray().size(), 3u);

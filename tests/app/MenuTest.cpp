@@ -209,12 +209,13 @@ TEST_F(MenuTest, OpeningStoryPlaysBeforeLevelOneOfTheFirstFourWorldsOnly) {
 TEST_F(MenuTest, ALevelWithoutASceneIsLoggedAndTheMenuStays) {
     Game game(data_);
     for (int p = 1; p <= 3; ++p) PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), 4);
+    LevelSelection::LevelNumbers[0][3] = 99;  // world 0 has all its scenes now: give level 4 one no build has
     MainMenu::state = MainMenu::last_state = 4;
     game.load("intro_level");
     game.run(1.0);
-    game.tap(levelCentre(4));  // scene level_industrial_06 is not in the build yet
+    game.tap(levelCentre(4));
     game.run(1.3);
-    EXPECT_TRUE(game.logged("level 4 of world 0 has no scene 'level_industrial_06'"));
+    EXPECT_TRUE(game.logged("level 4 of world 0 has no scene 'level_industrial_99'"));
     EXPECT_EQ(game.engine().sceneName(), "intro_level");
     EXPECT_EQ(game.menu().next_level, 0) << "the veil is lifted";
     EXPECT_EQ(MainMenu::state, 4);
@@ -580,6 +581,7 @@ static void completeFirstThree() {
 TEST_F(MenuTest, TheMapsOpenStationForALevelWithNoSceneSaysSoAndTheMapStaysUsable) {
     Game game(data_);
     completeFirstThree();
+    LevelSelection::LevelNumbers[0][3] = 99;  // level 4, a scene no build has
     game.load("map_world0");
     game.run(0.5);
     // Where the station's tap collider shows, through the picker, as a finger taps it.
@@ -607,6 +609,7 @@ TEST_F(MenuTest, TheMapsOpenStationForALevelWithNoSceneSaysSoAndTheMapStaysUsabl
 TEST_F(MenuTest, TheScreenMenuKeepsItsListForALevelWithNoScene) {
     Game game(data_);
     completeFirstThree();
+    LevelSelection::LevelNumbers[0][3] = 99;  // level 4, a scene no build has
     game.load("ui_menu");
     game.run(1.0);
     game.key("return");  // start

@@ -2,13 +2,13 @@
 // filling the memory or reading outside the assets: devices without end, huge files, folders,
 // templates that multiply, scene names that climb out.
 
+#include "RunFerrowick.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,32 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome ferrowick(const std::string& args) {
-    static int calls = 0;
-    const std::string err = ::testing::TempDir() + "ferrowick-outside-" + std::to_string(getpid()) + "-" +
-                            std::to_string(++calls);
-    const std::string command = std::string(FERROWICK_BINARY) + " " + args + " 2>" + err;
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
-    fs::remove(err);
-    return run;
-}
 
 int lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

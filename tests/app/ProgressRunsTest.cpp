@@ -1,13 +1,12 @@
 // What the program does with a player's progress when it is run as a process: a second copy on one
 // data folder, a level entered without the menu, settings that would name a folder outside.
 
+#include "RunFerrowick.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,37 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome ferrowick(const std::string& args, const std::string& input = "") {
-    static int calls = 0;
-    const std::string base =
-        ::testing::TempDir() + "ferrowick-runs-" + std::to_string(getpid()) + "-" + std::to_string(++calls);
-    std::string command = std::string(FERROWICK_BINARY) + " " + args + " 2>" + base + ".err";
-    if (!input.empty()) {
-        std::ofstream(base + ".in", std::ios::binary) << input;
-        command += " <" + base + ".in";
-    }
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(base + ".err", std::ios::binary);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    fs::remove(base + ".err");
-    fs::remove(base + ".in");
-    return run;
-}
 
 std::string read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -101,6 +69,11 @@ TEST_F(ProgressRuns, ASecondCopyOnOneDataFolderSaysSoOnceOnScreenAndInTheLogAndW
     EXPECT_FALSE(fs::exists(saveFile())) << "the second copy saved";
     EXPECT_FALSE(fs::exists(data / "preferences.sqlite")) << "the second copy made a store";
     EXPECT_EQ(count(second.out, "save file written"), 0);
+    // A level played by the second copy keeps quiet about the saves it leaves to the first.
+    const Outcome level = ferrowick("sim level_industrial_01 --seconds 2 " + dataArg());
+    ASSERT_EQ(level.status, 0) << level.err;
+    EXPECT_EQ(count(level.out, "in use by another running copy of the game"), 1);
+    EXPECT_EQ(count(level.out, "the save file was not written"), 0);
 
     // Once the first copy has gone, a run owns the folder and saves.
     first.reset();

@@ -61,7 +61,8 @@ TEST(SimCommand, SameSceneScriptAndSeedGiveTheSameReport) {
 
     const fw::Json report = fw::Json::parse(first.out, "report");
     EXPECT_EQ(report.at("scene").asString(), "demo_b") << "the demo moves on to its second scene after 4 s";
-    EXPECT_EQ(report.at("build_index").asInt(), 20) << "after the game's own scenes, the three demo levels and the demo";
+    EXPECT_EQ(report.at("build_index").asInt(), 41)
+        << "after the game's own scenes, world 0's levels, the three demo levels and the demo";
     EXPECT_EQ(report.at("seed").asInt(), 7);
     EXPECT_EQ(report.at("frames").asInt(), 360) << "6 s at the default 60 frames a second";
     EXPECT_NEAR(report.at("real_time").asNumber(), 6.0, 1e-9);
@@ -128,7 +129,8 @@ TEST(SimCommand, ScenesListsTheBuildListInOrder) {
     ASSERT_EQ(run.status, 0);
     // The game's way first (first scene, splash, menu), the demo scenes after it.
     EXPECT_EQ(run.out.rfind("start\nsplashscreen\nintro_level\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("\nlevel_demo1\nlevel_demo2\nlevel_demo3\ndemo\ndemo_b\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nlevel_demo1\nlevel_demo2\nlevel_demo3\ndemo\ndemo_b\n"), std::string::npos)
+        << run.out;
 }
 
 TEST(SavefileCommand, EncodeThenDecodeGivesTheDumpBack) {

@@ -175,6 +175,19 @@ TEST(Solver, ATrainHeldAtAStopIsLetGoInPlayAndLightingDynamiteIsNotCounted) {
     EXPECT_EQ(level.at("stars").asInt(), 3);
 }
 
+TEST(Solver, ATapThatOnlyWinsInTheFirstMomentsOfPlayIsMarkedUnfair) {
+    // The speed-up demo: the red train must be pushed off the pad at once, which a tap at the
+    // start does not do; the push wins only a few frames into play.
+    const fw::Json result = solveJson("level_speedup", " --max-taps 1 --jobs 8");
+    ASSERT_EQ(result.at("par").asInt(), 1);
+    const fw::Json& tap = result.at("taps").asArray().at(0);
+    EXPECT_FALSE(tap.at("before_start").asBool());
+    EXPECT_FALSE(tap.at("fair").asBool());
+    EXPECT_LT(tap.at("to").asNumber() - tap.at("from").asNumber(), 0.6);
+    EXPECT_NE(result.at("script").asString().find("unfair"), std::string::npos);
+    EXPECT_NE(levelEnd(simReport("level_speedup", withTapAt("pad", tap.at("time").asNumber() + 0.3), "")), 2);
+}
+
 TEST(Solver, TheOrderOfTwoTrainsAtOneSwitchLeavesOneRunAndATapBetweenThem) {
     const fw::Json result = solveJson("solve_order", " --max-taps 2 --jobs 8" + assetsOption());
     ASSERT_EQ(result.at("par").asInt(), 1);

@@ -7,11 +7,25 @@
 
 namespace fw {
 
-HeadlessWindow::HeadlessWindow(int width, int height) : width_(width), height_(height) {
+namespace {
+
+void checkSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("a headless window needs a positive size, not " + std::to_string(width) +
                                     "x" + std::to_string(height));
     }
+}
+
+}  // namespace
+
+HeadlessWindow::HeadlessWindow(int width, int height) : width_(width), height_(height) {
+    checkSize(width, height);
+}
+
+void HeadlessWindow::resize(int width, int height) {
+    checkSize(width, height);
+    width_ = width;
+    height_ = height;
 }
 
 bool HeadlessWindow::saveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -1,7 +1,7 @@
 #pragma once
-// The window of `ferrowick sim` and the tests: a fixed size and no display. It has no events of its
-// own (the sim script feeds Input directly) and no GL, so nothing is drawn into it: a screenshot is a
-// PNG of the background colour at the window's size, which keeps sim runs that save one working.
+// The window of `ferrowick sim` and the tests: a size the program sets, and no display. It has no events of
+// its own (the sim script feeds Input directly) and no GL, so nothing is drawn into it: a screenshot is a PNG
+// of the background colour at the window's size, which keeps sim runs that save one working.
 
 #include "engine/platform/Window.hpp"
 
@@ -34,6 +34,10 @@ public:
         return true;
     }
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+
+    // The user dragged the window to a new size (throws std::invalid_argument unless both sizes
+    // are positive): from the next frame on the game sees it, as it does a real window's.
+    void resize(int width, int height);
 
     // The platform's suspend and resume, as a minimised or refocused window reports them.
     void suspend() { notifyApplicationPause(true); }

@@ -29,6 +29,8 @@ void TutorialFlecha::placeFlecha(fw::Engine& engine, fw::Vec3 world, float k) {
     flecha_rect.x = s.x - 0.5f * flecha_rect.width;
     flecha_rect_y = s.y - k * flecha_rect.height;
     flecha_rect.y = flecha_rect_y;
+    placedWidth = engine.screenWidth();
+    placedHeight = engine.screenHeight();
 }
 
 void TutorialFlecha::passFlecha(fw::Engine& engine, fw::Vec3 world, float k, std::string_view textKey) {
@@ -36,6 +38,10 @@ void TutorialFlecha::passFlecha(fw::Engine& engine, fw::Vec3 world, float k, std
         started = true;
         placeFlecha(engine, world, k);
         WorldUpdater::createTutorialText(engine, LocaleManager::getLiteral(textKey));
+    } else if (engine.screenWidth() != placedWidth || engine.screenHeight() != placedHeight) {
+        // The window was resized: the arrow keeps its size and its piece on the new screen.
+        prepareFlecha(engine);
+        placeFlecha(engine, world, k);
     }
     drawFlecha(engine);
 }

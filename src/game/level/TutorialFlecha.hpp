@@ -28,8 +28,9 @@ public:
     fw::Rect flecha_rect;     // where the arrow is drawn, pixels
     float flecha_rect_y = 0;  // its resting top
     bool showing_flecha = false;
-    float start_time = 0;  // game seconds at the start of the delay
-    bool started = false;  // placed, and its text opened
+    float start_time = 0;                   // game seconds at the start of the delay
+    bool started = false;                   // placed, and its text opened
+    int placedWidth = 0, placedHeight = 0;  // the screen it was placed on, pixels
 
     virtual ~TutorialFlecha() = default;
 

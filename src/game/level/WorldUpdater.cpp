@@ -97,6 +97,9 @@ void WorldUpdater::awake() {
     // Every level camera shakes on a wreck: the trains look for the shake on the camera when they
     // start, so it is there before any of them does.
     if (!getComponent<NoiseMovement>()) gameObject().addComponent<NoiseMovement>();
+    // The level's screens lie over whatever the pieces draw over the diorama: a tutorial arrow
+    // still bobbing when the level is paused or over must not cover the panel and its buttons.
+    setGuiDepth(GUI_DEPTH);
 }
 
 void WorldUpdater::start() {
@@ -113,15 +116,8 @@ void WorldUpdater::start() {
     LocaleManager::loadCurrentLocale();
     time.setTargetFrameRate(30);
 
-    // 3. A wider field of view on screens narrower than 16:9, so that the diorama still fits.
-    const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
-    if (fw::Camera* camera = getComponent<fw::Camera>()) {
-        const float a = (W / H - 1.7777f) * -2.25f;
-        camera->fieldOfView = a < 0 ? 14.0f : 14.0f + 4.0f * std::min(a, 1.0f);
-    }
-
-    // 4.
-    layOut(W, H);
+    // 3. and 4.
+    followScreenSize();
 
     // 6. Straight from the engine's store: the player's sound switches.
     fw::PreferenceStore* store = e.preferences();
@@ -160,6 +156,23 @@ void WorldUpdater::start() {
 
     // 13. The camera's own source plays at 0.3, silent while the music is off.
     if (auto* source = getComponent<fw::AudioSourceComponent>()) source->setVolume(musicMuted ? 0.0f : 0.3f);
+}
+
+float WorldUpdater::fieldOfViewFor(float W, float H) {
+    // Wider on screens narrower than 16:9, so that the diorama still fits: 14 degrees at 16:9 and
+    // wider, 18 at 4:3 and narrower.
+    const float a = (W / H - 1.7777f) * -2.25f;
+    return a < 0 ? 14.0f : 14.0f + 4.0f * std::min(a, 1.0f);
+}
+
+void WorldUpdater::followScreenSize() {
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    if (W == laidOutWidth && H == laidOutHeight) return;
+    if (fw::Camera* camera = getComponent<fw::Camera>()) camera->fieldOfView = fieldOfViewFor(W, H);
+    layOut(W, H);
+    laidOutWidth = W;
+    laidOutHeight = H;
 }
 
 void WorldUpdater::layOut(float W, float H) {
@@ -225,7 +238,9 @@ void WorldUpdater::loadTries() {
         PlayerPrefsCustom::SetInt(sceneKey("intents_left_", e), 8);
         PlayerPrefsCustom::DeleteKey(sceneKey("intentsLeftLastTime_", e));
         PlayerPrefsCustom::Save();
-        if (!GameServicesTrain::saveAppState()) e.log().warning("level: the save file was not written");
+        // A second copy of the game on the folder saves nothing, and said so once at start.
+        if (!GameServicesTrain::saveAppState() && !GameServicesTrain::otherCopyOwnsFolder)
+            e.log().warning("level: the save file was not written");
     }
     // Every set-up grants more tries than anyone plays: a start is never refused.
     intents_left = 99999;
@@ -279,6 +294,8 @@ void WorldUpdater::startLevel(bool forced) {
 }
 
 void WorldUpdater::update() {
+    // Before the GUI pass, where the pieces place their arrows through the camera.
+    followScreenSize();
     fw::Engine& e = engine();
     const fw::Input& input = e.input();
     if (input.keyUp("escape")) {
@@ -415,7 +432,7 @@ void WorldUpdater::recordWin() {
             PlayerPrefsCustom::SetInt("total_stars_tries",
                                       PlayerPrefsCustom::GetInt("total_stars_tries", 0) + 1);
         PlayerPrefsCustom::Save();
-        if (!GameServicesTrain::saveAppState())
+        if (!GameServicesTrain::saveAppState() && !GameServicesTrain::otherCopyOwnsFolder)
             engine().log().warning("level: the save file was not written");
         grantWorldCompletion();
         GameServicesBase::sendScore(LevelSelection::countTotalEarnedStars(),
@@ -482,6 +499,8 @@ bool WorldUpdater::imageButton(const fw::Rect& rect, const TexturePtr& picture) 
 }
 
 void WorldUpdater::onGUI() {
+    // The window may have been resized since the last pass: the camera and every panel follow it.
+    followScreenSize();
     fw::Engine& e = engine();
     const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
     const auto now = static_cast<float>(e.time().realtimeSinceStartup());
@@ -515,6 +534,7 @@ void WorldUpdater::onGUI() {
     if (!finished && elapsed > 0.5f && imageButton(rect_button_pause, tex_pause)) pauseLevel();
     showHUD();
     if (!finished) {
+        if (e.time().timeScale() <= 0) showFrozen();
         showTutorialText(e);
         return;
     }
@@ -560,7 +580,17 @@ void WorldUpdater::showLosePanel() {
 void WorldUpdater::showWinPanel() {
     const float W = static_cast<float>(engine().screenWidth()),
                 H = static_cast<float>(engine().screenHeight());
-    label(0, 0, W, 0.52f * H, 40 * sizeFactor, LocaleManager::getLiteral("LEVEL_COMPLETE"));
+    // The title lies inside the panel's frame, over the stars: centred on the screen's width it ran
+    // across the frame's top edge and past its sides. A title too long for that room is drawn
+    // smaller, on one line.
+    const fw::Rect& b = rect_bg;
+    // The stars at 0.33 H; on a screen narrower than 16:9 the panel is lower on the screen and they
+    // come down with it, so that they neither cover its top frame nor leave the title no room.
+    const float starsTop = std::max(0.33f * H, b.y + WIN_STARS_TOP * b.height);
+    const fw::Rect title{b.x + WIN_TITLE_SIDE * b.width, b.y + WIN_TITLE_TOP * b.height,
+                         (1 - 2 * WIN_TITLE_SIDE) * b.width, starsTop - b.y - WIN_TITLE_TOP * b.height};
+    const std::string text = LocaleManager::getLiteral("LEVEL_COMPLETE");
+    label(title.x, title.y, title.width, title.height, oneLineFitSize(text, 40 * sizeFactor, title), text);
     if (imageButton(rect_button_next, tex_next)) GoToNextLevel();
     // The stars grow from their centres, one every half second.
     const std::int32_t n = starsFor(num_clicks_final);
@@ -570,9 +600,37 @@ void WorldUpdater::showWinPanel() {
         if (t < 0.5f * i) continue;
         const float p = std::min((t - 0.5f * i) * 2, 1.0f);
         const float d = c * (1 - p) * 0.5f;
-        icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, 0.33f * H + d, c * p, c * p}, tex_star);
+        icon({1.5f * c * i + (W - 4 * c) * 0.5f + d, starsTop + d, c * p, c * p}, tex_star);
     }
     recordWin();
+}
+
+float WorldUpdater::oneLineFitSize(const std::string& text, float fs, const fw::Rect& room) {
+    fw::Gui* gui = engine().gui();
+    if (!gui) return fs;
+    fw::GuiStyle style;
+    style.font = "Fonts/GLAWB";
+    style.fontSize = MainMenu::textstyleFontSize;
+    style.wordWrap = false;
+    const fw::Rect ink = gui->textRect({0, 0, 1e5f, 1e4f}, text, style);
+    // At size fs the font's own size is scaled by fs / 80 of the screen's width over 800; the
+    // outline reaches 0.002 W beyond the letters.
+    const float W = static_cast<float>(engine().screenWidth());
+    const float scale = fs / MainMenu::textstyleFontSize * (W / 800);
+    const float wide = ink.width * scale + 0.004f * W, high = ink.height * scale + 0.004f * W;
+    float k = 1;
+    if (wide > room.width) k = std::min(k, room.width / wide);
+    if (high > room.height) k = std::min(k, room.height / high);
+    return fs * k;
+}
+
+void WorldUpdater::showFrozen() {
+    // In the band at the top that the camera keeps clear of the board, between the pause button and
+    // the counters; the pause button still works from here.
+    const float W = static_cast<float>(engine().screenWidth()),
+                H = static_cast<float>(engine().screenHeight());
+    label(0.3f * W, 0, 0.4f * W, FROZEN_SIGN_BOTTOM * H, 30 * sizeFactor,
+          LocaleManager::getLiteral("PAUSED"));
 }
 
 void WorldUpdater::levelsAndRestartButtons() {

@@ -45,6 +45,8 @@ public:
 
     // Real seconds between a win and its panel, which would hide the flag and the fireworks.
     static constexpr float kWinPanelDelay = 1.0f;
+    // Drawn after (over) the pieces' arrows, which draw at depth 0.
+    static constexpr int GUI_DEPTH = -1;
 
     // --- the flow ---
     std::vector<fw::Ref<fw::GameObject>> respawns;  // every "Player" object at set-up
@@ -100,6 +102,12 @@ public:
     virtual void restartLevel();
     virtual void skipLevel();
     virtual void layOut(float W, float H);
+    // The level camera's field of view on a screen of W x H pixels.
+    static float fieldOfViewFor(float W, float H);
+    // Sets the camera's field of view and lays the screens out again when the screen is no longer
+    // the size they were laid out for (at set-up, and after every resize of the window).
+    virtual void followScreenSize();
+    float laidOutWidth = 0, laidOutHeight = 0;
     virtual void loadTries();
     // The finish check of the running pass, with the end sounds and the frozen tap count.
     virtual void runFinishCheck();
@@ -123,6 +131,15 @@ public:
     virtual void showLosePanel();
     virtual void showWinPanel();
     virtual void levelsAndRestartButtons();
+    // The sign of a game frozen with Space (running, game time stopped, no panel): "PAUSED" in the
+    // top band, over nothing of the board.
+    virtual void showFrozen();
+    static constexpr float FROZEN_SIGN_BOTTOM = 0.12f;  // of the screen's height
+    // The win panel's title inside the panel's wooden frame (fractions of the panel's size), above
+    // the stars.
+    static constexpr float WIN_TITLE_SIDE = 0.06f, WIN_TITLE_TOP = 0.07f, WIN_STARS_TOP = 0.24f;
+    // The size, at most `fs`, at which `text` on one line fits `room` as the label draws it.
+    float oneLineFitSize(const std::string& text, float fs, const fw::Rect& room);
     // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an
     // icon, a button that does nothing when pressed; a picture button that plays "click".
     void label(float x, float y, float w, float h, float fs, const std::string& text);

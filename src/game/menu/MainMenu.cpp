@@ -195,38 +195,9 @@ void MainMenu::start() {
     for (int i = 0; i < LevelSelection::worldCount; ++i)
         tex_worlds[index(i)] = load("Worlds/" + LevelSelection::LevelButton[index(i)]);
 
-    const float w = W(), h = H(), half = std::floor(w / 2);
-    const float b = 0.1f * h;
-    bm = 0.015f * h;
-    rect_button_info = {w - bm - b, h - b - bm, b, b};
-    rect_welcome = {0, (h - w * aspect(tex_welcome)) / 2, w, w * aspect(tex_welcome)};
-    rect_full = {0, 0, w, h};
-    rect_bg = {0.3f * w, 0.3f * h, 0.4f * w, 0.4f * w * aspect(tex_pausebg)};
-    const float playHeight = 0.2f * w * aspect(tex_playbg);
-    rect_button_play = {half - 0.1f * w, 0.6f * h - 0.1f * w, 0.2f * w, playHeight};
-    rect_button_exit = {bm, h - 0.6f * playHeight - bm, 0.1f * w, 0.5f * playHeight};
-    rect_logo = {0.1f * w, 0.1f * h, 0.8f * w, 0.2f * w};
-    rect_button_back = {bm, h - bm - b, b, b};
-    rect_next = {half - b / 2, 0.55f * h, b, b};
-    rect_ok = moved(rect_next, b);
-    rect_no = moved(rect_next, -b);
-
-    buttonstyle = {};
-    buttonstyle.alignment = fw::TextAnchor::MiddleCenter;
-    playbuttonstyle = buttonstyle;
-    playbuttonstyle.background = tex_playbg;
-    playbuttonstyle.font = "Fonts/GLAWB";
-    playbuttonstyle.fontSize = std::nearbyint(sizeFactor * 80 * w / 800);
-    logostyle = {};
-    logostyle.background = tex_logo;
-    levelbuttonstyle = {};
-    levelbuttonstyle.alignment = fw::TextAnchor::UpperCenter;
-    levelbuttonstyle.font = "Fonts/sketch";
-    bw_w = (w - 5 * 0.015f * h) / 3;
-
+    layOut(W(), H());
     time_start = now();
     e.time().setTimeScale(1);
-    rect_button_play.y += 0.07f * h;
 
     // A carousel that reopens on a world lets the next drag count from that world's slot.
     lastCw = std::round(scrollDest / (bw_w + bm));
@@ -257,31 +228,98 @@ void MainMenu::start() {
     // level does not find it open again.
     on_settings = false;
     if (settingsMenu) {
-        layOutSettings(w, h);
+        layOutSettings(W(), H());
         settingsMenu->setActive(false);
     }
 
     if (state > 0) startMusic();
 }
 
+void MainMenu::layOut(float w, float h) {
+    const float oldSlot = bw_w + bm;
+    const float half = std::floor(w / 2);
+    const float b = 0.1f * h;
+    bm = 0.015f * h;
+    rect_button_info = {w - bm - b, h - b - bm, b, b};
+    rect_welcome = {0, (h - w * aspect(tex_welcome)) / 2, w, w * aspect(tex_welcome)};
+    rect_full = {0, 0, w, h};
+    rect_bg = {0.3f * w, 0.3f * h, 0.4f * w, 0.4f * w * aspect(tex_pausebg)};
+    const float playHeight = 0.2f * w * aspect(tex_playbg);
+    rect_button_play = {half - 0.1f * w, 0.6f * h - 0.1f * w, 0.2f * w, playHeight};
+    rect_button_exit = {bm, h - 0.6f * playHeight - bm, 0.1f * w, 0.5f * playHeight};
+    rect_logo = {0.1f * w, 0.1f * h, 0.8f * w, 0.2f * w};
+    rect_button_back = {bm, h - bm - b, b, b};
+    rect_next = {half - b / 2, 0.55f * h, b, b};
+    rect_ok = moved(rect_next, b);
+    rect_no = moved(rect_next, -b);
+
+    buttonstyle = {};
+    buttonstyle.alignment = fw::TextAnchor::MiddleCenter;
+    playbuttonstyle = buttonstyle;
+    playbuttonstyle.background = tex_playbg;
+    playbuttonstyle.font = "Fonts/GLAWB";
+    playbuttonstyle.fontSize = std::nearbyint(sizeFactor * 80 * w / 800);
+    logostyle = {};
+    logostyle.background = tex_logo;
+    levelbuttonstyle = {};
+    levelbuttonstyle.alignment = fw::TextAnchor::UpperCenter;
+    levelbuttonstyle.font = "Fonts/sketch";
+    bw_w = (w - 5 * 0.015f * h) / 3;
+
+    rect_button_play.y += 0.07f * h;
+    laidOutWidth_ = w;
+    laidOutHeight_ = h;
+    // The carousel keeps the world it shows, wherever its slots now lie.
+    const float slot = bw_w + bm;
+    if (oldSlot > 0 && slot > 0) {
+        const float k = slot / oldSlot;
+        scrollOffset *= k;
+        scrollCurrent *= k;
+        scrollDest *= k;
+    }
+}
+
 void MainMenu::layOutSettings(float w, float h) {
     // The panel is drawn up in pixels of a 1280 x 720 screen; on any other it is scaled to fit,
-    // keeping its shape, and centred across, as the rest of the menu follows the screen.
+    // keeping its shape, and centred across, as the rest of the menu follows the screen. Always from
+    // the sizes it was drawn up with, so that a window resized back and forth ends where it began.
     const float s = std::min(w / 1280, h / 720);
     fw::GameObject& panel = *settingsMenu;
-    const fw::Vec3 at = panel.localPosition();
-    const float width = 600;
-    panel.setLocalPosition({(w - width * s) / 2, at.y * s, at.z});
-    for (fw::UiWidget* widget : panel.getComponentsInChildren<fw::UiWidget>(true)) {
-        fw::Rect& r = widget->rect;
-        r = {r.x * s, r.y * s, r.width * s, r.height * s};
-        if (auto* text = dynamic_cast<fw::UiText*>(widget)) {
-            text->fontSize *= s;
-            text->outline *= s;
-        } else if (auto* list = dynamic_cast<fw::UiDropdown*>(widget)) {
-            list->fontSize *= s;
+    if (settingsDrawnUp_.empty()) {
+        settingsPanelY_ = panel.localPosition().y;
+        for (fw::UiWidget* widget : panel.getComponentsInChildren<fw::UiWidget>(true)) {
+            float font = 0, outline = 0;
+            if (auto* text = dynamic_cast<fw::UiText*>(widget)) {
+                font = text->fontSize;
+                outline = text->outline;
+            } else if (auto* list = dynamic_cast<fw::UiDropdown*>(widget)) {
+                font = list->fontSize;
+            }
+            settingsDrawnUp_.push_back({fw::Ref<fw::UiWidget>(*widget), widget->rect, font, outline});
         }
     }
+    const fw::Vec3 at = panel.localPosition();
+    const float width = 600;
+    panel.setLocalPosition({(w - width * s) / 2, settingsPanelY_ * s, at.z});
+    for (const SettingsWidget& drawnUp : settingsDrawnUp_) {
+        fw::UiWidget* widget = drawnUp.widget.get();
+        if (!widget) continue;
+        const fw::Rect& r = drawnUp.rect;
+        widget->rect = {r.x * s, r.y * s, r.width * s, r.height * s};
+        if (auto* text = dynamic_cast<fw::UiText*>(widget)) {
+            text->fontSize = drawnUp.fontSize * s;
+            text->outline = drawnUp.outline * s;
+        } else if (auto* list = dynamic_cast<fw::UiDropdown*>(widget)) {
+            list->fontSize = drawnUp.fontSize * s;
+        }
+    }
+}
+
+void MainMenu::followScreenSize() {
+    const float w = W(), h = H();
+    if (w == laidOutWidth_ && h == laidOutHeight_) return;
+    layOut(w, h);
+    if (settingsMenu) layOutSettings(w, h);
 }
 
 // --- the alert ---
@@ -494,7 +532,9 @@ void MainMenu::dragCarousel() {
 
 void MainMenu::onGUI() {
     fw::Gui* gui = engine().gui();
-    if (!gui || on_settings) return;
+    if (!gui) return;
+    followScreenSize();
+    if (on_settings) return;
     const float w = W(), t = now() - time_start;
     const fw::Mat4 identity(1.0f);
 

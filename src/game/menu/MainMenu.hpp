@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 class AudioSourceComponent;
@@ -29,6 +30,7 @@ class Engine;
 class GameObject;
 class Gui;
 class Texture;
+class UiWidget;
 }  // namespace fw
 
 class MainMenu : public fw::Component {
@@ -134,6 +136,9 @@ public:
     virtual void closeSettings();
     // Scales the settings panel, drawn up for 1280 x 720, to a screen of `w` x `h` pixels.
     virtual void layOutSettings(float w, float h);
+    // The rectangles and styles of every screen of the menu for a screen of `w` x `h` pixels; run at
+    // set-up and again whenever the window's size changes.
+    virtual void layOut(float w, float h);
 
     // --- engine callbacks ---
     void start() override;
@@ -188,6 +193,16 @@ private:
     void startCreditTweens(double delayPosition, double delayAlpha);
     void dragCarousel();
     fw::AudioSourceComponent* musicSource() const;
+    // Lays the menu out again when the window is no longer the size it was laid out for.
+    void followScreenSize();
+    struct SettingsWidget {
+        fw::Ref<fw::UiWidget> widget;
+        fw::Rect rect;  // as drawn up, for 1280 x 720
+        float fontSize = 0, outline = 0;
+    };
+    std::vector<SettingsWidget> settingsDrawnUp_;
+    float settingsPanelY_ = 0;
+    float laidOutWidth_ = 0, laidOutHeight_ = 0;
     bool backWasHeld_ = false;
     float musicVolume_ = 1;  // the menu music's own volume, given back when it is unmuted
 };

@@ -207,11 +207,15 @@ TEST_F(SdlWindowTest, FocusMinimiseAndHideAreSuspendsAndTheirReturnsResumes) {
         return e;
     };
     fw::Input input;
-    window_->pollEvents(input);
-    window_->takeApplicationPauses();  // whatever the window's own mapping said
     for (const Uint8 away : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED),
                              Uint8(SDL_WINDOWEVENT_HIDDEN)}) {
         SCOPED_TRACE(int(away));
+        // Back in the foreground first, whatever the X server said meanwhile: other tests' windows
+        // on the same virtual display take the focus from this one at any moment.
+        push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+        window_->pollEvents(input);
+        window_->takeApplicationPauses();
         push(windowEvent(away));
         push(windowEvent(away));  // said twice: one notice
         window_->pollEvents(input);

@@ -119,7 +119,7 @@ TEST(DestinationLookTest, ALevelPlaysTheSameWithAndWithoutItsDestinationLooks) {
         if (plain != text.str()) dressed.push_back(file.path().stem().string());
         std::ofstream(bare / "scenes" / file.path().filename()) << plain;
     }
-    ASSERT_GE(dressed.size(), 12u);
+    ASSERT_GE(dressed.size(), 10u);  // world 0's two hand-written stand-ins are level files now
     const std::filesystem::path pieces = std::filesystem::path(FERROWICK_TEST_DIR) / "../pieces/fixtures";
     const std::filesystem::path hold = data / "hold.script";
     std::ofstream(hold) << "0.5 hold 0.3\n";
@@ -146,7 +146,7 @@ TEST(DestinationLookTest, ALevelPlaysTheSameWithAndWithoutItsDestinationLooks) {
             ++runs;
         }
     }
-    EXPECT_GE(runs, 26);
+    EXPECT_GE(runs, 24);
 }
 
 }  // namespace

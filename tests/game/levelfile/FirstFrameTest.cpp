@@ -133,6 +133,7 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
                                              {"pad", false}};
     const fw::Camera* camera = level.engine().find("Main Camera")->getComponent<fw::Camera>();
     std::map<std::string, fw::Vec3> onScreen;
+    fw::Rect switchSquare;
     for (const auto& [name, canTap] : usable) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(planes.count(name));
@@ -146,6 +147,15 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
         EXPECT_NEAR(tint.g, want.g, 1e-4);
         EXPECT_NEAR(tint.b, want.b, 1e-4);
         if (canTap) onScreen[name] = camera->worldToScreen(plane->gameObject().position(), 1280, 720);
+        // The switch's plane lies under its track, which crosses the plane's middle: where it shows
+        // is the rest of its square.
+        if (name == "sw") {
+            const fw::Vec3 c = plane->gameObject().position(),
+                           half = 0.45f * plane->gameObject().localScale();
+            const fw::Vec3 a = camera->worldToScreen(c - fw::Vec3(half.x, 0, half.z), 1280, 720),
+                           b = camera->worldToScreen(c + fw::Vec3(half.x, 0, half.z), 1280, 720);
+            switchSquare = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        }
     }
 
     // And in the window's picture: orange where each tappable plane lies.
@@ -163,8 +173,15 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
     ASSERT_EQ(picture.width(), 1280);
     for (const auto& [name, at] : onScreen) {
         int warm = 0, all = 0;
-        for (int y = static_cast<int>(at.y) - 4; y <= static_cast<int>(at.y) + 4; ++y)
-            for (int x = static_cast<int>(at.x) - 12; x <= static_cast<int>(at.x) + 12; ++x, ++all) {
+        const bool square = name == "sw";
+        const int x0 = square ? static_cast<int>(switchSquare.x) : static_cast<int>(at.x) - 12,
+                  x1 = square ? static_cast<int>(switchSquare.x + switchSquare.width)
+                              : static_cast<int>(at.x) + 12,
+                  y0 = square ? static_cast<int>(switchSquare.y) : static_cast<int>(at.y) - 4,
+                  y1 = square ? static_cast<int>(switchSquare.y + switchSquare.height)
+                              : static_cast<int>(at.y) + 4;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x, ++all) {
                 const std::uint8_t* p = picture.pixel(x, y);
                 if (p[0] > 180 && p[1] > 50 && p[1] < 150 && p[2] < 70) ++warm;
             }

@@ -103,13 +103,26 @@ TEST(LevelCompilerTest, BadLevelsNameTheLineAndWhatIsWrong) {
     }
 }
 
-// The level of world 0's first position, written by hand as a scene before the level format: the
-// compiled level lays every piece where that scene did.
+// The stand-in of world 0's first position, written by hand as a scene before the level format and
+// then as this level file (world 0's own first level has replaced it since): the compiled level
+// lays every piece where that scene did.
+const char* const kStandIn =
+    R"(# World 0, position 1, until the level content arrives: level_demo1 in the level format.
+# A red train with its wagon comes east to a type-2 switch. Its straight branch ends at a buffer
+# stop, its curved branch (north) at a red one: one tap on the switch before the train
+# reaches it sends the train home. Three stars for that one tap.
+minClicks 1
+straight -6,0 0 x6 name in      # in_1 .. in_6, from x = -30 eastwards
+switch2 switch 0,0 0            # the train enters at cell 0,0 heading east; the curve turns left
+straight 2,0 0 x2 name straight
+deadend 4,0 0 x2                # the wrong way: a buffer stop of no colour
+straight 1,2 90 x2 name curve   # the curved branch leaves northwards from cell 1,1
+destination 1,4 90 red x2
+train red -4,0 0 wagons 1
+)";
+
 TEST(LevelCompilerTest, TheFirstLevelLaysItsPiecesWhereTheHandWrittenSceneDid) {
-    std::ifstream in(std::string(FERROWICK_ASSET_DIR) + "/levels/level_industrial_01.level");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::map<std::string, Placed> got = placed(compileOk(text.str()));
+    const std::map<std::string, Placed> got = placed(compileOk(kStandIn));
     // name in the old scene -> (prefab, x, z, rotation about y), the stops now wearing the buffer
     // stop on their last cell; the old blue stop is an uncoloured one (a dead end) now.
     const std::map<std::string, Placed> expected{{"in_1", {"Railway_1x1", -30, 0, 0, 0}},

@@ -84,7 +84,7 @@ bool inside(const fw::Rect& inner, const fw::Rect& outer) {
 
 TEST(LevelNameTest, TheReadyPanelShowsTheLevelsNameInTheBandAboveTheBoard) {
     const std::pair<const char*, const char*> languages[] = {
-        {"en", "The first switch"}, {"es", "El primer cambio de agujas"}, {"ja", "はじめてのポイント"}};
+        {"en", "All aboard"}, {"es", "¡Todos a bordo!"}, {"ja", "出発進行"}};
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2400, 1080}})
         for (const auto& [language, name] : languages) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + language);
@@ -123,7 +123,7 @@ TEST(LevelNameTest, TheReadyPanelShowsTheLevelsNameInTheBandAboveTheBoard) {
                 if (r->frenando) pieces.push_back(r->gameObject().position());
             for (const Railway_2x2_bifurc* s : screen.engine().findObjectsOfType<Railway_2x2_bifurc>())
                 pieces.push_back(s->gameObject().position());
-            ASSERT_GE(pieces.size(), 6u);
+            ASSERT_GE(pieces.size(), 3u);  // the engine and its destination's two cells
             for (const fw::Vec3& at : pieces) {
                 const fw::Vec3 s = camera->worldToScreen(at, w, h);
                 EXPECT_FALSE(s.x >= shown.x && s.x <= shown.x + shown.width &&
@@ -156,8 +156,7 @@ TEST(LevelNameTest, ALevelWithoutANameShowsOnlyItsNumber) {
 }
 
 TEST(LevelNameTest, TheLevelGridShowsTheNameSmallUnderTheNumber) {
-    for (const auto& [language, name] :
-         {std::pair{"en", "The first switch"}, std::pair{"de", "Die erste Weiche"}}) {
+    for (const auto& [language, name] : {std::pair{"en", "All aboard"}, std::pair{"de", "Alle einsteigen"}}) {
         SCOPED_TRACE(language);
         const std::filesystem::path data = scratchFolder(ownScratch("grid"));
         MainMenu::reset();

@@ -556,8 +556,14 @@ TEST_F(LevelRuntime, SpaceFreezesWithoutThePanelAndASuspendPauses) {
     pressKey("space");
     EXPECT_EQ(engine().time().timeScale(), 0);
     EXPECT_EQ(WorldUpdater::state, 1);
-    EXPECT_TRUE(labels("Paused").empty());
+    // No panel and no resume button; only the sign of the freeze, in the top band.
+    EXPECT_TRUE(pictures("Textures/pause_bg").empty());
+    EXPECT_TRUE(pictures("Buttons/play").empty());
+    for (const fw::GuiDrawItem& sign : labels("Paused"))
+        EXPECT_LE(sign.rect.y + sign.rect.height, 0.13f * 720);
+    EXPECT_FALSE(labels("Paused").empty());
     pressKey("space");
+    EXPECT_TRUE(labels("Paused").empty());
     EXPECT_EQ(engine().time().timeScale(), 1);
     engine().setApplicationPaused(true);
     EXPECT_EQ(WorldUpdater::state, 2);

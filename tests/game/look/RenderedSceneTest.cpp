@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/level/HighlightPlane.hpp"
 #include "game/track/CarMovement.hpp"
 
 #include <cmath>
@@ -288,6 +289,42 @@ TEST_F(RenderedScene, EachCarIsDrawnInItsOwnPaint) {
         EXPECT_EQ(ownDistance, best) << "drawn " << drawn.r << ", " << drawn.g << ", " << drawn.b
                                      << "; own paint " << own.r << ", " << own.g << ", " << own.b;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A tapped switch's white flash (held while game time stands, as before the start) lies under the
+// track: the rails, sleepers and ballast over the plane still show which way the switch is set.
+TEST_F(RenderedScene, ASwitchsWhiteFlashLiesUnderItsTrack) {
+    HighlightPlane* plane = nullptr;
+    const fw::Image image = shoot("switch_flash", [&](const fw::GlRenderer&) {
+        plane = object("switch/Railway_2x2_bifurc/hilight_plane").getComponent<HighlightPlane>();
+        ASSERT_NE(plane, nullptr);
+        runtime->engine().time().setTimeScale(0);
+        plane->setClick();
+        for (int i = 0; i < 3; ++i) runtime->frame(1.0 / 60);
+    });
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(plane->tint(), (fw::Color{1, 1, 1, 1})) << "the flash must still be on for the picture";
+    // The plane's square on the screen: 9.6 units across about the switch's centre.
+    const fw::GameObject& planeObject = plane->gameObject();
+    const fw::Vec3 c = planeObject.position();
+    const fw::Vec2 a = screenOf(c + fw::Vec3(-4.6f, 0, -4.6f)), b = screenOf(c + fw::Vec3(4.6f, 0, 4.6f));
+    int white = 0, all = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y <= static_cast<int>(std::max(a.y, b.y)); ++y)
+        for (int x = static_cast<int>(std::min(a.x, b.x)); x <= static_cast<int>(std::max(a.x, b.x)); ++x) {
+            const std::uint8_t* p = image.pixel(x, y);
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+            ++all;
+        }
+    ASSERT_GT(all, 1000);
+    const double share = static_cast<double>(white) / all;
+    // The flash shows round the track, and the track (two ballast beds 3.3 wide over the 9.6-unit
+    // square, their sleepers and rails) is drawn over it.
+    EXPECT_GT(share, 0.3) << "no flash to be seen";
+    EXPECT_LT(share, 0.8) << "the white plane covers the track";
 }
 
 }  // namespace
