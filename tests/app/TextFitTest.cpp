@@ -160,7 +160,9 @@ protected:
             if (ink.width > 0 && (ink.x < box.x - kSlack || ink.y < box.y - kSlack ||
                                   ink.xMax() > box.xMax() + kSlack || ink.yMax() > box.yMax() + kSlack))
                 failures_.push_back(what + " ink " + rectText(ink) + " outside its box " + rectText(box));
-            // Nor may a picture button drawn after it hide a line of it.
+            // Nor may a picture button drawn after it hide a line of it. The outlined label's black
+            // copies reach 0.002 W past the letters: a button may touch that much of them.
+            const float kOutlineReach = 0.002f * static_cast<float>(game.drawn().screenWidth);
             for (std::size_t later = n + 1; later < items.size(); ++later) {
                 const fw::GuiDrawItem& over = items[later];
                 // Only its own screen's: a modal window or another screen over it covers it on purpose.
@@ -170,7 +172,7 @@ protected:
                 for (const fw::GuiDrawItem::TextLine& line : item.lines) {
                     const fw::Rect lineInk = fw::transformedBounds(item.matrix, line.ink);
                     const fw::Rect hidden = lineInk.intersection(over.visibleRect());
-                    if (hidden.width > 0.5f && hidden.height > 0.5f) {
+                    if (hidden.width > kOutlineReach && hidden.height > kOutlineReach) {
                         failures_.push_back(what + " line ink " + rectText(lineInk) + " under the button " +
                                             over.texture + " at " + rectText(over.visibleRect()));
                         break;
@@ -253,13 +255,14 @@ TEST_P(TextFit, EveryLabelOnEveryScreenFitsItsBoxAndBreaksBetweenWords) {
             check(game, "carousel at world " + std::to_string(slot));
         }
     }
-    // Level 1: its ready panel, the HUD, the pause panel, and the loss of a train at the wrong station.
+    // Level 4: its ready panel, the HUD, the pause panel, and, left alone, a train at the wrong
+    // station.
     {
         MainMenu::reset();
         Game game(data_);
         LevelSelection::currentWorld = 0;
-        LevelSelection::currentLevel = 1;
-        ASSERT_TRUE(game.engine().loadSceneNow("level_industrial_01"));
+        LevelSelection::currentLevel = 4;
+        ASSERT_TRUE(game.engine().loadSceneNow("level_industrial_04"));
         game.run(1.2);
         check(game, "ready panel");
         game.press({640, 360}, 0.3);  // hold to start
@@ -269,18 +272,19 @@ TEST_P(TextFit, EveryLabelOnEveryScreenFitsItsBoxAndBreaksBetweenWords) {
         game.run(0.5);
         check(game, "pause", literal("PAUSED"));
         ASSERT_TRUE(game.tapPicture("Buttons/play"));
-        game.run(25);
+        game.run(40);
         check(game, "lose: wrong station", literal("TRY_AGAIN"));
     }
-    // The win panel of level 1: the press on its switch starts the level and sends the train home.
+    // The win panel of level 1, played by its stored solution.
     {
         Game game(data_);
         LevelSelection::currentWorld = 0;
         LevelSelection::currentLevel = 1;
         ASSERT_TRUE(game.engine().loadSceneNow("level_industrial_01"));
-        SimScript script = SimScript::parse("1.2 tap switch\n", "win");
+        SimScript script =
+            SimScript::load(GameRuntime::defaultAssets() / "levels" / "level_industrial_01.solution");
         const double start = game.engine().time().realtimeSinceStartup();
-        for (double t = 0; t < 25; t = game.engine().time().realtimeSinceStartup() - start) {
+        for (double t = 0; t < 40; t = game.engine().time().realtimeSinceStartup() - start) {
             script.feed(game.engine(), t);
             game.frame();
         }
