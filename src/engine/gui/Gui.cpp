@@ -189,29 +189,85 @@ bool Gui::interact(const Rect& local, bool& pressed) {
     return true;
 }
 
-void Gui::placeText(GuiDrawItem& item) {
-    const Rect content = item.contentRect.normalized();
-    // Without a text engine nothing is measured: the text fills the content box.
-    if (!text_) {
-        item.textRect = content;
-        return;
-    }
-    const TextLayout* measured = nullptr;
+const TextLayout& Gui::measure(GuiDrawItem& item) {
     try {
-        measured = &text_->layout(item.text, item.textStyle());
+        return text_->layout(item.text, item.textStyle());
     } catch (const std::invalid_argument& e) {
         // A font name the game does not have (a typo in a scene): the default face, said once.
         if (unknownFonts_.insert(item.font).second) engine_.log().warning(std::string("GUI: ") + e.what());
         item.font.clear();
-        measured = &text_->layout(item.text, item.textStyle());
+        return text_->layout(item.text, item.textStyle());
     }
-    const TextLayout& layout = *measured;
-    // The block against the named side, or centred in the room left.
+}
+
+void Gui::placeText(GuiDrawItem& item, float minFontScale) {
+    const Rect content = item.contentRect.normalized();
+    item.fontScale = 1;
+    item.lines.clear();
+    // Without a text engine nothing is measured: the text fills the content box.
+    if (!text_) {
+        item.textRect = content;
+        item.inkRect = {content.x, content.y, 0, 0};
+        return;
+    }
     const float across = 0.5f * static_cast<float>(anchorColumn(item.alignment));
     const float down = 0.5f * static_cast<float>(anchorRow(item.alignment));
-    const Rect r{content.x + (content.width - layout.width) * across,
-                 content.y + (content.height - layout.height) * down, layout.width, layout.height};
-    item.textRect = r;
+    constexpr float kSlack = 0.01f;  // units: rounding, not ink
+    // The block against the named side, or centred in the room left; ink that pokes out past an
+    // edge (a letter's overhang, an accent) is moved in where the room allows.
+    auto blockOf = [&](const TextLayout& layout) {
+        Rect block{content.x + (content.width - layout.width) * across,
+                   content.y + (content.height - layout.height) * down, layout.width, layout.height};
+        const InkBox& ink = layout.ink;
+        if (ink.empty()) return block;
+        auto pullIn = [&](float& at, float inkFrom, float inkTo, float from, float to) {
+            if (inkTo - inkFrom > to - from + kSlack) return;
+            if (at + inkFrom < from) at = from - inkFrom;
+            if (at + inkTo > to) at = to - inkTo;
+        };
+        pullIn(block.x, ink.x0, ink.x1, content.x, content.xMax());
+        pullIn(block.y, ink.y0, ink.y1, content.y, content.yMax());
+        return block;
+    };
+    auto fits = [&](const TextLayout& layout, const Rect& block) {
+        const InkBox& ink = layout.ink;
+        return ink.empty() ||
+               (block.x + ink.x0 >= content.x - kSlack && block.y + ink.y0 >= content.y - kSlack &&
+                block.x + ink.x1 <= content.xMax() + kSlack && block.y + ink.y1 <= content.yMax() + kSlack);
+    };
+
+    const float styled = item.fontSize;
+    const TextLayout* layout = &measure(item);
+    Rect block = blockOf(*layout);
+    if (minFontScale < 1 && !fits(*layout, block)) {
+        // Sizes in twentieths of the styled one, from the widest that may fit (a word too wide
+        // narrows in proportion) down to the floor.
+        constexpr int kSteps = 20;
+        const int lowest =
+            std::clamp(static_cast<int>(std::ceil(minFontScale * kSteps - 1e-3f)), 1, kSteps - 1);
+        const float inkWidth = layout->ink.x1 - layout->ink.x0;
+        const float widest = inkWidth > content.width && content.width > 0 ? content.width / inkWidth : 1;
+        int step = std::clamp(static_cast<int>(std::floor(widest * kSteps + 1e-3f)), lowest, kSteps - 1);
+        for (; step >= lowest; --step) {
+            item.fontSize = styled * static_cast<float>(step) / kSteps;
+            item.fontScale = static_cast<float>(step) / kSteps;
+            layout = &measure(item);
+            block = blockOf(*layout);
+            if (fits(*layout, block)) break;
+        }
+        // Still too big at the floor: it stays there and runs over the bottom only.
+        if (step < lowest) block.y = std::max(block.y, content.y);
+    }
+    item.textRect = block;
+    const InkBox& ink = layout->ink;
+    item.inkRect = ink.empty() ? Rect{block.x, block.y, 0, 0}
+                               : Rect{block.x + ink.x0, block.y + ink.y0, ink.x1 - ink.x0, ink.y1 - ink.y0};
+    for (const LaidLine& line : layout->lines) {
+        const Rect lineInk = line.ink.empty() ? Rect{block.x, block.y, 0, 0}
+                                              : Rect{block.x + line.ink.x0, block.y + line.ink.y0,
+                                                     line.ink.x1 - line.ink.x0, line.ink.y1 - line.ink.y0};
+        item.lines.push_back({line.begin, line.end, lineInk});
+    }
 }
 
 Rect Gui::textRect(const Rect& rect, std::string_view text, const GuiStyle& style) {
@@ -224,7 +280,7 @@ Rect Gui::textRect(const Rect& rect, std::string_view text, const GuiStyle& styl
     item.outline = style.outline;
     item.language = language;
     item.contentRect = inset(rect, style.padding);
-    placeText(item);
+    placeText(item, style.minFontScale);
     return item.textRect;
 }
 
@@ -270,7 +326,7 @@ GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& st
     }
     if (!text.empty()) {
         item.text = std::string(text);
-        placeText(item);
+        placeText(item, style.minFontScale);
     }
     if (!clips_.empty()) {
         item.clipped = true;

@@ -40,6 +40,7 @@ class Component;
 class Engine;
 class Texture;
 class TextEngine;
+struct TextLayout;
 
 class Gui : public GuiPass {
 public:
@@ -148,7 +149,10 @@ private:
     // Registers the next control for presses; says whether it answers this pass, and in `pressed`
     // whether it is held down with the pointer over it.
     bool interact(const Rect& local, bool& pressed);
-    void placeText(GuiDrawItem& item);
+    // Lays out the item's text in its content box: its block, ink and lines, and the size it is
+    // drawn at (smaller than styled when `minFontScale` lets it, to fit).
+    void placeText(GuiDrawItem& item, float minFontScale);
+    const TextLayout& measure(GuiDrawItem& item);
     GuiDrawItem& record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,
                         const Texture* image, ScaleMode mode, bool pressed);
     void closeScrollViews();

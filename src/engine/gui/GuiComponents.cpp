@@ -42,7 +42,8 @@ void registerGuiComponents(ComponentRegistry& registry) {
         .field("fontSize", &UiText::fontSize)
         .field("alignment", &UiText::alignment)
         .field("wordWrap", &UiText::wordWrap)
-        .field("outline", &UiText::outline);
+        .field("outline", &UiText::outline)
+        .field("minFontScale", &UiText::minFontScale);
     registry.add<UiButton>("UiButton")
         .fields<UiSelectable>()
         .field("background", &UiButton::background)

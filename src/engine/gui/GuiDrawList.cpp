@@ -96,6 +96,15 @@ Json GuiDrawList::toJson() const {
             members.push_back({"alignment", Json::string(textAnchorName(item.alignment))});
             members.push_back({"font_size", number(item.fontSize * item.scale)});
             members.push_back({"text_rect", rectJson(transformedBounds(item.matrix, item.textRect))});
+            members.push_back({"ink_rect", rectJson(transformedBounds(item.matrix, item.inkRect))});
+            Json lines = Json::array();
+            for (const GuiDrawItem::TextLine& line : item.lines)
+                lines.push(
+                    Json::object({{"bytes", Json::array({Json::number(static_cast<double>(line.begin)),
+                                                         Json::number(static_cast<double>(line.end))})},
+                                  {"ink_rect", rectJson(transformedBounds(item.matrix, line.ink))}}));
+            members.push_back({"lines", std::move(lines)});
+            if (item.fontScale < 1) members.push_back({"font_scale", number(item.fontScale)});
             if (!item.font.empty()) members.push_back({"font", Json::string(item.font)});
         }
         if (item.clipped) members.push_back({"clip", rectJson(item.clip)});

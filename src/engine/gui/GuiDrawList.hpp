@@ -42,13 +42,23 @@ struct GuiDrawItem {
                             // colour when `texture` is the style's background)
     Color backgroundColor;  // the final tint of `background`
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float fontSize = 0;  // as styled, GUI units; `scale` times this is the size on screen
-    float scale = 1;     // the GUI transform's scale (square root of its area factor)
+    float fontSize = 0;   // as drawn, GUI units; `scale` times this is the size on screen
+    float fontScale = 1;  // the drawn size over the styled one: below 1 when made smaller to fit
+    float scale = 1;      // the GUI transform's scale (square root of its area factor)
     bool wordWrap = false;
     float outline = 0;
-    Rect contentRect;      // the box less the style's padding, GUI units
-    Rect textRect;         // where the laid-out text block sits, GUI units (the content box
-                           // when no text engine measures it)
+    Rect contentRect;  // the box less the style's padding, GUI units
+    Rect textRect;     // where the laid-out text block sits, GUI units (the content box
+                       // when no text engine measures it)
+    // Where the text's ink falls, GUI units (zero-sized when nothing is drawn or nothing measures
+    // it), and its lines as laid out: the bytes of `text` on each (the spaces it broke at
+    // included) and each line's ink.
+    Rect inkRect;
+    struct TextLine {
+        std::size_t begin = 0, end = 0;
+        Rect ink;
+    };
+    std::vector<TextLine> lines;
     bool clipped = false;  // inside a scroll view: only `clip` of it is visible
     Rect clip;             // screen pixels
     int depth = 0;         // the GUI depth of the component that drew it
@@ -72,9 +82,10 @@ struct GuiDrawList {
     // One JSON object: {"screen": [w, h], "items": [...]}, an item with its "kind" ("box", "button",
     // "label", "texture", "fill", "window", "scrollbar"), "rect" ([x, y, w, h] screen pixels) and
     // "depth"; with a picture "texture", "image_rect", "image_color" (and "background"); with text
-    // "text", "color", "alignment", "font_size" (screen pixels), "text_rect" (where the laid-out
-    // block lies) and "font"; a fill's "color"; inside a scroll view its "clip"; "enabled": false
-    // when drawn disabled.
+    // "text", "color", "alignment", "font_size" (screen pixels, as drawn), "text_rect" (where the
+    // laid-out block lies), "ink_rect" (where its ink falls), "lines" (each line's "bytes" of
+    // "text", [begin, end), and its "ink_rect"), "font_scale" when drawn smaller than styled to fit, and
+    // "font"; a fill's "color"; inside a scroll view its "clip"; "enabled": false when drawn disabled.
     Json toJson() const;
 };
 

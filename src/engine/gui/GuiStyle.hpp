@@ -50,6 +50,10 @@ struct GuiStyle {
     std::shared_ptr<const Texture> activeBackground;  // while pressed; none: the normal one
     Color textColor{1, 1, 1, 1};
     float outline = 0;  // pixels of dark outline around the glyphs; 0 = none
+    // 1: the text keeps its size. Below 1: a text whose ink does not fit the content box is drawn
+    // smaller, in steps of 5 %, until it fits or reaches this fraction of its size; one that does not
+    // fit even then keeps that size with its top at the top of the box, running over only downwards.
+    float minFontScale = 1;
 
     // The styles the controls use when the caller gives none.
     static GuiStyle label() {

@@ -11,6 +11,7 @@ GuiStyle UiText::style() const {
     s.alignment = alignment;
     s.wordWrap = wordWrap;
     s.outline = outline;
+    s.minFontScale = minFontScale;
     return s;
 }
 

@@ -14,6 +14,7 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = true;
     float outline = 0;
+    float minFontScale = 1;  // below 1: a text too big for the box is drawn smaller, down to this
 
     GuiStyle style() const;
 

@@ -67,6 +67,18 @@ std::uint64_t glyphKey(int face, std::uint32_t glyph, std::int32_t size64, std::
 
 }  // namespace
 
+void InkBox::add(float left, float top, float right, float bottom) {
+    if (!(right > left && bottom > top)) return;
+    if (empty()) {
+        *this = {left, top, right, bottom};
+        return;
+    }
+    x0 = std::min(x0, left);
+    y0 = std::min(y0, top);
+    x1 = std::max(x1, right);
+    y1 = std::max(y1, bottom);
+}
+
 struct TextEngine::Impl {
     struct Entry {
         TextLayout layout;
@@ -150,7 +162,7 @@ struct TextEngine::Impl {
             float x0 = std::round(g.x) + static_cast<float>(s.left);
             float y0 = std::round(g.y) - static_cast<float>(s.top);
             entry.layout.quads.push_back({x0, y0, x0 + static_cast<float>(s.width),
-                                          y0 + static_cast<float>(s.height), 0, 0, 0, 0, outline});
+                                          y0 + static_cast<float>(s.height), 0, 0, 0, 0, outline, g.line});
             // texture coordinates are set by buildQuads, once the atlas has its final size
             lastSlots.push_back(&s);
         }
@@ -170,6 +182,14 @@ struct TextEngine::Impl {
             quad.v0 = static_cast<float>(s.y) / h;
             quad.u1 = static_cast<float>(s.x + s.width) / w;
             quad.v1 = static_cast<float>(s.y + s.height) / h;
+        }
+        entry.layout.ink = {};
+        for (LaidLine& line : entry.layout.lines) line.ink = {};
+        for (const GlyphQuad& quad : entry.layout.quads) {
+            entry.layout.ink.add(quad.x0, quad.y0, quad.x1, quad.y1);
+            if (quad.line >= 0 && static_cast<size_t>(quad.line) < entry.layout.lines.size())
+                entry.layout.lines[static_cast<size_t>(quad.line)].ink.add(quad.x0, quad.y0, quad.x1,
+                                                                           quad.y1);
         }
     }
 
@@ -210,8 +230,16 @@ struct TextEngine::Impl {
         for (const ShapedLine& line : lines) layout.widestLine = std::max(layout.widestLine, line.width);
         layout.width = wrap > 0 ? wrap : layout.widestLine;
         float top = 0;
+        auto byteAt = [&](int character) {
+            return character >= 0 && static_cast<size_t>(character) < offsets.size()
+                       ? offsets[static_cast<size_t>(character)]
+                       : static_cast<std::uint32_t>(utf8.size());
+        };
         for (size_t l = 0; l < lines.size(); ++l) {
             const ShapedLine& line = lines[l];
+            LaidLine& laidLine = layout.lines.emplace_back();
+            laidLine.begin = byteAt(line.start);
+            laidLine.end = byteAt(line.end);
             float baseline = std::round(top + line.ascent);
             if (l == 0) layout.baseline = baseline;
             float x = style.align == TextAlign::Left     ? 0

@@ -32,6 +32,20 @@ struct GlyphQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
     bool outline;  // true: the stroked outline behind the fill
+    int line = 0;  // the line of the glyph it draws
+};
+
+// Where ink falls: pixels from the layout's top-left, y downwards; empty (x1 <= x0) where none does.
+struct InkBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x1 > x0 && y1 > y0); }
+    void add(float left, float top, float right, float bottom);
+};
+
+// One laid-out line: the part of the text it holds and where its ink falls.
+struct LaidLine {
+    std::uint32_t begin = 0, end = 0;  // bytes of the text, the spaces it broke at included
+    InkBox ink;                        // outline included
 };
 
 // One shaped glyph, for measuring and for tests: which glyph of which face stands where.
@@ -51,6 +65,8 @@ struct TextLayout {
     std::vector<LaidGlyph> glyphs;   // in visual order, line by line
     float baseline = 0;              // pixels from the top to the first line's baseline
     float widestLine = 0;            // pixels: the ink box's width (the box is wrapWidth when wrapping)
+    std::vector<LaidLine> lines;     // lineCount of them, top down
+    InkBox ink;                      // of every quad, outline included
 };
 
 // 8-bit coverage for every glyph image laid out so far. Grows as new glyphs arrive; when it does, every

@@ -98,6 +98,7 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
                                 std::vector<ShapedLine>& lines) {
     if (n == 0) {
         lines.push_back(emptyLine(chain.front(), size));
+        lines.back().start = lines.back().end = offset;
         return;
     }
 
@@ -208,8 +209,9 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
         return runs;
     };
 
-    // Line ranges: greedy, breaking at the last opportunity before the first character that overflows;
-    // a word longer than the line breaks where it overflows.
+    // Line ranges: greedy, breaking at the last opportunity before the first character that overflows.
+    // A word longer than the line is never cut: it runs past the width to the next opportunity (the
+    // GUI draws such a text smaller instead).
     std::vector<std::pair<int, int>> ranges;
     std::vector<float> advance(n, 0);
     if (wrapWidth > 0)
@@ -220,8 +222,8 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
     float width = 0;
     for (int i = 0; i < n; ++i) {
         if (wrapWidth > 0 && advance[i] > 0 && !isSpace(text[i]) && i > lineStart &&
-            width + advance[i] > wrapWidth + 0.01f) {
-            int end = lastBreak >= lineStart ? lastBreak + 1 : i;
+            width + advance[i] > wrapWidth + 0.01f && lastBreak >= lineStart) {
+            const int end = lastBreak + 1;
             ranges.push_back({lineStart, end});
             lineStart = end;
             lastBreak = -1;
@@ -241,9 +243,12 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
     ranges.push_back({lineStart, n});
 
     for (auto [a, b] : ranges) {
+        const int rangeEnd = b;
         while (b > a && (isSpace(text[b - 1]) || isIgnorable(text[b - 1]))) --b;
         if (b == a) {
             lines.push_back(emptyLine(faceOf[a < n ? a : 0], size));
+            lines.back().start = offset + a;
+            lines.back().end = offset + rangeEnd;
             continue;
         }
         std::vector<Run> runs = runsOf(a, b);
@@ -274,6 +279,8 @@ void TextShaper::shapeParagraph(const char32_t* text, int n, int offset, const s
             }
 
         ShapedLine line;
+        line.start = offset + a;
+        line.end = offset + rangeEnd;
         float pen = 0;
         for (int r : order)
             for (ShapedGlyph g : shaped[r]) {

@@ -24,6 +24,7 @@ struct ShapedLine {
     std::vector<ShapedGlyph> glyphs;  // in visual order, left to right
     float width = 0;                  // pixels, trailing white space excluded
     float ascent = 0, descent = 0;    // pixels above and below the baseline, gap included
+    int start = 0, end = 0;           // characters of the text on it, the spaces it broke at included
 };
 
 class TextShaper {

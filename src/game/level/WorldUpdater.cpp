@@ -558,8 +558,13 @@ void WorldUpdater::showLosePanel() {
                 H = static_cast<float>(engine().screenHeight());
     label(0, 0, W, 0.4f * H, 30 * sizeFactor, LocaleManager::getLiteral("TRY_AGAIN"));
     if (!error_cause.empty()) {
+        // The reason ends above the panel's buttons, so a second line is drawn smaller rather than
+        // hidden behind them.
+        const float top = rect_bg.y + 0.25f * rect_bg.height;
+        float bottom = std::min({top + 0.5f * rect_bg.height, rect_button_levels.y, rect_button_restart.y});
+        if (skips_left > 0) bottom = std::min(bottom, rect_button_next.y);
         MainMenu::default_anchor = fw::TextAnchor::UpperCenter;
-        label(0.35f * W, rect_bg.y + 0.25f * rect_bg.height, 0.3f * W, 0.5f * rect_bg.height, 20 * sizeFactor,
+        label(0.35f * W, top, 0.3f * W, std::max(0.0f, bottom - 0.01f * H - top), 20 * sizeFactor,
               LocaleManager::getLiteral(error_cause));
     }
     if (skips_left > 0) {
@@ -689,15 +694,28 @@ void WorldUpdater::showBG() {
 void WorldUpdater::showBG3(float) {}
 void WorldUpdater::showIntents() {}
 
+namespace {
+
+// The chalkboard of the tutorial picture stretched over `r`, inside its wooden frame: the hint is
+// written there, not over the frame.
+fw::Rect tutorialBoard(const fw::Rect& r) {
+    return {r.x + 30.0f / 1536 * r.width, r.y + 30.0f / 288 * r.height, 1476.0f / 1536 * r.width,
+            216.0f / 288 * r.height};
+}
+
+}  // namespace
+
 void WorldUpdater::showBGTutorialBottom() {
     const fw::Rect& r = rect_tutorial_bottom;
     box(r, tutorial_tex);
+    const fw::Rect b = tutorialBoard(r);
     if (tutorial_image_tex) {
         drawRectTutorial(tutorial_image_tex.get());
         MainMenu::default_anchor = fw::TextAnchor::MiddleLeft;
-        label(r.x + 0.2f * r.width, r.y, 0.8f * r.width, r.height, 20 * sizeFactor, tutorial);
+        label(r.x + 0.2f * r.width, b.y, b.xMax() - (r.x + 0.2f * r.width), b.height, 20 * sizeFactor,
+              tutorial);
     } else {
-        label(r.x, r.y, r.width, r.height, 20 * sizeFactor, tutorial);
+        label(b.x, b.y, b.width, b.height, 20 * sizeFactor, tutorial);
     }
 }
 
@@ -792,11 +810,12 @@ void WorldUpdater::showTutorialText(fw::Engine& engine) {
     gui->drawTexture(tutorial_rect, tutorial_tex.get());
     const float W = static_cast<float>(engine.screenWidth());
     const fw::Rect& r = tutorial_rect;
+    const fw::Rect b = tutorialBoard(r);
     if (!tutorial_img) {
-        MainMenu::showLabel(*gui, W, r.x, r.y, r.width, r.height, 24 * sizeFactor, tutorial_text);
+        MainMenu::showLabel(*gui, W, b.x, b.y, b.width, b.height, 24 * sizeFactor, tutorial_text);
     } else {
-        MainMenu::showLabel(*gui, W, r.x + 0.1f * r.width, r.y, 0.9f * r.width, r.height, 24 * sizeFactor,
-                            tutorial_text);
+        MainMenu::showLabel(*gui, W, r.x + 0.1f * r.width, b.y, b.xMax() - (r.x + 0.1f * r.width), b.height,
+                            24 * sizeFactor, tutorial_text);
         gui->drawTexture(tutorial_img_rect2, tutorial_img.get());
     }
     gui->color = saved;

@@ -64,6 +64,9 @@ void MainMenu::showLabel(fw::Gui& gui, float screenWidth, float x, float y, floa
         textstyle->fontSize = textstyleFontSize;
         textstyle->textColor = {1, 1, 1, 1};
         textstyle->wordWrap = true;
+        // Translations run longer than the English the boxes were drawn for: such a text is drawn
+        // smaller until it fits, down to 60 % of its size.
+        textstyle->minFontScale = 0.6f;
     }
     textstyle->alignment = default_anchor;
 

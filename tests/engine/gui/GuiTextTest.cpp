@@ -120,6 +120,86 @@ TEST_F(GuiTextTest, ABoxWithANegativeHeightReachesUpwards) {
     EXPECT_EQ(items(fw::GuiItemKind::Label).at(0).rect, (Rect{100, 200, 300, 100}));
 }
 
+TEST_F(GuiTextTest, ATextTooBigForItsBoxIsDrawnSmallerDownToItsFloor) {
+    struct Case {
+        const char* what;
+        Rect box;
+        const char* text;
+        float minScale;
+        bool shrinks, fitsInTheEnd;
+    };
+    const Case cases[] = {
+        {"fits as it is", {0, 0, 300, 80}, "Play", 0.6f, false, true},
+        {"one long word", {0, 100, 300, 80}, "Industriezeitalter", 0.6f, true, true},
+        {"too many lines",
+         {0, 200, 300, 100},
+         "Every train home to a station of its own colour",
+         0.6f,
+         true,
+         true},
+        {"too big even at the floor",
+         {0, 300, 70, 30},
+         "one two three four five six seven",
+         0.6f,
+         true,
+         false},
+        {"keeps its size when not asked", {0, 400, 300, 80}, "Industriezeitalter", 1, false, false},
+    };
+    drawer([&](fw::Gui& g) {
+        for (const Case& c : cases) {
+            fw::GuiStyle style = fw::GuiStyle::label();
+            style.font = "Fonts/GLAWB";
+            style.fontSize = 40;
+            style.alignment = TextAnchor::MiddleCenter;
+            style.minFontScale = c.minScale;
+            g.label(c.box, c.text, &style);
+        }
+    });
+    frame();
+    const auto labels = items(fw::GuiItemKind::Label);
+    ASSERT_EQ(labels.size(), std::size(cases));
+    for (size_t n = 0; n < labels.size(); ++n) {
+        const Case& c = cases[n];
+        const fw::GuiDrawItem& item = labels[n];
+        SCOPED_TRACE(c.what);
+        const Rect i = ink(item);
+        const bool inside =
+            i.x >= c.box.x && i.y >= c.box.y && i.xMax() <= c.box.xMax() && i.yMax() <= c.box.yMax();
+        EXPECT_EQ(inside, c.fitsInTheEnd) << i.x << "," << i.y << " " << i.width << "x" << i.height;
+        EXPECT_NEAR(item.fontSize, 40 * item.fontScale, 1e-3f);
+        if (!c.shrinks) {
+            EXPECT_EQ(item.fontScale, 1);
+            continue;
+        }
+        EXPECT_LT(item.fontScale, 1);
+        EXPECT_GE(item.fontScale, c.minScale - 1e-4f);
+        if (c.fitsInTheEnd) {
+            // As large as it can be: a twentieth larger and it would not fit.
+            fw::TextStyle larger = item.textStyle();
+            larger.size = 40 * (item.fontScale + 0.05f);
+            const fw::TextLayout& l = textEngine().layout(item.text, larger);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const fw::GlyphQuad& q : l.quads) {
+                x0 = std::min(x0, q.x0), y0 = std::min(y0, q.y0), x1 = std::max(x1, q.x1),
+                y1 = std::max(y1, q.y1);
+            }
+            const float top = c.box.y + (c.box.height - l.height) / 2,
+                        left = c.box.x + (c.box.width - l.width) / 2;
+            EXPECT_TRUE(left + x0 < c.box.x || left + x1 > c.box.xMax() || top + y0 < c.box.y ||
+                        top + y1 > c.box.yMax());
+        } else {
+            // At the floor it keeps its top inside the box and runs over the bottom.
+            EXPECT_NEAR(item.fontScale, c.minScale, 1e-4f);
+            EXPECT_GE(i.y, c.box.y);
+            EXPECT_GT(i.yMax(), c.box.yMax());
+        }
+        // The draw list carries the ink and the lines it measured: the same ink.
+        EXPECT_NEAR(item.inkRect.x, i.x, 0.01f);
+        EXPECT_NEAR(item.inkRect.yMax(), i.yMax(), 0.01f);
+        EXPECT_GE(item.lines.size(), 1u);
+    }
+}
+
 TEST_F(GuiTextTest, AnUnknownFontFallsBackToTheDefaultFaceAndIsReportedOnce) {
     drawer([&](fw::Gui& g) {
         fw::GuiStyle style;

@@ -90,19 +90,32 @@ TEST(TextLayout, WrapsGreedilyAtSpacesAndNeverPastTheWidth) {
     }
 }
 
-TEST(TextLayout, BreaksLinesAtNewlinesAndInsideWordsLongerThanTheLine) {
+TEST(TextLayout, BreaksLinesAtNewlinesAndNeverInsideAWord) {
     TextEngine text;
     EXPECT_EQ(text.layout("one\ntwo\n\nfour", style("", 16)).lineCount, 4);
     EXPECT_EQ(text.layout("one\r\ntwo", style("", 16)).lineCount, 2);
 
+    // A word longer than the line keeps a line of its own and runs past the width; the words after
+    // it wrap as usual. The lines say which bytes they hold, the space broken at included.
     TextStyle narrow = style("Fonts/GLAWB", 20);
     narrow.wrapWidth = 60;
-    const TextLayout& word = text.layout("Supercalifragilistic", narrow);
-    EXPECT_GE(word.lineCount, 3);
-    std::vector<float> right(word.lineCount, 0);
-    for (const LaidGlyph& g : word.glyphs) right[g.line] = std::max(right[g.line], g.x);
-    for (float r : right) EXPECT_LT(r, 60);
-    EXPECT_EQ(word.glyphs.size(), std::string("Supercalifragilistic").size());  // nothing lost
+    const std::string sentence = "Supercalifragilistic is on\nit";
+    const TextLayout& layout = text.layout(sentence, narrow);
+    ASSERT_EQ(layout.lineCount, 3);
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(sentence.substr(layout.lines[0].begin, layout.lines[0].end - layout.lines[0].begin),
+              "Supercalifragilistic ");
+    EXPECT_EQ(sentence.substr(layout.lines[1].begin, layout.lines[1].end - layout.lines[1].begin), "is on");
+    EXPECT_EQ(sentence.substr(layout.lines[2].begin, layout.lines[2].end - layout.lines[2].begin), "it");
+    for (const LaidGlyph& g : layout.glyphs)
+        EXPECT_EQ(g.line, g.cluster < 21 ? 0 : g.cluster < 27 ? 1 : 2) << "glyph at byte " << g.cluster;
+    EXPECT_GT(layout.lines[0].ink.x1, 60);  // twenty letters of 20 pixels
+    EXPECT_LE(layout.lines[1].ink.x1, 60 + 2);
+    // The ink of the whole spans that of its lines, and lines go down the box.
+    EXPECT_EQ(layout.ink.x1, layout.lines[0].ink.x1);
+    EXPECT_LT(layout.lines[0].ink.y1, layout.lines[2].ink.y1);
+    EXPECT_LE(layout.ink.y1, layout.height + 1);
+    EXPECT_GE(layout.ink.y0, 0);
 }
 
 TEST(TextLayout, AlignsEachLineLeftCentreOrRightInTheBox) {

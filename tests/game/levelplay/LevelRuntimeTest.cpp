@@ -946,13 +946,17 @@ TEST_F(LevelRuntime, TheLossReasonsPlaceAndTextAndAColourlessTrainAtAWrongEnd) {
     ASSERT_EQ(level.end, 1);
     const auto reason = labels(LocaleManager::getLiteral("WRONG_DESTINATION"));
     ASSERT_EQ(reason.size(), 1u);
-    // Upper-centre in (0.35 W, y + 0.25 h, 0.3 W, 0.5 h) of the panel's rectangle, size 20.
+    // Upper-centre in (0.35 W, y + 0.25 h, 0.3 W) of the panel's rectangle, size 20, reaching down
+    // to 0.01 H above the top of the skip button (skips are left) rather than 0.5 h, over it.
+    const float H = 720;
     const fw::Rect& bg = level.rect_bg;
+    ASSERT_GT(level.skips_left, 0);
+    ASSERT_LT(level.rect_button_next.y, bg.y + 0.75f * bg.height);
     EXPECT_EQ(reason[0].alignment, fw::TextAnchor::UpperCenter);
     EXPECT_NEAR(reason[0].rect.x, 0.35f * W, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.y, bg.y + 0.25f * bg.height, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.width, 0.3f * W, 0.003f * W);
-    EXPECT_NEAR(reason[0].rect.height, 0.5f * bg.height, 0.003f * W);
+    EXPECT_NEAR(reason[0].rect.yMax(), level.rect_button_next.y - 0.01f * H, 0.003f * W);
     // Size 20 on a 1280-wide screen: 20 / 80 of the font's own size, times 1280 / 800.
     EXPECT_NEAR(reason[0].fontSize * reason[0].scale, 80 * 20.0f / 80 * 1280 / 800, 0.01f);
 }
