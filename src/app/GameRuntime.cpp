@@ -7,12 +7,12 @@
 #include "engine/platform/DataFolder.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/text/TextEngine.hpp"
-#include "game/scenery/SceneryTextures.hpp"
 #include "game/crosspromo/KorvaneCrosspromo.hpp"
 #include "game/progress/GameServicesTrain.hpp"
 #include "game/progress/KnownKeys.hpp"
 #include "game/progress/ProgressNotice.hpp"
 #include "game/progress/ProgressSettings.hpp"
+#include "game/scenery/SceneryTextures.hpp"
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
     const std::filesystem::path settingsFile =

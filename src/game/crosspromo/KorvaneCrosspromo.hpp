@@ -141,7 +141,7 @@ private:
     std::string askedIn_;
     Designed designed_;
     bool shownNow_ = false;
-    bool waitingAway_ = false;  // ready, and to be shown once the player is back on its screen
+    bool waitingAway_ = false;             // ready, and to be shown once the player is back on its screen
     bool fitPending_ = false;              // the texts are still to be fitted to their boxes
     fw::Ref<fw::GameObject> focusBefore_;  // the menu's focus while the panel had it
 };
