@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The scratch folders' prefix, with this process's id: the same tests run at the same time from other
-// builds of the game on this machine, which would clear a folder shared by name under their feet.
-inline std::string ownScratch(const std::string& prefix) {
-    return prefix + "-" + std::to_string(getpid());
-}
 
 inline std::string run(const std::string& command) {
     std::string out;

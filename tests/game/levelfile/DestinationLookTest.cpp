@@ -35,7 +35,7 @@ std::vector<std::string> buildList() {
 }
 
 TEST(DestinationLookTest, EveryTerminusOfAColourWearsTheDestinationAtItsOpenEnd) {
-    const std::filesystem::path data = scratchFolder(ownScratch("looks"));
+    const std::filesystem::path data = scratchFolder("looks");
     int levels = 0, termini = 0;
     for (const std::string& scene : buildList()) {
         ViasIndex::clearInstance();
@@ -104,7 +104,7 @@ std::string withoutLooks(const std::string& text) {
 }
 
 TEST(DestinationLookTest, ALevelPlaysTheSameWithAndWithoutItsDestinationLooks) {
-    const std::filesystem::path assets(FERROWICK_ASSET_DIR), data = scratchFolder(ownScratch("looks")),
+    const std::filesystem::path assets(FERROWICK_ASSET_DIR), data = scratchFolder("looks"),
                                                              bare = data / "bare";
     std::filesystem::create_directories(bare / "scenes");
     for (const char* entry : {"prefabs", "locales", "pictures", "settings.json", "build.json"})

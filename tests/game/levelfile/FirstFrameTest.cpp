@@ -85,7 +85,7 @@ std::vector<std::pair<std::string, fw::Vec3>> mustShow(fw::Engine& engine) {
 TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfTheTopBand) {
     const auto levels = levelFiles();
     ASSERT_GE(levels.size(), 9u);
-    const std::filesystem::path root = scratchFolder(ownScratch("frame"));
+    const std::filesystem::path root = scratchFolder("frame");
     CompiledLevels compiled(root, levels);
     for (const auto& [scene, text] : levels)
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
@@ -116,7 +116,7 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
 // Orange while a piece can be tapped, grey while it cannot (a station, a bank and a speed-up pad wait
 // for a train inside), as the plane's colours are.
 TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFrame) {
-    const std::filesystem::path root = scratchFolder(ownScratch("frame"));
+    const std::filesystem::path root = scratchFolder("frame");
     CompiledLevels compiled(
         root,
         {{"tappables", readFile(std::filesystem::path(FERROWICK_TEST_DIR) / "fixtures/tappables.level")}});

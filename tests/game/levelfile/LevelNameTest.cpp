@@ -90,7 +90,7 @@ TEST(LevelNameTest, TheReadyPanelShowsTheLevelsNameInTheBandAboveTheBoard) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + language);
             LevelSelection::currentWorld = 0;
             LevelSelection::currentLevel = 1;
-            Screen screen(FERROWICK_ASSET_DIR, scratchFolder(ownScratch("names")), w, h, language);
+            Screen screen(FERROWICK_ASSET_DIR, scratchFolder("names"), w, h, language);
             screen.load("level_industrial_01", 0.2);
             // The panel: the box with the ready background; what shows of it ends in the top band.
             const fw::GuiDrawItem* panel = screen.find([](const fw::GuiDrawItem& i) {
@@ -134,7 +134,7 @@ TEST(LevelNameTest, TheReadyPanelShowsTheLevelsNameInTheBandAboveTheBoard) {
 }
 
 TEST(LevelNameTest, ALevelWithoutANameShowsOnlyItsNumber) {
-    const std::filesystem::path root = scratchFolder(ownScratch("names"));
+    const std::filesystem::path root = scratchFolder("names");
     CompiledLevels compiled(root,
                             {{"unnamed", "straight 0,0 0 x3\ndestination 3,0 0 red\ntrain red 1,0 0\n"}});
     LevelSelection::currentLevel = 7;
@@ -158,7 +158,7 @@ TEST(LevelNameTest, ALevelWithoutANameShowsOnlyItsNumber) {
 TEST(LevelNameTest, TheLevelGridShowsTheNameSmallUnderTheNumber) {
     for (const auto& [language, name] : {std::pair{"en", "All aboard"}, std::pair{"de", "Alle einsteigen"}}) {
         SCOPED_TRACE(language);
-        const std::filesystem::path data = scratchFolder(ownScratch("grid"));
+        const std::filesystem::path data = scratchFolder("grid");
         MainMenu::reset();
         Screen screen(FERROWICK_ASSET_DIR, data, 1280, 720, language);
         MainMenu::state = MainMenu::last_state = 4;

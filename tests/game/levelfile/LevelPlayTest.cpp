@@ -16,7 +16,7 @@ TEST(LevelPlayTest, EveryPieceOfTheFormatPlaysAsItsHandWrittenLevelDid) {
     std::vector<std::pair<std::string, std::string>> levels;
     for (const char* name : names)
         levels.push_back({name, readFile(fixtures / (std::string(name) + ".level"))});
-    CompiledLevels compiled(scratchFolder(ownScratch("levels")), levels);
+    CompiledLevels compiled(scratchFolder("levels"), levels);
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const std::string script = "level_" + std::string(name);
@@ -58,7 +58,7 @@ TEST(LevelPlayTest, EverySwitchTurnedEveryWaySendsTheTrainDownItsBranches) {
         for (int heading = 0; heading < 360; heading += 90)
             levels.push_back({"switch" + std::to_string(type) + "_" + std::to_string(heading),
                               switchLevel(type, heading)});
-    CompiledLevels compiled(scratchFolder(ownScratch("levels")), levels);
+    CompiledLevels compiled(scratchFolder("levels"), levels);
     // Held in the screen's corner, away from every piece; the tap comes before the start.
     const std::string hold = "0.5 down 2 2\n0.8 up 2 2\n", tap = "0.2 tap sw\n" + hold;
     for (const auto& [scene, text] : levels) {
@@ -79,7 +79,7 @@ TEST(LevelPlayTest, TheWorkedExampleOfTheDocsIsALevelThatWins) {
     const std::size_t from = doc.find("# Level 3: the switch.");
     ASSERT_NE(from, std::string::npos);
     const std::string example = doc.substr(from, doc.find("```", from) - from);
-    CompiledLevels compiled(scratchFolder(ownScratch("levels")), {{"example", example}});
+    CompiledLevels compiled(scratchFolder("levels"), {{"example", example}});
     EXPECT_EQ(compiled.play("example", "0.5 down 2 2\n0.8 up 2 2\n1.5 tap sw\n"), std::make_pair(2, 1));
     EXPECT_EQ(compiled.play("example", "0.5 down 2 2\n0.8 up 2 2\n").first, 1);
 }
