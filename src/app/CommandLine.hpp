@@ -12,6 +12,7 @@
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
 //   ferrowick check-levels [LEVEL...] [--world W]... [--jobs J]
+//   ferrowick playthrough [--until W:P | --until-missing] [--solutions DIR] [--follow]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -22,7 +23,19 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
+    enum class Command {
+        Play,
+        Sim,
+        Solve,
+        Scenes,
+        Savefile,
+        Help,
+        Version,
+        Gallery,
+        Maker,
+        CheckLevels,
+        Playthrough
+    };
     Command command = Command::Play;
 
     // every command
@@ -66,6 +79,11 @@ struct CommandLine {
 
     // check-levels: the worlds to check (none given: all)
     std::vector<int> worlds;
+
+    // playthrough: the level to stop after (world 0-6, position 1-24), where the solutions are
+    std::optional<std::pair<int, int>> until;
+    std::filesystem::path solutions;
+    bool untilMissing = false;  // stop before the first level whose scene the build lacks
 
     // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;
