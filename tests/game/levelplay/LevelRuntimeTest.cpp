@@ -10,6 +10,7 @@
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
@@ -1067,6 +1068,48 @@ TEST_F(LevelRuntime, APortalsGateScrollsWithGameTimeAndStandsWhileItStands) {
     for (int y = 0; y + 1 < image.height; ++y) inside = std::max(inside, rowGap(y, y + 1));
     EXPECT_LE(rowGap(image.height - 1, 0), inside);
     EXPECT_GT(inside, 0);
+}
+
+TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamera) {
+    // World 1, position 8 has the catalogue's farthest camera (about 620 units from the board). Its
+    // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
+    // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
+    // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view.
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        runtime_.reset();
+        window_.reset();
+        width_ = w, height_ = h;
+        open("level_farwest_08");
+        hold(0.3);
+        const fw::GameObject& eye = *engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        std::vector<const fw::ParticleSystem*> sparks;
+        for (const fw::ParticleSystem* p : engine().findObjectsOfType<fw::ParticleSystem>())
+            if (p->gameObject().name() == "SparksParticles") sparks.push_back(p);
+        ASSERT_EQ(sparks.size(), 2 * locomotives().size()) << "one spray for each side of a locomotive";
+        const auto live = [&] {
+            int n = 0;
+            for (const fw::ParticleSystem* p : sparks) n += p->particleCount();
+            return n;
+        };
+        runUntil([&] { return live() > 0; });
+        ASSERT_GT(live(), 0) << "the train braked";
+        const float pixelsPerUnitAtOne =
+            h / (2 * std::tan(camera.fieldOfView * 0.5f / 57.29578f));  // on screen, one unit away
+        int seen = 0;
+        float nearest = 1e9f;
+        for (const fw::ParticleSystem* p : sparks)
+            for (const fw::ParticleSystem::Particle& spark : p->particles()) {
+                const float distance = glm::distance(spark.position, eye.position());
+                nearest = std::min(nearest, distance);
+                const float across = 0.7f * p->sizeOf(spark) * pixelsPerUnitAtOne / distance;
+                if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
+            }
+        EXPECT_GT(nearest, 550) << "this is the far camera";
+        EXPECT_GE(seen, 8) << "of " << live() << " sparks";
+    }
 }
 
 }  // namespace
