@@ -20,6 +20,7 @@ T number(const std::string& option, const std::string& text) {
 
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]\n"
+           "                 [--frame-stats] [--frame-readout]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
@@ -94,6 +95,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Play, arg);
             line.frames = number<long>(arg, value(arg));
             if (*line.frames < 1) throw UsageError("--frames expects at least 1");
+        } else if (arg == "--frame-stats") {
+            expect(Command::Play, arg);
+            line.frameStats = true;
+        } else if (arg == "--frame-readout") {
+            expect(Command::Play, arg);
+            line.frameReadout = true;
         } else if (arg == "--screenshot") {
             expect(Command::Play, arg);
             line.screenshot = value(arg);

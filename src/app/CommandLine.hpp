@@ -2,6 +2,7 @@
 // The `ferrowick` command line: which sub-command, and its options.
 //
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]
+//             [--frame-stats] [--frame-readout]
 //             play in a window (a script plays its actions at the frames' real time and prints the
 //             game's report; the random source starts from the clock unless --seed is given)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
@@ -50,6 +51,8 @@ struct CommandLine {
     // play
     std::optional<long> frames;
     std::filesystem::path screenshot;
+    bool frameStats = false;    // print the frames' work time and CPU time at exit (FrameStats)
+    bool frameReadout = false;  // show frames per second and work time on screen
 
     // sim
     std::filesystem::path script;

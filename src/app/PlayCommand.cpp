@@ -1,5 +1,7 @@
 #include "app/PlayCommand.hpp"
 
+#include "app/FrameReadout.hpp"
+#include "app/FrameStats.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/SimScript.hpp"
@@ -14,6 +16,8 @@
 #include <thread>
 
 int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& errors) {
+    // Before the runtime, so that the readout it draws never outlives the figures it reads.
+    FrameStats stats;
     try {
         SimScript script;
         if (!line.script.empty()) script = SimScript::load(line.script);
@@ -66,15 +70,25 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
         if (!engine.loadSceneNow(scene)) return 2;
+        if (line.frameReadout || runtime.settings().text("frame_readout") == "on")
+            FrameReadout::show(engine, stats);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
         double realTime = 0;
-        for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
+        double cpuBefore = FrameStats::processCpuSeconds();
+        for (long frame = 1;; ++frame) {
+            const double began = FrameStats::wallSeconds();
+            if (!window.pollEvents(engine.input()) || engine.quitRequested()) break;
             realTime += step;
             script.feed(engine, realTime);
             runtime.frame(step);
+            const double ended = FrameStats::wallSeconds();
+            const double cpu = FrameStats::processCpuSeconds();
+            stats.record(ended - began, cpu - cpuBefore, ended);
+            cpuBefore = cpu;
+            if (frame == 1) stats.setFirstFrame(FrameStats::secondsSinceProcessStart());
             if (line.frames && frame >= *line.frames) break;
             // Paces the loop at the target frame rate; the next frame's step is the time it really took.
             const auto due = last + std::chrono::duration<double>(1.0 / engine.time().targetFrameRate());
@@ -97,6 +111,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             addGameReportFields(engine, report);
             out << report.dump() << '\n';
         }
+        if (line.frameStats) out << stats.line() << '\n';
         engine.setRenderHook(nullptr);
         runtime.gui().setDrawHook(nullptr);
         engine.setWindow(nullptr);
