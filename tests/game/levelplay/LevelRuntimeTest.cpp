@@ -26,6 +26,8 @@
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/track/Railway_1x1.hpp"
+#include "game/track/Road_01.hpp"
+#include "game/track/Road_curve.hpp"
 #include "game/track/TrainMovement.hpp"
 #include "game/track/UVAnimation.hpp"
 
@@ -1109,6 +1111,51 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
             }
         EXPECT_GT(nearest, 550) << "this is the far camera";
         EXPECT_GE(seen, 8) << "of " << live() << " sparks";
+    }
+}
+
+TEST_F(LevelRuntime, RoadsAndTheirMarkingsStandClearOfTheBoardInTheDepthBuffer) {
+    // The road surface lies 0.03 over the board and its markings 0.01 over the road. Along the ray
+    // to each corner of every road piece the two surfaces must land on depth values several steps
+    // of the window's 24-bit buffer apart, or they flicker into each other. An OpenGL perspective
+    // depth is f / (f - n) * (1 - n / z) of the eye depth z: it is worked out here from the
+    // camera's own near and far planes and its pose, not by the renderer.
+    for (const std::string scene : {"level_demo3", "level_modern_14", "level_modern_02"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        frame();
+        const fw::GameObject& eye = *engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        const double n = camera.nearClip, f = camera.farClip;
+        const fw::Vec3 forward = eye.forward();
+        const auto depth = [&](fw::Vec3 p) {
+            const double z = glm::dot(p - eye.position(), forward);
+            return f / (f - n) * (1 - n / z) * 16777216.0;  // in steps of the buffer
+        };
+        // The steps between a point and the point `below` lower on the same ray from the eye.
+        const auto steps = [&](fw::Vec3 p, float below) {
+            const fw::Vec3 ray = p - eye.position();
+            const fw::Vec3 under = p + ray * (below / -ray.y);
+            return depth(under) - depth(p);
+        };
+        std::vector<fw::Vec3> corners;
+        std::vector<const fw::GameObject*> roads;
+        for (const Road_01* r : engine().findObjectsOfType<Road_01>()) roads.push_back(&r->gameObject());
+        for (const Road_curve* r : engine().findObjectsOfType<Road_curve>())
+            roads.push_back(&r->gameObject());
+        for (const fw::GameObject* road : roads) {
+            const fw::Vec3 at = road->position();  // the corner of the block's cells
+            for (const float dx : {-5.0f, 5.0f})
+                for (const float dz : {-5.0f, 5.0f}) corners.push_back({at.x + dx, 3.7f + 0.03f, at.z + dz});
+        }
+        ASSERT_FALSE(corners.empty());
+        double fewest = 1e9;
+        for (const fw::Vec3& c : corners) {
+            fewest = std::min(fewest, steps(c, 0.03f));                          // the road over the board
+            fewest = std::min(fewest, steps(c + fw::Vec3(0, 0.01f, 0), 0.01f));  // the markings
+        }
+        EXPECT_GE(fewest, 8) << "steps of depth between a road and what it lies on";
+        EXPECT_GT(f, glm::distance(eye.position(), corners[0]) + 50) << "and the far plane still beyond";
     }
 }
 
