@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -83,11 +84,20 @@ double FrameStats::recentWork() const {
     return sum / static_cast<double>(work_.size() - first);
 }
 
+long long FrameStats::peakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+    return 0;
+}
+
 std::string FrameStats::line() const {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text,
-                  "frame-stats: frames %zu median %.2f ms p95 %.2f ms cpu %.2f ms/frame first %.3f s",
-                  frames(), percentile(50) * 1e3, percentile(95) * 1e3, cpuPerFrame() * 1e3, firstFrame_);
+                  "frame-stats: frames %zu median %.2f ms p95 %.2f ms cpu %.2f ms/frame first %.3f s load %.2f ms "
+                  "peak %lld MB",
+                  frames(), percentile(50) * 1e3, percentile(95) * 1e3, cpuPerFrame() * 1e3, firstFrame_, load_ * 1e3,
+                  peakMemory() / (1024 * 1024));
     return text;
 }
 

@@ -6,9 +6,10 @@
 // `ferrowick --frames N --frame-stats` prints `line()` at exit; the on-screen readout shows
 // `readout()`. The benchmark script and outside checks parse the line, so its words stay put:
 //
-//   frame-stats: frames 300 median 4.21 ms p95 6.80 ms cpu 5.12 ms/frame first 0.23 s
+//   frame-stats: frames 300 median 4.21 ms p95 6.80 ms cpu 5.12 ms/frame first 0.230 s load 41.20 ms peak 96 MB
 //
-// `first` is the time from the program's start to the end of the first frame.
+// `first` is the time from the program's start to the end of the first frame, `load` the time the
+// first scene took to load, `peak` the most memory the process held (its peak resident set).
 
 #include <cstddef>
 #include <string>
@@ -26,6 +27,9 @@ public:
     void record(double workSeconds, double cpuSeconds, double endedAt);
     // The end of the first frame, in seconds after the program started.
     void setFirstFrame(double seconds) { firstFrame_ = seconds; }
+    void setLoad(double seconds) { load_ = seconds; }
+    // The process's peak resident set so far, in bytes (0 where the system does not say).
+    static long long peakMemory();
 
     std::size_t frames() const { return work_.size(); }
     // Nearest-rank percentiles of the work times (0 with no frames): p50 is the median.
@@ -43,4 +47,5 @@ private:
     std::vector<double> ends_;  // wall time at the end of each frame, for the recent figures
     double cpu_ = 0;
     double firstFrame_ = 0;
+    double load_ = 0;
 };

@@ -69,7 +69,9 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         fw::GuiRenderer guiRenderer(runtime.text());
         runtime.gui().setDrawHook(
             [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
+        const double loadBegan = FrameStats::wallSeconds();
         if (!engine.loadSceneNow(scene)) return 2;
+        stats.setLoad(FrameStats::wallSeconds() - loadBegan);
         if (line.frameReadout || runtime.settings().text("frame_readout") == "on")
             FrameReadout::show(engine, stats);
 
@@ -111,7 +113,7 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             addGameReportFields(engine, report);
             out << report.dump() << '\n';
         }
-        if (line.frameStats) out << stats.line() << '\n';
+        if (line.frameStats) out << "frame-stats: renderer " << window.glRenderer() << '\n' << stats.line() << '\n';
         engine.setRenderHook(nullptr);
         runtime.gui().setDrawHook(nullptr);
         engine.setWindow(nullptr);

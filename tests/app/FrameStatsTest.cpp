@@ -93,22 +93,29 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
     const std::string data = ::testing::TempDir() + "ferrowick-stats-" + std::to_string(getpid());
-    const Outcome run = ferrowick("--frames 30 --frame-stats --data-dir " + data);
+    const Outcome run = ferrowick("--scene intro_level --frames 30 --frame-stats --data-dir " + data);
     std::filesystem::remove_all(data);
     ASSERT_EQ(run.status, 0) << run.err;
     std::smatch m;
     const std::regex pattern(
-        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s\n)");
+        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB\n)");
     ASSERT_TRUE(std::regex_search(run.out, m, pattern)) << run.out;
     EXPECT_EQ(std::stoi(m[1]), 30);
     const double median = std::stod(m[2]), p95 = std::stod(m[3]), cpu = std::stod(m[4]),
-                 first = std::stod(m[5]);
+                 first = std::stod(m[5]), load = std::stod(m[6]);
+    const long peak = std::stol(m[7]);
     EXPECT_GT(median, 0);
     EXPECT_LE(median, p95);
     EXPECT_GT(cpu, 0);
     // The first frame ends after the program started, and within the test's own time-out.
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 120);
+    EXPECT_GT(load, 0);
+    EXPECT_LT(load / 1000, first) << "the scene loads before the first frame ends";
+    // More than the program's own code, less than the machine.
+    EXPECT_GT(peak, 10);
+    EXPECT_LT(peak, 23 * 1024);
+    EXPECT_NE(run.out.find("frame-stats: renderer "), std::string::npos) << run.out;
 }
 
 TEST(FrameStatsCommand, OnlyTheWindowTakesTheOptions) {
