@@ -20,7 +20,7 @@ T number(const std::string& option, const std::string& text) {
 
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]\n"
-           "                 [--frame-stats] [--frame-readout]\n"
+           "                 [--frame-stats] [--frame-readout] [--screen WxH]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
@@ -152,7 +152,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.seed = number<std::uint64_t>(arg, value(arg));
             line.seedGiven = true;
         } else if (arg == "--screen") {
-            expect(Command::Sim, arg);
+            if (line.command != Command::Play) expect(Command::Sim, arg);
             const std::string& size = value(arg);
             const std::size_t x = size.find('x');
             if (x == std::string::npos) throw UsageError("--screen expects WxH, not '" + size + "'");

@@ -174,6 +174,9 @@ TEST_F(LightTest, TheGuardedTapAreaRefusesTapsJustAfterTheStartOrWhilePausedAndT
         EXPECT_EQ(high.hightlight_color.r, flash.r);
         EXPECT_EQ(high.hightlight_color.g, flash.g);
         EXPECT_EQ(high.hightlight_color.b, flash.b);
+        // And it fades in its 0.2 s whether game time runs or not.
+        frames(12);
+        EXPECT_FALSE(high.animacion) << "the flash still stands";
         // The light's own straight takes the same tap unguarded.
         semaforo->estado = semaforo->SEMAFORO_VERDE;
         WorldUpdater::num_clicks = 0;
