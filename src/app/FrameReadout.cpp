@@ -8,6 +8,11 @@
 void FrameReadout::onGUI() {
     fw::Gui* gui = engine().gui();
     if (!gui || !stats) return;
+    const double now = engine().time().realtimeSinceStartup();
+    if (shownAt_ < 0 || now - shownAt_ >= 0.5) {
+        text_ = stats->readout();
+        shownAt_ = now;
+    }
     const float W = static_cast<float>(engine().screenWidth());
     const float H = static_cast<float>(engine().screenHeight());
     fw::GuiStyle style = fw::GuiStyle::label();
@@ -20,7 +25,7 @@ void FrameReadout::onGUI() {
     gui->color = {0, 0, 0, 0.6f};
     gui->box(band, "");
     gui->color = before;
-    gui->label({band.x, band.y, band.width - W * 0.01f, band.height}, stats->readout(), &style);
+    gui->label({band.x, band.y, band.width - W * 0.01f, band.height}, text_, &style);
 }
 
 FrameReadout& FrameReadout::show(fw::Engine& engine, const FrameStats& stats) {

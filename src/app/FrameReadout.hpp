@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.hpp"
 
+#include <string>
+
 class FrameStats;
 
 class FrameReadout : public fw::Component {
@@ -16,4 +18,10 @@ public:
 
     // Puts a readout into the engine's lasting objects.
     static FrameReadout& show(fw::Engine& engine, const FrameStats& stats);
+
+private:
+    // Changed twice a second, so that it can be read, and so that a screen standing still under it
+    // is not drawn again every frame for it.
+    std::string text_;
+    double shownAt_ = -1;
 };

@@ -93,11 +93,12 @@ long long FrameStats::peakMemory() {
 
 std::string FrameStats::line() const {
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "frame-stats: frames %zu median %.2f ms p95 %.2f ms cpu %.2f ms/frame first %.3f s load %.2f ms "
-                  "peak %lld MB",
-                  frames(), percentile(50) * 1e3, percentile(95) * 1e3, cpuPerFrame() * 1e3, firstFrame_, load_ * 1e3,
-                  peakMemory() / (1024 * 1024));
+    std::snprintf(
+        text, sizeof text,
+        "frame-stats: frames %zu median %.2f ms p95 %.2f ms cpu %.2f ms/frame first %.3f s load %.2f ms "
+        "peak %lld MB",
+        frames(), percentile(50) * 1e3, percentile(95) * 1e3, cpuPerFrame() * 1e3, firstFrame_, load_ * 1e3,
+        peakMemory() / (1024 * 1024));
     return text;
 }
 

@@ -6,8 +6,10 @@
 // `ferrowick --frames N --frame-stats` prints `line()` at exit; the on-screen readout shows
 // `readout()`. The benchmark script and outside checks parse the line, so its words stay put:
 //
-//   frame-stats: frames 300 median 4.21 ms p95 6.80 ms cpu 5.12 ms/frame first 0.230 s load 41.20 ms peak 96 MB
+//   frame-stats: frames 300 median 4.21 ms p95 6.80 ms cpu 5.12 ms/frame first 0.230 s load 41.20 ms peak 96
+//   MB
 //
+// and the window adds " drawn N", the frames it drew rather than held (FramePainter).
 // `first` is the time from the program's start to the end of the first frame, `load` the time the
 // first scene took to load, `peak` the most memory the process held (its peak resident set).
 

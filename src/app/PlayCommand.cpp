@@ -1,5 +1,6 @@
 #include "app/PlayCommand.hpp"
 
+#include "app/FramePainter.hpp"
 #include "app/FrameReadout.hpp"
 #include "app/FrameStats.hpp"
 #include "app/GameComponents.hpp"
@@ -65,10 +66,12 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             engine.log().warning("settings: shadows '" + shadows +
                                  "' is none of auto, soft, hard, none; using auto");
         fw::GlRenderer renderer(look);
-        engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         fw::GuiRenderer guiRenderer(runtime.text());
-        runtime.gui().setDrawHook(
-            [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
+        const std::string hold = runtime.settings().text("hold_still_frames", "on");
+        if (hold != "on" && hold != "off")
+            engine.log().warning("settings: hold_still_frames '" + hold +
+                                 "' is neither on nor off; using on");
+        FramePainter painter(engine, window, renderer, guiRenderer, hold != "off");
         const double loadBegan = FrameStats::wallSeconds();
         if (!engine.loadSceneNow(scene)) return 2;
         stats.setLoad(FrameStats::wallSeconds() - loadBegan);
@@ -113,9 +116,9 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             addGameReportFields(engine, report);
             out << report.dump() << '\n';
         }
-        if (line.frameStats) out << "frame-stats: renderer " << window.glRenderer() << '\n' << stats.line() << '\n';
-        engine.setRenderHook(nullptr);
-        runtime.gui().setDrawHook(nullptr);
+        if (line.frameStats)
+            out << "frame-stats: renderer " << window.glRenderer() << '\n'
+                << stats.line() << " drawn " << painter.drawn() << '\n';
         engine.setWindow(nullptr);
         return 0;
     } catch (const std::exception& e) {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -98,7 +100,7 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::smatch m;
     const std::regex pattern(
-        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB\n)");
+        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB drawn (\d+)\n)");
     ASSERT_TRUE(std::regex_search(run.out, m, pattern)) << run.out;
     EXPECT_EQ(std::stoi(m[1]), 30);
     const double median = std::stod(m[2]), p95 = std::stod(m[3]), cpu = std::stod(m[4]),
@@ -116,6 +118,69 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     EXPECT_GT(peak, 10);
     EXPECT_LT(peak, 23 * 1024);
     EXPECT_NE(run.out.find("frame-stats: renderer "), std::string::npos) << run.out;
+    EXPECT_GE(std::stol(m[8]), 1);
+    EXPECT_LE(std::stol(m[8]), 30);
+}
+
+// What a run printed: the frames it drew, and the screenshot of its last frame as bytes.
+struct Painted {
+    long frames = -1, drawn = -1;
+    std::string png;
+};
+
+Painted paint(const std::string& args, bool hold) {
+    const std::string base =
+        ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + (hold ? "-hold" : "-draw");
+    std::string settings;
+    if (!hold) {
+        // The shipped settings with every frame drawn.
+        std::ifstream in(GameRuntime::defaultAssets() / "settings.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find('{') + 1, "\n  \"hold_still_frames\": \"off\",");
+        std::ofstream(base + ".json") << text;
+        settings = " --settings " + base + ".json";
+    }
+    const Outcome run = ferrowick(args + settings + " --frame-stats --data-dir " + base +
+                                  "-data --screenshot " + base + ".png");
+    Painted painted;
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::smatch m;
+    if (std::regex_search(run.out, m, std::regex(R"(frames (\d+) .* drawn (\d+)\n)"))) {
+        painted.frames = std::stol(m[1]);
+        painted.drawn = std::stol(m[2]);
+    }
+    std::ifstream png(base + ".png", std::ios::binary);
+    painted.png.assign((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(base + "-data");
+    std::filesystem::remove(base + ".png");
+    std::filesystem::remove(base + ".json");
+    return painted;
+}
+
+TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
+    const std::string taps = ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + ".script";
+    // The welcome tapped away, then the main screen left alone.
+    std::ofstream(taps) << "1.0 down 640 360\n1.1 up 640 360\n2.0 down 640 360\n2.1 up 640 360\n";
+    struct Case {
+        std::string what, args;
+    };
+    const Case cases[] = {
+        {"the welcome, untouched", "--scene intro_level --frames 150"},
+        {"the main screen after two taps", "--scene intro_level --frames 200 --script " + taps},
+    };
+    for (const Case& c : cases) {
+        const Painted held = paint(c.args, true), drawn = paint(c.args, false);
+        ASSERT_FALSE(held.png.empty()) << c.what;
+        // What the screen shows at the end is the same picture, byte for byte.
+        EXPECT_TRUE(held.png == drawn.png) << c.what;
+        EXPECT_EQ(drawn.drawn, drawn.frames) << c.what;
+        // The menu stands still for most of each run; a frame is drawn only where it changed.
+        EXPECT_GE(held.drawn, 1) << c.what;
+        EXPECT_LT(held.drawn, held.frames / 4) << c.what;
+    }
+    std::filesystem::remove(taps);
 }
 
 TEST(FrameStatsCommand, OnlyTheWindowTakesTheOptions) {
