@@ -557,7 +557,9 @@ TEST_F(MenuTest, TheOpeningStorysFadesAndSubtitleWindowsKeepTheirTimeline) {
         }
         ASSERT_NE(picture, nullptr);
         EXPECT_NEAR(picture->imageColor.a, tint, 1e-4) << "the picture";
-        if (t > 21) EXPECT_NEAR(music->volume, tint, 1e-4) << "the music fades with it";
+        if (t > 21) {
+            EXPECT_NEAR(music->volume, tint, 1e-4) << "the music fades with it";
+        }
         for (int k = 0; k < 3; ++k) {
             const fw::GuiDrawItem* shown = nullptr;
             for (const fw::GuiDrawItem& i : game.drawn().items)

@@ -1,6 +1,7 @@
 #include "engine/gui/GuiComponents.hpp"
 
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiCanvas.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiFocus.hpp"
 #include "engine/gui/UiImage.hpp"
@@ -63,6 +64,10 @@ void registerGuiComponents(ComponentRegistry& registry) {
         .field("textColor", &UiDropdown::textColor)
         .field("listColor", &UiDropdown::listColor)
         .field("captionText", &UiDropdown::captionText);
+    registry.add<UiCanvas>("UiCanvas")
+        .field("referenceWidth", &UiCanvas::referenceWidth)
+        .field("referenceHeight", &UiCanvas::referenceHeight)
+        .field("match", &UiCanvas::match);
     registry.add<UiFocus>("UiFocus").field("firstSelected", &UiFocus::firstSelected);
     registry.add<TweenPlayer>("TweenPlayer");
 }

@@ -577,11 +577,18 @@ void WorldUpdater::onGUI() {
 void WorldUpdater::showLosePanel() {
     const float W = static_cast<float>(engine().screenWidth()),
                 H = static_cast<float>(engine().screenHeight());
-    label(0, 0, W, 0.4f * H, 30 * sizeFactor, LocaleManager::getLiteral("TRY_AGAIN"));
+    // The title lies inside the panel's frame, above the reason, as the win panel's does: centred
+    // in the top 0.4 H of the screen it straddled the frame's top edge. Made smaller, on one line,
+    // where it does not fit.
+    const fw::Rect& b = rect_bg;
+    const float top = b.y + LOSE_REASON_TOP * b.height;
+    const fw::Rect title{b.x + WIN_TITLE_SIDE * b.width, b.y + WIN_TITLE_TOP * b.height,
+                         (1 - 2 * WIN_TITLE_SIDE) * b.width, top - b.y - WIN_TITLE_TOP * b.height};
+    const std::string text = LocaleManager::getLiteral("TRY_AGAIN");
+    label(title.x, title.y, title.width, title.height, oneLineFitSize(text, 30 * sizeFactor, title), text);
     if (!error_cause.empty()) {
         // The reason ends above the panel's buttons, so a second line is drawn smaller rather than
         // hidden behind them.
-        const float top = rect_bg.y + 0.25f * rect_bg.height;
         float bottom = std::min({top + 0.5f * rect_bg.height, rect_button_levels.y, rect_button_restart.y});
         if (skips_left > 0) bottom = std::min(bottom, rect_button_next.y);
         MainMenu::default_anchor = fw::TextAnchor::UpperCenter;

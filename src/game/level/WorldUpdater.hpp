@@ -139,9 +139,10 @@ public:
     // top band, over nothing of the board.
     virtual void showFrozen();
     static constexpr float FROZEN_SIGN_BOTTOM = 0.12f;  // of the screen's height
-    // The win panel's title inside the panel's wooden frame (fractions of the panel's size), above
-    // the stars.
+    // The win and lose panels' titles inside the panel's wooden frame (fractions of the panel's
+    // size), above the stars or the loss reason.
     static constexpr float WIN_TITLE_SIDE = 0.06f, WIN_TITLE_TOP = 0.07f, WIN_STARS_TOP = 0.24f;
+    static constexpr float LOSE_REASON_TOP = 0.25f;  // of the panel's height
     // The size, at most `fs`, at which `text` on one line fits `room` as the label draws it.
     float oneLineFitSize(const std::string& text, float fs, const fw::Rect& room);
     // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an
