@@ -133,7 +133,7 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
                                              {"pad", false}};
     const fw::Camera* camera = level.engine().find("Main Camera")->getComponent<fw::Camera>();
     std::map<std::string, fw::Vec3> onScreen;
-    fw::Rect switchSquare;
+    std::map<std::string, fw::Rect> underSquare;  // the planes that lie under their piece
     for (const auto& [name, canTap] : usable) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(planes.count(name));
@@ -147,14 +147,15 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
         EXPECT_NEAR(tint.g, want.g, 1e-4);
         EXPECT_NEAR(tint.b, want.b, 1e-4);
         if (canTap) onScreen[name] = camera->worldToScreen(plane->gameObject().position(), 1280, 720);
-        // The switch's plane lies under its track, which crosses the plane's middle: where it shows
-        // is the rest of its square.
-        if (name == "sw") {
+        // The switch's plane lies under its track, which crosses the plane's middle, and the rocks'
+        // under their pile: where each shows is the rest of its rectangle.
+        if (name == "sw" || name == "rocks") {
             const fw::Vec3 c = plane->gameObject().position(),
                            half = 0.45f * plane->gameObject().localScale();
             const fw::Vec3 a = camera->worldToScreen(c - fw::Vec3(half.x, 0, half.z), 1280, 720),
                            b = camera->worldToScreen(c + fw::Vec3(half.x, 0, half.z), 1280, 720);
-            switchSquare = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            underSquare[name] = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                 std::abs(b.y - a.y)};
         }
     }
 
@@ -173,13 +174,12 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
     ASSERT_EQ(picture.width(), 1280);
     for (const auto& [name, at] : onScreen) {
         int warm = 0, all = 0;
-        const bool square = name == "sw";
-        const int x0 = square ? static_cast<int>(switchSquare.x) : static_cast<int>(at.x) - 12,
-                  x1 = square ? static_cast<int>(switchSquare.x + switchSquare.width)
-                              : static_cast<int>(at.x) + 12,
-                  y0 = square ? static_cast<int>(switchSquare.y) : static_cast<int>(at.y) - 4,
-                  y1 = square ? static_cast<int>(switchSquare.y + switchSquare.height)
-                              : static_cast<int>(at.y) + 4;
+        const bool square = underSquare.count(name) > 0;
+        const fw::Rect r = square ? underSquare.at(name) : fw::Rect{};
+        const int x0 = square ? static_cast<int>(r.x) : static_cast<int>(at.x) - 12,
+                  x1 = square ? static_cast<int>(r.x + r.width) : static_cast<int>(at.x) + 12,
+                  y0 = square ? static_cast<int>(r.y) : static_cast<int>(at.y) - 4,
+                  y1 = square ? static_cast<int>(r.y + r.height) : static_cast<int>(at.y) + 4;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x, ++all) {
                 const std::uint8_t* p = picture.pixel(x, y);
