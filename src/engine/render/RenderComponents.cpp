@@ -16,6 +16,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("playOnStart", &Animation::playOnStart);
     registry.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("background", &Camera::background);

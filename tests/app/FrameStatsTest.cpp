@@ -1,0 +1,194 @@
+// What the window says its frames cost: the percentiles and recent figures worked out by hand, the
+// readout as the GUI draws it over a real scene, and the line `--frame-stats` prints at exit, parsed
+// as the benchmark script parses it.
+
+#include "RunFerrowick.hpp"
+#include "app/FrameReadout.hpp"
+#include "app/FrameStats.hpp"
+#include "app/GameRuntime.hpp"
+#include "engine/platform/HeadlessWindow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FrameStats, PercentilesAreNearestRankOverTheWorkTimes) {
+    struct Case {
+        std::vector<double> ms;
+        double median, p95;
+    };
+    // Nearest rank: the ceil(p/100 * n)-th smallest.
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i);  // out of order on purpose
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{7}, 7, 7},
+        {{3, 1, 2}, 2, 3},
+        {{4, 1, 3, 2}, 2, 4},
+        {hundred, 50, 95},
+        {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 40}, 5, 5},  // one slow frame in 20
+        {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 40, 40}, 5, 40},
+    };
+    for (const Case& c : cases) {
+        FrameStats stats;
+        double at = 0;
+        for (double ms : c.ms) stats.record(ms * 1e-3, 2e-3, at += 1.0 / 60);
+        EXPECT_DOUBLE_EQ(stats.percentile(50), c.median * 1e-3) << c.ms.size() << " frames";
+        EXPECT_DOUBLE_EQ(stats.percentile(95), c.p95 * 1e-3) << c.ms.size() << " frames";
+        EXPECT_DOUBLE_EQ(stats.cpuPerFrame(), c.ms.empty() ? 0 : 2e-3);
+    }
+}
+
+TEST(FrameStats, TheReadoutCountsTheLastSecondOnly) {
+    FrameStats stats;
+    double at = 100;
+    // A slow second at 20 fps and 30 ms, then two at 50 fps and 4 ms: only the last second shows.
+    for (int i = 0; i < 20; ++i) stats.record(0.030, 0.030, at += 0.05);
+    for (int i = 0; i < 100; ++i) stats.record(0.004, 0.004, at += 0.02);
+    EXPECT_NEAR(stats.recentFps(), 50, 1e-6);
+    EXPECT_NEAR(stats.recentWork(), 0.004, 1e-12);
+    EXPECT_EQ(stats.readout(), "50 fps  4.0 ms");
+    EXPECT_EQ(stats.frames(), 120u);
+    EXPECT_DOUBLE_EQ(stats.percentile(50), 0.004);
+    EXPECT_DOUBLE_EQ(stats.percentile(95), 0.030);
+}
+
+TEST(FrameReadout, TheGuiDrawsItOverTheMenuAndAcrossSceneLoads) {
+    const std::string data = ::testing::TempDir() + "ferrowick-readout-" + std::to_string(getpid());
+    GameRuntime runtime({GameRuntime::defaultAssets(), {}, data, 0});
+    fw::HeadlessWindow window(1280, 720);
+    runtime.engine().setWindow(&window);
+    FrameStats stats;
+    double at = 0;
+    for (int i = 0; i < 40; ++i) stats.record(0.0125, 0.0125, at += 1.0 / 30);
+    FrameReadout::show(runtime.engine(), stats);
+    const auto shown = [&] {
+        for (const fw::GuiDrawItem& item : runtime.gui().drawList().items)
+            if (item.kind == fw::GuiItemKind::Label && item.text == "30 fps  12.5 ms") return &item;
+        return static_cast<const fw::GuiDrawItem*>(nullptr);
+    };
+    for (const char* scene : {"intro_level", "gui_demo"}) {
+        ASSERT_TRUE(runtime.engine().loadSceneNow(scene));
+        runtime.frame(1.0 / 30);
+        runtime.frame(1.0 / 30);
+        const fw::GuiDrawItem* label = shown();
+        ASSERT_TRUE(label) << "no readout in " << scene;
+        // In the top right corner, and the last thing drawn: over whatever the scene shows.
+        EXPECT_GT(label->rect.x, 640);
+        EXPECT_LT(label->rect.y + label->rect.height, 100);
+        EXPECT_EQ(label, &runtime.gui().drawList().items.back()) << scene;
+    }
+    runtime.engine().setWindow(nullptr);
+    std::filesystem::remove_all(data);
+}
+
+TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
+    const std::string data = ::testing::TempDir() + "ferrowick-stats-" + std::to_string(getpid());
+    const Outcome run = ferrowick("--scene intro_level --frames 30 --frame-stats --data-dir " + data);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::smatch m;
+    const std::regex pattern(
+        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB drawn (\d+)\n)");
+    ASSERT_TRUE(std::regex_search(run.out, m, pattern)) << run.out;
+    EXPECT_EQ(std::stoi(m[1]), 30);
+    const double median = std::stod(m[2]), p95 = std::stod(m[3]), cpu = std::stod(m[4]),
+                 first = std::stod(m[5]), load = std::stod(m[6]);
+    const long peak = std::stol(m[7]);
+    EXPECT_GT(median, 0);
+    EXPECT_LE(median, p95);
+    EXPECT_GT(cpu, 0);
+    // The first frame ends after the program started, and within the test's own time-out.
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 120);
+    EXPECT_GT(load, 0);
+    EXPECT_LT(load / 1000, first) << "the scene loads before the first frame ends";
+    // More than the program's own code, less than the machine.
+    EXPECT_GT(peak, 10);
+    EXPECT_LT(peak, 23 * 1024);
+    EXPECT_NE(run.out.find("frame-stats: renderer "), std::string::npos) << run.out;
+    EXPECT_GE(std::stol(m[8]), 1);
+    EXPECT_LE(std::stol(m[8]), 30);
+}
+
+// What a run printed: the frames it drew, and the screenshot of its last frame as bytes.
+struct Painted {
+    long frames = -1, drawn = -1;
+    std::string png;
+};
+
+Painted paint(const std::string& args, bool hold) {
+    const std::string base =
+        ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + (hold ? "-hold" : "-draw");
+    std::string settings;
+    if (!hold) {
+        // The shipped settings with every frame drawn.
+        std::ifstream in(GameRuntime::defaultAssets() / "settings.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.insert(text.find('{') + 1, "\n  \"hold_still_frames\": \"off\",");
+        std::ofstream(base + ".json") << text;
+        settings = " --settings " + base + ".json";
+    }
+    const Outcome run = ferrowick(args + settings + " --frame-stats --data-dir " + base +
+                                  "-data --screenshot " + base + ".png");
+    Painted painted;
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::smatch m;
+    if (std::regex_search(run.out, m, std::regex(R"(frames (\d+) .* drawn (\d+)\n)"))) {
+        painted.frames = std::stol(m[1]);
+        painted.drawn = std::stol(m[2]);
+    }
+    std::ifstream png(base + ".png", std::ios::binary);
+    painted.png.assign((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(base + "-data");
+    std::filesystem::remove(base + ".png");
+    std::filesystem::remove(base + ".json");
+    return painted;
+}
+
+TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
+    const std::string taps = ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + ".script";
+    // The welcome tapped away, then the main screen left alone.
+    std::ofstream(taps) << "1.0 down 640 360\n1.1 up 640 360\n2.0 down 640 360\n2.1 up 640 360\n";
+    struct Case {
+        std::string what, args;
+    };
+    const Case cases[] = {
+        {"the welcome, untouched", "--scene intro_level --frames 150"},
+        {"the main screen after two taps", "--scene intro_level --frames 200 --script " + taps},
+    };
+    for (const Case& c : cases) {
+        const Painted held = paint(c.args, true), drawn = paint(c.args, false);
+        ASSERT_FALSE(held.png.empty()) << c.what;
+        // What the screen shows at the end is the same picture, byte for byte.
+        EXPECT_TRUE(held.png == drawn.png) << c.what;
+        EXPECT_EQ(drawn.drawn, drawn.frames) << c.what;
+        // The menu stands still for most of each run; a frame is drawn only where it changed.
+        EXPECT_GE(held.drawn, 1) << c.what;
+        EXPECT_LT(held.drawn, held.frames / 4) << c.what;
+    }
+    std::filesystem::remove(taps);
+}
+
+TEST(FrameStatsCommand, OnlyTheWindowTakesTheOptions) {
+    for (const char* option : {"--frame-stats", "--frame-readout"}) {
+        const Outcome run = ferrowick(std::string("sim intro_level ") + option);
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_NE(run.err.find("unknown option '" + std::string(option) + "'"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
