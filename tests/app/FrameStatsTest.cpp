@@ -2,14 +2,20 @@
 // readout as the GUI draws it over a real scene, and the line `--frame-stats` prints at exit, parsed
 // as the benchmark script parses it.
 
+#include "KeepLibrariesLoaded.hpp"
 #include "RunFerrowick.hpp"
+#include "app/FramePainter.hpp"
 #include "app/FrameReadout.hpp"
 #include "app/FrameStats.hpp"
 #include "app/GameRuntime.hpp"
+#include "engine/gui/GuiRenderer.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "engine/platform/SdlWindow.hpp"
+#include "engine/render/GlRenderer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -122,65 +128,105 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     EXPECT_LE(std::stol(m[8]), 30);
 }
 
-// What a run printed: the frames it drew, and the screenshot of its last frame as bytes.
+// A window run on a fixed frame step, so that two runs meet the same moments: the frames the
+// painter drew, and the last frame on the screen as a PNG's bytes.
 struct Painted {
-    long frames = -1, drawn = -1;
+    long frames = 0, drawn = 0;
     std::string png;
 };
 
-Painted paint(const std::string& args, bool hold) {
+// Each run in a process of its own: the menu and the level keep class-wide state that a second
+// run in the same process would start from.
+Painted paint(const std::string& scene, long frames, bool taps, bool hold) {
     const std::string base =
         ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + (hold ? "-hold" : "-draw");
-    std::string settings;
-    if (!hold) {
-        // The shipped settings with every frame drawn.
-        std::ifstream in(GameRuntime::defaultAssets() / "settings.json");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.insert(text.find('{') + 1, "\n  \"hold_still_frames\": \"off\",");
-        std::ofstream(base + ".json") << text;
-        settings = " --settings " + base + ".json";
+    std::filesystem::remove(base + ".txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream result(base + ".txt");
+        try {
+            GameRuntime runtime({GameRuntime::defaultAssets(), {}, base + "-data", 0});
+            fw::SdlWindow window("Ferrowick", 1280, 720, fw::SdlWindow::Antialiasing::None);
+            keepLibrariesLoaded();
+            window.pauseOnFocusLoss = false;
+            fw::Engine& engine = runtime.engine();
+            engine.setWindow(&window);
+            fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
+            fw::GuiRenderer gui(runtime.text());
+            long drawn = 0, held = 0;
+            {
+                FramePainter painter(engine, window, renderer, gui, hold);
+                if (!engine.loadSceneNow(scene)) throw std::runtime_error("no scene " + scene);
+                // The window's own events are left unread: when the X server's would arrive depends
+                // on how long the frames took, and the two runs must meet the same input.
+                for (long frame = 1; frame <= frames; ++frame) {
+                    // Two taps at the middle of the screen, a second apart.
+                    if (taps && (frame == 60 || frame == 120)) engine.input().pointerPressed({640, 360});
+                    if (taps && (frame == 62 || frame == 122)) engine.input().pointerReleased({640, 360});
+                    runtime.frame(1.0 / 60);
+                }
+                drawn = painter.drawn();
+                held = painter.held();
+            }
+            std::string error;
+            if (!window.saveScreenshot(base + ".png", error)) throw std::runtime_error(error);
+            engine.setWindow(nullptr);
+            result << drawn << ' ' << held << '\n';
+        } catch (const std::exception& e) {
+            result << "error " << e.what() << '\n';
+        }
+        result.close();
+        _exit(0);
     }
-    const Outcome run = ferrowick(args + settings + " --frame-stats --data-dir " + base +
-                                  "-data --screenshot " + base + ".png");
+    int status = 0;
+    waitpid(child, &status, 0);
     Painted painted;
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::smatch m;
-    if (std::regex_search(run.out, m, std::regex(R"(frames (\d+) .* drawn (\d+)\n)"))) {
-        painted.frames = std::stol(m[1]);
-        painted.drawn = std::stol(m[2]);
+    painted.frames = frames;
+    std::ifstream result(base + ".txt");
+    std::string first;
+    result >> first;
+    EXPECT_NE(first, "error") << result.rdbuf();
+    if (first != "error" && !first.empty()) {
+        painted.drawn = std::stol(first);
+        long held = 0;
+        result >> held;
+        EXPECT_EQ(painted.drawn + held, frames) << "every frame drawn or held";
     }
     std::ifstream png(base + ".png", std::ios::binary);
     painted.png.assign((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(base + "-data");
     std::filesystem::remove(base + ".png");
-    std::filesystem::remove(base + ".json");
+    std::filesystem::remove(base + ".txt");
     return painted;
 }
 
 TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
-    const std::string taps = ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + ".script";
-    // The welcome tapped away, then the main screen left alone.
-    std::ofstream(taps) << "1.0 down 640 360\n1.1 up 640 360\n2.0 down 640 360\n2.1 up 640 360\n";
     struct Case {
-        std::string what, args;
+        std::string what, scene;
+        long frames;
+        bool taps;
+        bool standsStill;  // for most of the run
     };
     const Case cases[] = {
-        {"the welcome, untouched", "--scene intro_level --frames 150"},
-        {"the main screen after two taps", "--scene intro_level --frames 200 --script " + taps},
+        {"the welcome, untouched", "intro_level", 150, false, true},
+        {"the level grid after two taps", "intro_level", 240, true, true},
+        {"a level waiting for its first press", "level_industrial_01", 120, false, false},
     };
     for (const Case& c : cases) {
-        const Painted held = paint(c.args, true), drawn = paint(c.args, false);
+        const Painted held = paint(c.scene, c.frames, c.taps, true),
+                      drawn = paint(c.scene, c.frames, c.taps, false);
         ASSERT_FALSE(held.png.empty()) << c.what;
         // What the screen shows at the end is the same picture, byte for byte.
         EXPECT_TRUE(held.png == drawn.png) << c.what;
         EXPECT_EQ(drawn.drawn, drawn.frames) << c.what;
-        // The menu stands still for most of each run; a frame is drawn only where it changed.
+        // A frame is drawn only where the screen changed.
         EXPECT_GE(held.drawn, 1) << c.what;
-        EXPECT_LT(held.drawn, held.frames / 4) << c.what;
+        if (c.standsStill) {
+            EXPECT_LT(held.drawn, held.frames / 4) << c.what;
+        }
     }
-    std::filesystem::remove(taps);
 }
 
 TEST(FrameStatsCommand, OnlyTheWindowTakesTheOptions) {
