@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/level/HighlightPlane.hpp"
 #include "game/track/CarMovement.hpp"
 
@@ -362,6 +363,33 @@ TEST_F(RenderedScene, APortalsGateShowsItsBandsMovingWhileTheGameRuns) {
     const std::vector<float> stoppedFirst = profile(30, true);
     const std::vector<float> stoppedLater = profile(45, true);
     EXPECT_EQ(difference(stoppedFirst, stoppedLater), 0) << "and stand while the game stands";
+}
+
+// A spark 0.05 across, 700 units off at 14 degrees, comes to a sixth of a pixel: with no floor it
+// barely shows; with a floor of eight pixels it is a round puff about that wide, opaque in its middle
+// and fading to its rim.
+TEST_F(RenderedScene, AFarSparkIsDrawnAtLeastItsFloorInPixelsAcross) {
+    const auto litPixels = [&](float floor) {
+        const fw::Image image = shoot(
+            "far_spark",
+            [&](const fw::GlRenderer&) {
+                object("spark").getComponent<fw::ParticleSystem>()->minPixels = floor;
+                runtime->frame(1.0 / 60);
+            },
+            false);
+        const fw::Vec2 at = screenOf(object("spark").position());
+        int lit = 0;
+        for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y)
+            for (int x = static_cast<int>(at.x) - 12; x <= static_cast<int>(at.x) + 12; ++x)
+                lit += image.pixel(x, y)[0] > 128;  // at least half the spark's red
+        return lit;
+    };
+    EXPECT_LE(litPixels(0), 1);
+    // Opaque out to 0.7 of its half-width (1 - r^2 fading twice is over a half there): a disc of
+    // radius 2.8, about 25 pixels, and less than the whole square of 64.
+    const int floored = litPixels(8);
+    EXPECT_GE(floored, 16);
+    EXPECT_LE(floored, 64);
 }
 
 }  // namespace
