@@ -778,7 +778,9 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glUseProgram(0);
     lap(stats_.transparentMs);
 
-    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
+    const float pixelsPerUnit = 0.5f * static_cast<float>(height) * camera->projection(aspect)[1][1];
+    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up(), eye,
+                    camera->gameObject().forward(), pixelsPerUnit);
     lap(stats_.particlesMs);
     forgetUnused();
 }

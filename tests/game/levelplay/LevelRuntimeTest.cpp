@@ -1116,7 +1116,8 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
     // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
     // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
     // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
-    // spark's distance from the camera (never nearer than its depth), at the camera's field of view.
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view,
+    // or at the spray's floor in pixels (the window's picture of that floor: RenderedScene).
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         runtime_.reset();
@@ -1145,7 +1146,9 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
             for (const fw::ParticleSystem::Particle& spark : p->particles()) {
                 const float distance = glm::distance(spark.position, eye.position());
                 nearest = std::min(nearest, distance);
-                const float across = 0.7f * p->sizeOf(spark) * pixelsPerUnitAtOne / distance;
+                // Its size there, or the spray's floor in pixels when that is larger.
+                const float across =
+                    0.7f * std::max(p->sizeOf(spark) * pixelsPerUnitAtOne / distance, p->minPixels);
                 if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
             }
         EXPECT_GT(nearest, 550) << "this is the far camera";
