@@ -1,63 +1,20 @@
 // A bank and a station hold the train they hold until that train leaves: another locomotive leaving
 // them (or, for a bank, coming in) does not let it go. A level in the level format, loaded by the
 // game headless.
-#include "CompiledLevels.hpp"
+#include "LevelInPlay.hpp"
 
-#include "app/GameRuntime.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/platform/HeadlessWindow.hpp"
 #include "game/level/Bank.hpp"
 #include "game/level/TrainstationPickup.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/track/Railway_1x1.hpp"
 #include "game/track/TrainMovement.hpp"
-#include "game/track/ViasIndex.hpp"
-
-#include "../ScratchFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class HoldingPlaces : public ::testing::Test {
-protected:
-    void open(const std::string& text) {
-        root_ = scratchFolder("holding");
-        compiled_ = std::make_unique<CompiledLevels>(
-            root_, std::vector<std::pair<std::string, std::string>>{{"holding", text}});
-        ViasIndex::clearInstance();
-        RuntimeOptions options;
-        options.assets = compiled_->assets();
-        options.dataDir = root_ / "data";
-        runtime_ = std::make_unique<GameRuntime>(options);
-        runtime_->engine().log().setEcho(false);
-        window_ = std::make_unique<fw::HeadlessWindow>(1280, 720);
-        runtime_->engine().setWindow(window_.get());
-        ASSERT_TRUE(runtime_->engine().loadSceneNow("holding"));
-        frame();
-    }
-    void TearDown() override {
-        if (runtime_) runtime_->engine().setWindow(nullptr);
-        runtime_.reset();
-        window_.reset();
-        ViasIndex::clearInstance();
-    }
-    fw::Engine& engine() { return runtime_->engine(); }
-    void frame() { runtime_->frame(1.0 / 30); }
-    TrainMovement& locomotive(const std::string& name) {
-        fw::GameObject* object = engine().find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object->getComponent<TrainMovement>();
-    }
-
-    std::filesystem::path root_;
-    std::unique_ptr<CompiledLevels> compiled_;
-    std::unique_ptr<fw::HeadlessWindow> window_;
-    std::unique_ptr<GameRuntime> runtime_;
-};
+using HoldingPlaces = LevelInPlay;
 
 // Whether every piece under a bank or station brakes.
 template <class Place>
