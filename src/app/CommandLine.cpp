@@ -20,6 +20,7 @@ T number(const std::string& option, const std::string& text) {
 
 const char* CommandLine::usage() {
     return "usage: ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]\n"
+           "                 [--frame-stats] [--frame-readout] [--screen WxH]\n"
            "       ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace "
            "FILE]\n"
            "                     [--system-language NAME] [--gui FILE] [--follow] [--fps N] [--uneven SEED]\n"
@@ -30,6 +31,7 @@ const char* CommandLine::usage() {
            "       ferrowick gallery --out DIR\n"
            "       ferrowick maker export OUT.scene|OUT.level\n"
            "       ferrowick check-levels [LEVEL...] [--world W]... [--jobs J]\n"
+           "       ferrowick playthrough [--until W:P | --until-missing] [--solutions DIR] [--follow]\n"
            "options of every command: [--data-dir DIR] [--settings FILE] [--assets DIR]\n";
 }
 
@@ -60,6 +62,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.command = Command::Gallery;
         } else if (first == "check-levels") {
             line.command = Command::CheckLevels;
+        } else if (first == "playthrough") {
+            line.command = Command::Playthrough;
         } else if (first.rfind("--", 0) != 0) {
             throw UsageError("unknown command '" + first + "'");
         }
@@ -91,6 +95,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Play, arg);
             line.frames = number<long>(arg, value(arg));
             if (*line.frames < 1) throw UsageError("--frames expects at least 1");
+        } else if (arg == "--frame-stats") {
+            expect(Command::Play, arg);
+            line.frameStats = true;
+        } else if (arg == "--frame-readout") {
+            expect(Command::Play, arg);
+            line.frameReadout = true;
         } else if (arg == "--screenshot") {
             expect(Command::Play, arg);
             line.screenshot = value(arg);
@@ -104,7 +114,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             expect(Command::Sim, arg);
             line.gui = value(arg);
         } else if (arg == "--follow") {
-            expect(Command::Sim, arg);
+            if (line.command != Command::Playthrough) expect(Command::Sim, arg);
             line.follow = true;
         } else if (arg == "--seconds" && line.command == Command::Solve) {
             line.playSeconds = number<double>(arg, value(arg));
@@ -142,7 +152,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.seed = number<std::uint64_t>(arg, value(arg));
             line.seedGiven = true;
         } else if (arg == "--screen") {
-            expect(Command::Sim, arg);
+            if (line.command != Command::Play) expect(Command::Sim, arg);
             const std::string& size = value(arg);
             const std::size_t x = size.find('x');
             if (x == std::string::npos) throw UsageError("--screen expects WxH, not '" + size + "'");
@@ -168,6 +178,23 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             const int world = number<int>(arg, value(arg));
             if (world < 0 || world > 6) throw UsageError("--world expects 0 to 6");
             line.worlds.push_back(world);
+        } else if (arg == "--until") {
+            expect(Command::Playthrough, arg);
+            const std::string& level = value(arg);
+            const std::size_t colon = level.find(':');
+            if (colon == std::string::npos)
+                throw UsageError("--until expects WORLD:POSITION, not '" + level + "'");
+            const int world = number<int>(arg, level.substr(0, colon));
+            const int position = number<int>(arg, level.substr(colon + 1));
+            if (world < 0 || world > 6 || position < 1 || position > 24)
+                throw UsageError("--until expects a world from 0 to 6 and a position from 1 to 24");
+            line.until = std::pair(world, position);
+        } else if (arg == "--until-missing") {
+            expect(Command::Playthrough, arg);
+            line.untilMissing = true;
+        } else if (arg == "--solutions") {
+            expect(Command::Playthrough, arg);
+            line.solutions = value(arg);
         } else if ((line.command == Command::Solve || line.command == Command::CheckLevels) &&
                    arg.rfind("--", 0) != 0) {
             line.levels.push_back(arg);
@@ -182,6 +209,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (line.command == Command::Gallery && line.out.empty()) throw UsageError("gallery needs --out DIR");
     if (line.command == Command::CheckLevels && !line.worlds.empty() && !line.levels.empty())
         throw UsageError("check-levels takes levels or --world, not both");
+    if (line.until && line.untilMissing)
+        throw UsageError("playthrough takes --until or --until-missing, not both");
     if (!line.screenshot.empty() && !line.frames) throw UsageError("--screenshot needs --frames");
     return line;
 }

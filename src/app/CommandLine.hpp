@@ -2,6 +2,7 @@
 // The `ferrowick` command line: which sub-command, and its options.
 //
 //   ferrowick [--scene NAME] [--frames N] [--screenshot FILE.png] [--script FILE] [--seed N]
+//             [--frame-stats] [--frame-readout]
 //             play in a window (a script plays its actions at the frames' real time and prints the
 //             game's report; the random source starts from the clock unless --seed is given)
 //   ferrowick sim SCENE [--script FILE] [--seconds S] [--seed N] [--screen WxH] [--trace FILE]
@@ -12,6 +13,7 @@
 //   ferrowick gallery --out DIR
 //   ferrowick maker export OUT
 //   ferrowick check-levels [LEVEL...] [--world W]... [--jobs J]
+//   ferrowick playthrough [--until W:P | --until-missing] [--solutions DIR] [--follow]
 // and on every command: [--data-dir DIR] [--settings FILE] [--assets DIR].
 
 #include <cstdint>
@@ -22,7 +24,19 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Sim, Solve, Scenes, Savefile, Help, Version, Gallery, Maker, CheckLevels };
+    enum class Command {
+        Play,
+        Sim,
+        Solve,
+        Scenes,
+        Savefile,
+        Help,
+        Version,
+        Gallery,
+        Maker,
+        CheckLevels,
+        Playthrough
+    };
     Command command = Command::Play;
 
     // every command
@@ -37,6 +51,8 @@ struct CommandLine {
     // play
     std::optional<long> frames;
     std::filesystem::path screenshot;
+    bool frameStats = false;    // print the frames' work time and CPU time at exit (FrameStats)
+    bool frameReadout = false;  // show frames per second and work time on screen
 
     // sim
     std::filesystem::path script;
@@ -66,6 +82,11 @@ struct CommandLine {
 
     // check-levels: the worlds to check (none given: all)
     std::vector<int> worlds;
+
+    // playthrough: the level to stop after (world 0-6, position 1-24), where the solutions are
+    std::optional<std::pair<int, int>> until;
+    std::filesystem::path solutions;
+    bool untilMissing = false;  // stop before the first level whose scene the build lacks
 
     // savefile and maker: the words after the command, options included
     std::vector<std::string> rest;

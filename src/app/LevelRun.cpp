@@ -165,6 +165,7 @@ int LevelRun::run() {
                 clock.beginFrame(options_.script.nextDue(), engine.time().targetFrameRate());
             realTime = clock.now();
             options_.script.feed(engine, clock.now());
+            if (options_.beforeFrame) options_.beforeFrame(runtime, clock.now());
             const fw::Scene* before = &engine.activeScene();  // a load builds the new scene beside it
             runtime.frame(frameStep);
             if (&engine.activeScene() != before) {

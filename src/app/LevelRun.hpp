@@ -42,6 +42,9 @@ struct LevelRunOptions {
     bool stopWhenFinished = false;  // end the run on the frame the level is won or lost
     bool record = false;            // keep a VehicleSample of every vehicle at every fixed step
 
+    // Called before every frame with its real time, after the script has fed its input (a driver
+    // of its own, such as the playthrough, sends input here).
+    std::function<void(GameRuntime&, double)> beforeFrame;
     // Called after every frame with the frame's real time (the level check reads the screen and the
     // pieces there); a false answer ends the run.
     std::function<bool(GameRuntime&, double)> afterFrame;

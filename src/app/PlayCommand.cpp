@@ -1,5 +1,8 @@
 #include "app/PlayCommand.hpp"
 
+#include "app/FramePainter.hpp"
+#include "app/FrameReadout.hpp"
+#include "app/FrameStats.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/SimScript.hpp"
@@ -14,6 +17,8 @@
 #include <thread>
 
 int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& errors) {
+    // Before the runtime, so that the readout it draws never outlives the figures it reads.
+    FrameStats stats;
     try {
         SimScript script;
         if (!line.script.empty()) script = SimScript::load(line.script);
@@ -61,20 +66,34 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             engine.log().warning("settings: shadows '" + shadows +
                                  "' is none of auto, soft, hard, none; using auto");
         fw::GlRenderer renderer(look);
-        engine.setRenderHook([&] { renderer.draw(engine, window.width(), window.height()); });
         fw::GuiRenderer guiRenderer(runtime.text());
-        runtime.gui().setDrawHook(
-            [&](const fw::GuiDrawList& list) { guiRenderer.draw(list, window.width(), window.height()); });
+        const std::string hold = runtime.settings().text("hold_still_frames", "on");
+        if (hold != "on" && hold != "off")
+            engine.log().warning("settings: hold_still_frames '" + hold +
+                                 "' is neither on nor off; using on");
+        FramePainter painter(engine, window, renderer, guiRenderer, hold != "off");
+        const double loadBegan = FrameStats::wallSeconds();
         if (!engine.loadSceneNow(scene)) return 2;
+        stats.setLoad(FrameStats::wallSeconds() - loadBegan);
+        if (line.frameReadout || runtime.settings().text("frame_readout") == "on")
+            FrameReadout::show(engine, stats);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
         double realTime = 0;
-        for (long frame = 1; window.pollEvents(engine.input()) && !engine.quitRequested(); ++frame) {
+        double cpuBefore = FrameStats::processCpuSeconds();
+        for (long frame = 1;; ++frame) {
+            const double began = FrameStats::wallSeconds();
+            if (!window.pollEvents(engine.input()) || engine.quitRequested()) break;
             realTime += step;
             script.feed(engine, realTime);
             runtime.frame(step);
+            const double ended = FrameStats::wallSeconds();
+            const double cpu = FrameStats::processCpuSeconds();
+            stats.record(ended - began, cpu - cpuBefore, ended);
+            cpuBefore = cpu;
+            if (frame == 1) stats.setFirstFrame(FrameStats::secondsSinceProcessStart());
             if (line.frames && frame >= *line.frames) break;
             // Paces the loop at the target frame rate; the next frame's step is the time it really took.
             const auto due = last + std::chrono::duration<double>(1.0 / engine.time().targetFrameRate());
@@ -97,8 +116,9 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
             addGameReportFields(engine, report);
             out << report.dump() << '\n';
         }
-        engine.setRenderHook(nullptr);
-        runtime.gui().setDrawHook(nullptr);
+        if (line.frameStats)
+            out << "frame-stats: renderer " << window.glRenderer() << '\n'
+                << stats.line() << " drawn " << painter.drawn() << '\n';
         engine.setWindow(nullptr);
         return 0;
     } catch (const std::exception& e) {

@@ -178,6 +178,10 @@ void SimScript::feed(fw::Engine& engine, double realTime) {
     }
 }
 
+void SimScript::startAt(double sceneStart) {
+    for (SimAction& a : actions_) a.time += sceneStart;
+}
+
 double SimScript::nextDue() const {
     if (!nextFrame_.empty()) return 0;
     double due = next_ < actions_.size() ? actions_[next_].time : std::numeric_limits<double>::infinity();

@@ -60,6 +60,10 @@ public:
     // time already past means an action waits for a frame of its own.
     double nextDue() const;
 
+    // Moves every action `sceneStart` seconds later: the script's times, counted from its scene's
+    // start, on a clock that began earlier (a run through the menus, where the scene began then).
+    void startAt(double sceneStart);
+
     const std::vector<SimAction>& actions() const { return actions_; }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/GameRuntime.hpp"
 #include "app/MakerCommand.hpp"
 #include "app/PlayCommand.hpp"
+#include "app/PlaythroughCommand.hpp"
 #include "app/SavefileCommand.hpp"
 #include "app/SimCommand.hpp"
 #include "app/SolveCommand.hpp"
@@ -111,6 +112,8 @@ int run(const CommandLine& line) {
             return runGalleryCommand(line, std::cout, std::cerr);
         case CommandLine::Command::CheckLevels:
             return runCheckLevelsCommand(line, std::cout, std::cerr);
+        case CommandLine::Command::Playthrough:
+            return runPlaythroughCommand(line, std::cout, std::cerr);
     }
     return 2;
 }

@@ -97,6 +97,20 @@ double brightShare(const fw::Texture& shot, const fw::Json& rect) {
     return all ? static_cast<double>(bright) / all : 0;
 }
 
+TEST(GuiScene, TheWindowOpensAtTheSizeAskedFor) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
+    const std::string shot = temporary("shot43.png"), data = temporary("data43");
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // Mesa's own leaks, as below
+    const int played =
+        run("--scene gui_demo --frames 3 --screen 960x720 --screenshot " + shot + " --data-dir " + data);
+    unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(played, 0);
+    const fw::Texture picture = fw::Texture::load(shot, "shot");
+    EXPECT_EQ(picture.width(), 960);
+    EXPECT_EQ(picture.height(), 720);
+}
+
 TEST(GuiScene, TheWindowShowsTheTitleWhereTheDrawListPutsIt) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";

@@ -47,4 +47,38 @@ TEST(MenuScenes, TheScreenMenuIsPlayedWithTheKeys) {
     EXPECT_EQ(loads(report), std::vector<std::string>{"level_industrial_01"});
 }
 
+std::vector<double> numbers(const fw::Json& array) {
+    std::vector<double> out;
+    for (const fw::Json& v : array.asArray()) out.push_back(v.asNumber());
+    return out;
+}
+
+TEST(MenuScenes, TheGridHeadersStarStandsOnItsTextsLineInEveryScript) {
+    // The Arabic and CJK faces sit lower in the header's box than the Latin one: the star follows
+    // the letters, not the box.
+    for (const std::string language : {"English", "Arabic", "Japanese", "Russian", "Korean"}) {
+        SCOPED_TRACE(language);
+        const std::string gui =
+            ::testing::TempDir() + "ferrowick-menuscenes-grid-" + std::to_string(getpid()) + ".json";
+        sim("intro_level --seconds 9 --system-language " + language + " --script " + kFixtures +
+            "menu_grid.script --gui " + gui);
+        std::ifstream in(gui);
+        std::stringstream text;
+        text << in.rdbuf();
+        const fw::Json list = fw::Json::parse(text.str(), gui);
+        std::vector<double> ink, star;
+        for (const fw::Json& item : list.at("items").asArray()) {
+            const std::vector<double> r = numbers(item.at("rect"));
+            if (r[1] > 0.1 * 720) continue;  // the header's band
+            if (item.at("kind").asString() == "label" && item.find("ink_rect"))
+                ink = numbers(item.at("ink_rect"));
+            if (item.find("texture") && item.at("texture").asString() == "Buttons/star") star = r;
+        }
+        ASSERT_EQ(ink.size(), 4u) << "no header";
+        ASSERT_EQ(star.size(), 4u) << "no star beside it";
+        EXPECT_NEAR(star[1] + star[3] / 2, ink[1] + ink[3] / 2, 0.1 * ink[3]);
+        EXPECT_GT(star[0], ink[0] + ink[2]) << "the star stands after the text";
+    }
+}
+
 }  // namespace

@@ -468,6 +468,33 @@ TEST_F(MenuTest, ALanguageChangeRedrawsThePanelTexts) {
     EXPECT_NE(game.engine().find("settingsMenu/fxEnabledText")->getComponent<fw::UiText>()->text, "On");
 }
 
+TEST_F(MenuTest, TheLanguageDropDownShowsItsArrowBesideTheCaptionAndATapOnItOpensTheList) {
+    Game game(data_);
+    game.toMainScreen();
+    game.tap(kWrench);
+    game.frame();
+    auto* list = game.engine().find("settingsMenu/dropDownLanguage")->getComponent<fw::UiDropdown>();
+    const fw::Rect box = list->screenRect();
+    const fw::GuiDrawItem* arrow = nullptr;
+    const fw::GuiDrawItem* caption = nullptr;
+    for (const fw::GuiDrawItem& item : game.drawn().items) {
+        if (item.texture == "Buttons/dropdown_arrow") arrow = &item;
+        if (item.text == "English") caption = &item;
+    }
+    ASSERT_NE(arrow, nullptr) << "no arrow on the drop-down";
+    ASSERT_NE(caption, nullptr);
+    // Inside the box, in its right end, square, and clear of the caption's letters.
+    EXPECT_GE(arrow->rect.x, box.x + 0.75f * box.width);
+    EXPECT_LE(arrow->rect.xMax(), box.xMax());
+    EXPECT_GE(arrow->rect.y, box.y);
+    EXPECT_LE(arrow->rect.yMax(), box.yMax());
+    EXPECT_NEAR(arrow->rect.width, arrow->rect.height, 0.5f);
+    EXPECT_GT(arrow->rect.width, 0.5f * box.height);
+    EXPECT_GT(arrow->rect.x, fw::transformedBounds(caption->matrix, caption->inkRect).xMax());
+    game.tap(arrow->rect.center());
+    EXPECT_TRUE(list->isOpen()) << "the arrow is part of the button";
+}
+
 TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
     {
         Game game(data_);
@@ -513,6 +540,132 @@ TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
     film->finalizar();  // two taps in one frame
     film->finalizar();
     EXPECT_EQ(game.engine().sceneLoadRequests().size(), 1u);
+}
+
+// The opening story's timeline as the draw list shows it, against the story's own numbers: the
+// picture fades in over 0 to 2 s (opacity t / 2) and out over 21 to 23 s, with its music; the three
+// subtitles own the windows 2-8, 8-14 and 14-20 s, each fading in over its first second and out
+// over its last, over a band of the picture darkened to 0.6 of the subtitle's opacity.
+TEST_F(MenuTest, TheOpeningStorysFadesAndSubtitleWindowsKeepTheirTimeline) {
+    Game game(data_);
+    MainMenu::currentLevel = 1;
+    game.load("level_industrial_intro");
+    game.frame();
+    const Film& film = *game.engine().findObjectOfType<Film>();
+    const auto* music = film.gameObject().getComponent<fw::AudioSourceComponent>();
+    ASSERT_NE(music, nullptr);
+    const std::string subtitles[] = {LocaleManager::getLiteral("STORY_1_INTRO_1"),
+                                     LocaleManager::getLiteral("STORY_1_INTRO_2"),
+                                     LocaleManager::getLiteral("STORY_1_INTRO_3")};
+    for (const std::string& text : subtitles) ASSERT_FALSE(text.rfind("STORY_", 0) == 0) << "translated";
+    const fw::Rect band{0, 0.65f * kH, kW, 0.3f * kH};
+    // Times on the timeline, in the middle of each stretch and near each of its edges.
+    for (const double at : {0.1,  1.0,  1.9,   2.3,  2.9,  3.5,  7.2,  7.9,  8.1,  8.6, 11.0,
+                            13.4, 14.2, 14.95, 17.0, 19.5, 20.5, 21.1, 21.6, 22.4, 22.9}) {
+        while (game.engine().time().realtimeSinceStartup() - film.time_start < at) game.frame();
+        const double t = game.engine().time().realtimeSinceStartup() - film.time_start;
+        SCOPED_TRACE("t = " + std::to_string(t));
+        const double tint = t < 2 ? t * 0.5 : t <= 21 ? 1 : (23 - t) * 0.5;
+        int due = -1;  // the subtitle whose window holds t, and its opacity
+        double alpha = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double s = 2 + 6 * k, e = s + 6;
+            if (t > s && t < e) due = k, alpha = std::min({t - s, e - t, 1.0});
+        }
+        const fw::GuiDrawItem* picture = nullptr;
+        const fw::GuiDrawItem* shade = nullptr;
+        for (const fw::GuiDrawItem& i : game.drawn().items) {
+            if (i.texture != "postals/postal_industrial") continue;
+            if (std::fabs(i.rect.y - band.y) < 0.05f && std::fabs(i.rect.height - band.height) < 0.05f &&
+                i.rect.x == band.x && i.rect.width == band.width)
+                shade = &i;
+            else if (!picture)
+                picture = &i;
+        }
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(picture->imageColor.a, tint, 1e-4) << "the picture";
+        if (t > 21) {
+            EXPECT_NEAR(music->volume, tint, 1e-4) << "the music fades with it";
+        }
+        for (int k = 0; k < 3; ++k) {
+            const fw::GuiDrawItem* shown = nullptr;
+            for (const fw::GuiDrawItem& i : game.drawn().items)
+                if (i.kind == fw::GuiItemKind::Label && i.text == subtitles[k] && i.color.r == 1) shown = &i;
+            if (k != due) {
+                EXPECT_EQ(shown, nullptr) << "subtitle " << k + 1 << " outside its window";
+                continue;
+            }
+            ASSERT_NE(shown, nullptr) << "subtitle " << k + 1;
+            EXPECT_NEAR(shown->color.a, alpha, 1e-4) << "subtitle " << k + 1;
+        }
+        if (due < 0) {
+            EXPECT_EQ(shade, nullptr) << "no band between subtitles";
+        } else {
+            ASSERT_NE(shade, nullptr);
+            EXPECT_EQ(shade->imageColor.r, 0);
+            EXPECT_NEAR(shade->imageColor.a, 0.6 * alpha, 1e-4) << "the band";
+        }
+    }
+}
+
+// The closing story's cast: each of the six cut-outs 0.9 of the screen high, standing on its bottom
+// edge, centred at the middle of the screen plus -4, -2.5, -1.1, 0.3, 1.8 and 3.1 eighths of the
+// postcard's width (0.8 W), drawn 4, 6, 5 and then 1, 3, 2; before they slide in, the right-hand
+// three stand just past the right edge (the sixth's left on it) and the left-hand three just before
+// the left edge (the first's right on it).
+TEST_F(MenuTest, TheClosingStorysCastStandsWhereItsPlacesSay) {
+    Game game(data_);
+    game.load("level_industrial_final");
+    FilmFinal& film = *game.engine().findObjectOfType<FilmFinal>();
+    const std::vector<std::string> cast = {"postals/char_robot",   "postals/char_conductor",
+                                           "postals/char_driver",  "postals/char_miner",
+                                           "postals/char_cowgirl", "postals/char_mayor"};
+    film.personajes = cast;
+    const double places[] = {-4, -2.5, -1.1, 0.3, 1.8, 3.1};
+    std::vector<fw::Rect> home;
+    for (std::size_t k = 0; k < cast.size(); ++k) {
+        const auto picture = game.engine().textures()->load(cast[k]);
+        ASSERT_NE(picture, nullptr) << cast[k];
+        const double h = 0.9 * kH, w = h * picture->width() / picture->height();
+        home.push_back({static_cast<float>(640 + 0.8 * kW * places[k] / 8 - w / 2),
+                        static_cast<float>(kH - h), static_cast<float>(w), static_cast<float>(h)});
+    }
+    const auto drawnCast = [&] {
+        std::vector<std::pair<int, fw::GuiDrawItem>> found;
+        for (const fw::GuiDrawItem& i : game.drawn().items)
+            for (std::size_t k = 0; k < cast.size(); ++k)
+                if (i.texture == cast[k]) found.emplace_back(static_cast<int>(k) + 1, i);
+        return found;
+    };
+    const auto near = [](const fw::Rect& a, const fw::Rect& b) {
+        return std::fabs(a.x - b.x) < 0.05f && std::fabs(a.y - b.y) < 0.05f &&
+               std::fabs(a.width - b.width) < 0.05f && std::fabs(a.height - b.height) < 0.05f;
+    };
+    game.frame();  // the first pass: the cast waits off the screen
+    {
+        const auto found = drawnCast();
+        ASSERT_EQ(found.size(), 6u);
+        const float right = kW - home[5].x, left = -home[0].x - home[0].width;
+        for (const auto& [k, item] : found) {
+            SCOPED_TRACE("before, character " + std::to_string(k));
+            fw::Rect expected = home[static_cast<std::size_t>(k - 1)];
+            expected.x += k >= 4 ? right : left;
+            EXPECT_TRUE(near(item.rect, expected)) << item.rect.x << " for " << expected.x;
+            EXPECT_EQ(item.imageColor.a, 0) << "and unseen";
+        }
+    }
+    game.run(3.5);  // the postcard's second and the cast's two
+    const auto found = drawnCast();
+    ASSERT_EQ(found.size(), 6u);
+    std::vector<int> order;
+    for (const auto& [k, item] : found) {
+        SCOPED_TRACE("in place, character " + std::to_string(k));
+        order.push_back(k);
+        EXPECT_TRUE(near(item.rect, home[static_cast<std::size_t>(k - 1)]))
+            << item.rect.x << ", " << item.rect.y << " for " << home[static_cast<std::size_t>(k - 1)].x;
+        EXPECT_NEAR(item.imageColor.a, 1, 1e-4);
+    }
+    EXPECT_EQ(order, (std::vector<int>{4, 6, 5, 1, 3, 2}));
 }
 
 TEST_F(MenuTest, StartUpGoesFromTheFirstSceneThroughTheSplashToTheMenu) {

@@ -21,12 +21,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,43 @@ protected:
         for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
             if (item.texture == name) return &item;
         return nullptr;
+    }
+    // The last item that shows `text` (a button's label comes after its fill).
+    const fw::GuiDrawItem* label(const std::string& text) {
+        const fw::GuiDrawItem* found = nullptr;
+        for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
+            if (item.text == text) found = &item;
+        return found;
+    }
+    void tap(fw::Vec2 at) {
+        engine().input().pointerPressed(at);
+        frame();
+        engine().input().pointerReleased(at);
+        frame();
+    }
+    // Every text drawn has its ink on the screen.
+    void expectEveryTextOnTheScreen() {
+        const float w = static_cast<float>(engine().screenWidth()),
+                    h = static_cast<float>(engine().screenHeight());
+        for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items) {
+            if (item.text.empty() || item.inkRect.width <= 0) continue;
+            const fw::Rect ink = fw::transformedBounds(item.matrix, item.inkRect);
+            SCOPED_TRACE(item.text);
+            EXPECT_GE(ink.x, -0.5f);
+            EXPECT_GE(ink.y, -0.5f);
+            EXPECT_LE(ink.xMax(), w + 0.5f);
+            EXPECT_LE(ink.yMax(), h + 0.5f);
+        }
+    }
+    // `drawn` is `designed` (laid out for 1280 x 720) as it shows on a w x h screen: as large as the
+    // designed screen fits, centred.
+    static void expectFitted(const fw::Rect& drawn, const fw::Rect& designed, float w, float h) {
+        const float s = std::min(w / 1280, h / 720);
+        const float x0 = (w - 1280 * s) / 2, y0 = (h - 720 * s) / 2;
+        EXPECT_NEAR(drawn.x, x0 + designed.x * s, 0.5f);
+        EXPECT_NEAR(drawn.y, y0 + designed.y * s, 0.5f);
+        EXPECT_NEAR(drawn.width, designed.width * s, 0.5f);
+        EXPECT_NEAR(drawn.height, designed.height * s, 0.5f);
     }
 
     // The main screen's wrench and Play button at w x h, by the menu's rules: the wrench a square of
@@ -152,6 +191,135 @@ protected:
         expectPausedLevelLaidOutFor(1280, 720, 14);
     }
 
+    // The map keeps its width on a narrower screen: every station's sign stays on it, the back
+    // button stays in its corner, and a tap on a station (through the camera's ray, as the window
+    // gives it) starts its level.
+    void mapFollowsTheWindow() {
+        ASSERT_TRUE(engine().loadSceneNow("map_world0"));
+        frames(3);
+        const fw::Camera* camera = engine().find("Main Camera")->getComponent<fw::Camera>();
+        std::vector<float> across16to9;
+        for (const auto& [w, h] :
+             {std::pair{1280, 720}, std::pair{960, 720}, std::pair{800, 600}, std::pair{1280, 720}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            if (w != engine().screenWidth() || h != engine().screenHeight()) resize(w, h);
+            expectEveryTextOnTheScreen();
+            int signs = 0;
+            for (const fw::GuiDrawItem& item : runtime_->gui().drawList().items)
+                if (item.text.rfind("Level ", 0) == 0) ++signs;
+            EXPECT_EQ(signs, 24);
+            // Each station across the screen where the map, framed for 16:9, puts it.
+            for (int n = 1; n <= 24; ++n) {
+                const fw::Vec3 s =
+                    camera->worldToScreen(engine().find("station_" + std::to_string(n))->position(), w, h);
+                const float across = s.x / static_cast<float>(w);
+                if (w == 1280 && across16to9.size() < 24) across16to9.push_back(across);
+                EXPECT_NEAR(across, across16to9[static_cast<std::size_t>(n - 1)], 0.005f) << "station " << n;
+            }
+            const fw::GuiDrawItem* back = picture("Buttons/back");
+            ASSERT_NE(back, nullptr);
+            EXPECT_NEAR(back->rect.x, 0.015f * h, 0.5f);
+            EXPECT_NEAR(back->rect.y, h - 0.115f * h, 0.5f);
+            EXPECT_NEAR(back->rect.width, 0.1f * h, 0.5f);
+        }
+        resize(960, 720);
+        const fw::Vec3 first = camera->worldToScreen(engine().find("station_1")->position(), 960, 720);
+        tap({first.x, first.y});
+        ASSERT_FALSE(engine().sceneLoadRequests().empty());
+        EXPECT_EQ(engine().sceneLoadRequests().back(), "level_industrial_01");
+    }
+
+    // The screen-based menu shows its 1280 x 720 layout as large as it fits, centred, at every
+    // size; a tap where Start is drawn now opens the world list.
+    void screenMenuFollowsTheWindow() {
+        ASSERT_TRUE(engine().loadSceneNow("ui_menu"));
+        frames(40);  // the start screen has slid in
+        for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{800, 480},
+                                   std::pair{720, 720}, std::pair{2560, 1440}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            if (w != engine().screenWidth() || h != engine().screenHeight()) resize(w, h);
+            const fw::GuiDrawItem* start = label("Start");
+            ASSERT_NE(start, nullptr);
+            expectFitted(start->rect, {490, 300, 300, 80}, static_cast<float>(w), static_cast<float>(h));
+            const fw::GuiDrawItem* logo = picture("Buttons/logo_fw");
+            ASSERT_NE(logo, nullptr);
+            expectFitted(logo->rect, {340, 80, 600, 150}, static_cast<float>(w), static_cast<float>(h));
+            EXPECT_NEAR(start->fontSize * start->scale * start->fontScale,
+                        30 * std::min(w / 1280.0f, h / 720.0f) * start->fontScale, 0.05f);
+            expectEveryTextOnTheScreen();
+        }
+        resize(960, 720);
+        tap(label("Start")->rect.center());
+        frames(30);
+        EXPECT_NE(label("Industrial Era"), nullptr) << "the world list is not shown";
+    }
+
+    // The maker's panels keep the top-left corner and its hint the bottom edge, scaled by height;
+    // a tap where "Settings" is drawn opens its panel.
+    void makerFollowsTheWindow() {
+        ASSERT_TRUE(engine().loadSceneNow("maker"));
+        frames(3);
+        for (const auto& [w, h] :
+             {std::pair{1280, 720}, std::pair{800, 480}, std::pair{960, 720}, std::pair{2560, 1440}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            if (w != engine().screenWidth() || h != engine().screenHeight()) resize(w, h);
+            const float s = static_cast<float>(h) / 720;
+            const fw::GuiDrawItem* tracks = label("Tracks");
+            ASSERT_NE(tracks, nullptr);
+            // The panel at (10, 10), its button 8 px in, 124 x 48.
+            EXPECT_NEAR(tracks->rect.x, 18 * s, 0.5f);
+            EXPECT_NEAR(tracks->rect.y, 18 * s, 0.5f);
+            EXPECT_NEAR(tracks->rect.width, 124 * s, 0.5f);
+            const fw::GuiDrawItem* hint = label("Level maker: secondary button pans, the wheel zooms.");
+            ASSERT_NE(hint, nullptr);
+            EXPECT_NEAR(hint->rect.yMax(), 712 * s, 0.5f);
+            expectEveryTextOnTheScreen();
+        }
+        resize(800, 480);
+        tap(label("Settings")->rect.center());
+        frames(2);
+        EXPECT_NE(label("Save"), nullptr) << "the settings panel is not open";
+    }
+
+    // A story's picture fills the width of the screen at every size, centred, keeping its shape.
+    void storyFollowsTheWindow() {
+        ASSERT_TRUE(engine().loadSceneNow("level_industrial_intro"));
+        frames(90);  // faded in, the first subtitle showing
+        const fw::GuiDrawItem* first = picture("postals/postal_industrial");
+        ASSERT_NE(first, nullptr);
+        const float shape = first->rect.height / first->rect.width;
+        for (const auto& [w, h] : {std::pair{960, 720}, std::pair{800, 480}, std::pair{1280, 720}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            resize(w, h);
+            const fw::GuiDrawItem* still = picture("postals/postal_industrial");
+            ASSERT_NE(still, nullptr);
+            EXPECT_NEAR(still->rect.x, 0, 0.5f);
+            EXPECT_NEAR(still->rect.width, w, 0.5f);
+            EXPECT_NEAR(still->rect.height, w * shape, 1.0f);
+            EXPECT_NEAR(still->rect.center().y, h / 2.0f, 0.5f);
+            expectEveryTextOnTheScreen();
+        }
+    }
+
+    // A closing story's cast stands on the bottom edge, 0.9 of the screen tall, and its first bubble
+    // is half the screen wide at 0.08 of it, at every size.
+    void closingStoryFollowsTheWindow() {
+        ASSERT_TRUE(engine().loadSceneNow("level_industrial_final"));
+        frames(150);  // the cast is in and the first bubble shows
+        for (const auto& [w, h] : {std::pair{960, 720}, std::pair{800, 480}, std::pair{1280, 720}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            resize(w, h);
+            const fw::GuiDrawItem* mayor = picture("postals/char_mayor");
+            ASSERT_NE(mayor, nullptr);
+            EXPECT_NEAR(mayor->rect.yMax(), h, 0.5f);
+            EXPECT_NEAR(mayor->rect.height, 0.9f * h, 0.5f);
+            const fw::GuiDrawItem* bubble = picture("postals/bocadillo");
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_NEAR(bubble->rect.x, 0.08f * w, 0.5f);
+            EXPECT_NEAR(bubble->rect.width, 0.5f * w, 0.5f);
+        }
+    }
+
     std::filesystem::path data_;
     std::unique_ptr<GameRuntime> runtime_;
     TestWindow window_;
@@ -172,6 +340,23 @@ TEST_F(HeadlessResizeTest, TheMenuLaysItselfOutAgainAfterEachResize) {
 
 TEST_F(HeadlessResizeTest, APausedLevelsPanelAndCameraFollowTheWindow) {
     levelFollowsTheWindow();
+}
+
+TEST_F(HeadlessResizeTest, TheMapKeepsItsStationsOnTheScreenAndInReach) {
+    mapFollowsTheWindow();
+}
+
+TEST_F(HeadlessResizeTest, TheScreenMenuShowsItsWholeLayoutAtEverySize) {
+    screenMenuFollowsTheWindow();
+}
+
+TEST_F(HeadlessResizeTest, TheMakersPanelsKeepTheirCornerAndItsHintTheBottomEdge) {
+    makerFollowsTheWindow();
+}
+
+TEST_F(HeadlessResizeTest, AStorysPictureAndItsCastFollowTheWindow) {
+    storyFollowsTheWindow();
+    closingStoryFollowsTheWindow();
 }
 
 TEST_F(HeadlessResizeTest, ATutorialArrowKeepsItsSizeAndItsPieceOnTheResizedScreen) {
@@ -234,6 +419,18 @@ TEST_F(SdlResizeTest, TheMenuLaysItselfOutAgainAfterEachResize) {
 
 TEST_F(SdlResizeTest, APausedLevelsPanelAndCameraFollowTheWindow) {
     levelFollowsTheWindow();
+}
+
+TEST_F(SdlResizeTest, TheMapKeepsItsStationsOnTheScreenAndInReach) {
+    mapFollowsTheWindow();
+}
+
+TEST_F(SdlResizeTest, TheScreenMenuShowsItsWholeLayoutAtEverySize) {
+    screenMenuFollowsTheWindow();
+}
+
+TEST_F(SdlResizeTest, TheMakersPanelsKeepTheirCornerAndItsHintTheBottomEdge) {
+    makerFollowsTheWindow();
 }
 
 }  // namespace

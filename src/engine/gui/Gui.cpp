@@ -271,6 +271,14 @@ void Gui::placeText(GuiDrawItem& item, float minFontScale) {
 }
 
 Rect Gui::textRect(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    return laidOut(rect, text, style).textRect;
+}
+
+Rect Gui::inkRect(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    return laidOut(rect, text, style).inkRect;
+}
+
+GuiDrawItem Gui::laidOut(const Rect& rect, std::string_view text, const GuiStyle& style) {
     GuiDrawItem item;
     item.text = std::string(text);
     item.font = style.font;
@@ -281,7 +289,7 @@ Rect Gui::textRect(const Rect& rect, std::string_view text, const GuiStyle& styl
     item.language = language;
     item.contentRect = inset(rect, style.padding);
     placeText(item, style.minFontScale);
-    return item.textRect;
+    return item;
 }
 
 GuiDrawItem& Gui::record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,

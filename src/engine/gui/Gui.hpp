@@ -97,6 +97,8 @@ public:
     void setDrawHook(std::function<void(const GuiDrawList&)> hook) { drawHook_ = std::move(hook); }
     // Where a control's text would be laid out inside `rect` (GUI units), as labels do.
     Rect textRect(const Rect& rect, std::string_view text, const GuiStyle& style);
+    // Where its ink would fall (GUI units), as labels draw it; zero-sized without a text engine.
+    Rect inkRect(const Rect& rect, std::string_view text, const GuiStyle& style);
     TextEngine* textEngine() const { return text_; }
 
     // GuiPass, called by the engine's frame.
@@ -152,6 +154,8 @@ private:
     // Lays out the item's text in its content box: its block, ink and lines, and the size it is
     // drawn at (smaller than styled when `minFontScale` lets it, to fit).
     void placeText(GuiDrawItem& item, float minFontScale);
+    // A label's item, laid out but not recorded.
+    GuiDrawItem laidOut(const Rect& rect, std::string_view text, const GuiStyle& style);
     const TextLayout& measure(GuiDrawItem& item);
     GuiDrawItem& record(GuiItemKind kind, const Rect& local, const GuiStyle& style, std::string_view text,
                         const Texture* image, ScaleMode mode, bool pressed);

@@ -1,6 +1,7 @@
 #include "engine/gui/GuiComponents.hpp"
 
 #include "engine/gui/UiButton.hpp"
+#include "engine/gui/UiCanvas.hpp"
 #include "engine/gui/UiDropdown.hpp"
 #include "engine/gui/UiFocus.hpp"
 #include "engine/gui/UiImage.hpp"
@@ -62,7 +63,12 @@ void registerGuiComponents(ComponentRegistry& registry) {
         .field("fontSize", &UiDropdown::fontSize)
         .field("textColor", &UiDropdown::textColor)
         .field("listColor", &UiDropdown::listColor)
-        .field("captionText", &UiDropdown::captionText);
+        .field("captionText", &UiDropdown::captionText)
+        .field("arrow", &UiDropdown::arrow);
+    registry.add<UiCanvas>("UiCanvas")
+        .field("referenceWidth", &UiCanvas::referenceWidth)
+        .field("referenceHeight", &UiCanvas::referenceHeight)
+        .field("match", &UiCanvas::match);
     registry.add<UiFocus>("UiFocus").field("firstSelected", &UiFocus::firstSelected);
     registry.add<TweenPlayer>("TweenPlayer");
 }

@@ -126,6 +126,8 @@ unsigned GuiRenderer::texture(const Texture& picture) {
                 premultiplied[i + c] =
                     static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
         const unsigned id = makeTexture(picture.width(), picture.height(), GL_RGBA, premultiplied.data());
+        uploadOf_[id] = ++uploads_;  // GL hands a freed name out again, for other pixels
+        picture.dropPixels();        // the GPU's copy is the one drawn from now on
         it = gpuTextures_.emplace(&picture, GpuTexture{picture.lifeToken(), id}).first;
     }
     return it->second.id;
@@ -136,6 +138,7 @@ void GuiRenderer::uploadAtlas() {
     if (atlas.version() == atlasVersion_ || atlas.width() <= 0 || atlas.height() <= 0) return;
     if (atlas_) glDeleteTextures(1, &atlas_);
     atlas_ = makeTexture(atlas.width(), atlas.height(), GL_RED, atlas.pixels().data());
+    uploadOf_[atlas_] = ++uploads_;
     atlasVersion_ = atlas.version();
 }
 
@@ -193,14 +196,55 @@ void GuiRenderer::addItem(const GuiDrawItem& item) {
 }
 
 void GuiRenderer::draw(const GuiDrawList& list, int width, int height) {
+    prepare(list, width, height);
+    drawPrepared();
+}
+
+void GuiRenderer::prepare(const GuiDrawList& list, int width, int height) {
     vertices_.clear();
     batches_.clear();
     quads_ = 0;
     covered_ = 0;
+    width_ = width;
+    height_ = height;
     for (const GuiDrawItem& item : list.items) addItem(item);
-    if (quads_ == 0 || width <= 0 || height <= 0) return;
     // After every layout of the list: a layout may have added glyphs to the atlas.
-    if (text_) uploadAtlas();
+    if (text_ && quads_ > 0) uploadAtlas();
+    preparedKey_ = keyOfPrepared();
+}
+
+std::uint64_t GuiRenderer::keyOfPrepared() const {
+    // FNV-1a over the bytes of what drawPrepared hands to GL.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto add = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    const auto uploadOf = [this](unsigned id) {
+        const auto it = uploadOf_.find(id);
+        return it == uploadOf_.end() ? std::uint64_t{0} : it->second;
+    };
+    const int size[] = {width_, height_};
+    add(size, sizeof size);
+    add(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    const std::uint64_t atlas = uploadOf(atlas_);
+    add(&atlas, sizeof atlas);
+    for (const Batch& b : batches_) {
+        const std::uint64_t picture = uploadOf(b.texture);
+        add(&picture, sizeof picture);
+        const unsigned char clipped = b.clipped;
+        add(&clipped, 1);
+        if (b.clipped) add(&b.clip, sizeof b.clip);
+        const std::size_t range[] = {b.firstQuad, b.quadCount};
+        add(range, sizeof range);
+    }
+    return h;
+}
+
+void GuiRenderer::drawPrepared() {
+    drawnKey_ = preparedKey_;
+    const int width = width_, height = height_;
+    if (quads_ == 0 || width <= 0 || height <= 0) return;
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -26,8 +26,14 @@ public:
     GuiRenderer(const GuiRenderer&) = delete;
     GuiRenderer& operator=(const GuiRenderer&) = delete;
 
-    // Draws `list` on a `width` x `height` drawable (pixels).
+    // Draws `list` on a `width` x `height` drawable (pixels): prepare, then drawPrepared.
     void draw(const GuiDrawList& list, int width, int height);
+    // Turns `list` into quads (and lays its text out) without drawing them, and keys what they
+    // would put on the screen: the quads, the pictures and glyphs they show, the drawable's size.
+    void prepare(const GuiDrawList& list, int width, int height);
+    // The prepared quads would draw what the last drawPrepared drew, pixel for pixel.
+    bool unchanged() const { return preparedKey_ == drawnKey_; }
+    void drawPrepared();
 
     // Of the last draw: quads and batches (draw calls) it took.
     std::size_t quadCount() const { return quads_; }
@@ -59,7 +65,13 @@ private:
     unsigned texture(const Texture& picture);
     void uploadAtlas();
 
+    std::uint64_t keyOfPrepared() const;
+
     TextEngine* text_;
+    int width_ = 0, height_ = 0;  // of the prepared drawable
+    std::uint64_t preparedKey_ = 0, drawnKey_ = 1;
+    std::uint64_t uploads_ = 0;                   // pictures made so far, the atlas included
+    std::map<unsigned, std::uint64_t> uploadOf_;  // GL name to the upload it holds now
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
     int uScreen_ = -1, uGlyphs_ = -1, uTexture_ = -1;
     unsigned white_ = 0, atlas_ = 0;

@@ -43,6 +43,12 @@ void UiDropdown::setOptions(std::vector<std::string> newOptions) {
     setValueWithoutNotify(value);
 }
 
+Rect UiDropdown::arrowRect(const Rect& box) {
+    const Rect b = box.normalized();
+    const float side = 0.7f * b.height;
+    return {b.xMax() - 0.15f * b.height - side, b.y + (b.height - side) / 2, side, side};
+}
+
 Rect UiDropdown::optionRect(int i) const {
     const Rect box = screenRect().normalized();
     return {box.x, box.yMax() + static_cast<float>(i) * box.height, box.width, box.height};
@@ -63,18 +69,26 @@ void UiDropdown::draw(Gui& gui, const Rect& box) {
     // With a caption object the caption is shown there, not twice.
     if (gui.button(box, captionText ? std::string() : caption(), &style)) open_ = !open_;
     gui.backgroundColor = {1, 1, 1, 1};
+    if (const auto sign = picture(arrow)) gui.drawTexture(arrowRect(box), sign.get());
     gui.enabled = true;
     if (!open_ || !interactable) {
         open_ = false;
         return;
     }
-    const Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
-                      static_cast<float>(engine().screenHeight())};
+    // The whole window, in the pixels the list is laid out in.
+    const Rect screen = transformedBounds(
+        glm::inverse(gui.matrix),
+        {0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())});
     static const GuiStyle none;
-    gui.modalWindow(kListWindow, screen, [this, &gui, screen, style](int) {
-        if (gui.button(screen, std::string_view(), &none)) open_ = false;  // a press beside the list
+    const Rect at = box.normalized();
+    gui.modalWindow(kListWindow, screen, [this, &gui, screen, at, style](int) {
+        // Inside the window, positions are from its corner.
+        const Rect all{0, 0, screen.width, screen.height};
+        if (gui.button(all, std::string_view(), &none)) open_ = false;  // a press beside the list
         for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-            const Rect r = optionRect(i);
+            // Under the box, one box-height a row (optionRect, in the layout's pixels).
+            const Rect r{at.x - screen.x, at.yMax() + static_cast<float>(i) * at.height - screen.y, at.width,
+                         at.height};
             gui.fill(r, i == value
                             ? Color{listColor.r + 0.2f, listColor.g + 0.2f, listColor.b + 0.25f, listColor.a}
                             : listColor);

@@ -23,6 +23,10 @@ public:
     Rect rect;                // pixels, from the object's position
     Color color{1, 1, 1, 1};  // tint of its picture or fill (of its text, for a text widget)
 
+    // Its box in the pixels it is laid out in: the window's, or its canvas's reference screen.
+    Rect layoutRect() const;
+    // From layout pixels to window pixels (the identity outside a canvas).
+    Mat4 layoutMatrix() const;
     // Where it is drawn on the screen now.
     Rect screenRect() const;
 
@@ -32,7 +36,8 @@ public:
     void onGUI() override;
 
 protected:
-    // Draws the widget; the GUI's colour is opaque white at the widget's opacity.
+    // Draws the widget at `box` (its layout rectangle); the GUI's colour is opaque white at the
+    // widget's opacity and its matrix maps layout pixels to the window.
     virtual void draw(Gui& gui, const Rect& box) = 0;
     // `c` at the widget's opacity, for the GUI's colour.
     Color faded(Color c) const { return {c.r, c.g, c.b, c.a * alpha_}; }

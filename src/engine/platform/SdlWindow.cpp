@@ -196,6 +196,13 @@ bool SdlWindow::pollEvents(Input& input) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                         notifyApplicationPause(false);
+                        damaged_ = true;
+                        break;
+                    // Without a compositor the system may have painted over the last frame.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        damaged_ = true;
                         break;
                     default:
                         break;
@@ -297,6 +304,11 @@ int SdlWindow::height() const {
 }
 
 void SdlWindow::beginFrame() {
+    held_ = false;
+    if (!clearLater) clear();
+}
+
+void SdlWindow::clear() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width(), height());
     glDisable(GL_SCISSOR_TEST);
@@ -310,8 +322,11 @@ void SdlWindow::beginFrame() {
 }
 
 void SdlWindow::present() {
+    if (held_ && shown_) return;
+    damaged_ = false;
     if (keepFrames) keepFrame();
     SDL_GL_SwapWindow(window_);
+    shown_ = true;
 }
 
 // After a swap the back buffer's content is undefined and the front buffer cannot be read on GLES

@@ -40,8 +40,18 @@ public:
     // Sets the viewport to the whole drawable area and clears colour, depth and stencil to the
     // background (scissor test off, all write masks on, so the clear reaches every pixel).
     void beginFrame() override;
-    // Keeps a copy of the frame for saveScreenshot (while `keepFrames`), then swaps.
+    // Keeps a copy of the frame for saveScreenshot (while `keepFrames`), then swaps; a held frame
+    // (holdFrame) is not swapped, and the screen goes on showing the last one presented.
     void present() override;
+    // With `clearLater`, beginFrame leaves the drawable as it is and whoever draws calls clear()
+    // first, so that a frame that is then held costs nothing.
+    bool clearLater = false;
+    void clear();
+    // This frame shows what the last presented one showed: present() leaves the screen alone.
+    void holdFrame() { held_ = true; }
+    // Whether the screen may have lost the last presented frame (shown again, resized, exposed):
+    // it must be drawn again, not held.
+    bool damaged() const { return damaged_ || !shown_; }
     // The copy is a blit of the whole frame, which a software rasteriser pays for: a game that
     // takes no screenshot until its last frame turns it off until then.
     bool keepFrames = true;
@@ -75,6 +85,7 @@ private:
     unsigned frameBuffer_ = 0, frameColor_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool framePresented_ = false;
+    bool held_ = false, damaged_ = true, shown_ = false;  // shown_: a frame has been swapped in
 };
 
 }  // namespace fw

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace fw {
 
 Mat4 Camera::view() const {
@@ -11,8 +13,14 @@ Mat4 Camera::view() const {
     return glm::lookAtLH(o.position(), o.position() + o.forward(), o.up());
 }
 
+float Camera::verticalFieldOfView(float aspect) const {
+    if (keepWidthBelowAspect <= 0 || aspect <= 0 || aspect >= keepWidthBelowAspect) return fieldOfView;
+    const float halfWidth = std::tan(glm::radians(fieldOfView) / 2) * keepWidthBelowAspect;
+    return glm::degrees(2 * std::atan(halfWidth / aspect));
+}
+
 Mat4 Camera::projection(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView(aspect)), aspect, nearClip, farClip);
 }
 
 Vec3 Camera::worldToScreen(Vec3 world, int width, int height) const {

@@ -6,6 +6,7 @@
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextureStore.hpp"
 
 #include <epoxy/gl.h>
@@ -491,6 +492,8 @@ unsigned GlRenderer::texture(Engine& engine, const std::string& name) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, picture->pixels().data());
+    picture->dropPixels();         // the GPU's copy is the one drawn from now on
+    uploadOf_[t.id] = ++uploads_;  // a name uploaded again holds other pixels
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -661,6 +664,7 @@ void GlRenderer::drawItems(std::vector<Item*>& items, Shading shading, bool grou
 
 void GlRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
+    drawnKey_ = noSceneKey(width, height);
     Camera* camera = nullptr;
     if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
     if (!camera) camera = engine.findObjectOfType<Camera>();
@@ -683,6 +687,8 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     if (shadows) lightViewProjection = fitShadow(*camera, aspect, towardsLight, options_.shadowMapSize);
     collect(engine, eye, camera->gameObject().forward(), viewProjection,
             shadows ? &lightViewProjection : nullptr);
+    drawnKey_ = keyOfCollected(engine, *camera, sun, towardsLight, viewProjection, lightViewProjection,
+                               shadows, width, height);
 
     auto started = Clock::now();
     const auto lap = [&](double& into) {
@@ -773,9 +779,91 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glUseProgram(0);
     lap(stats_.transparentMs);
 
-    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
+    const float pixelsPerUnit = 0.5f * static_cast<float>(height) * camera->projection(aspect)[1][1];
+    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up(), eye,
+                    camera->gameObject().forward(), pixelsPerUnit);
     lap(stats_.particlesMs);
     forgetUnused();
+}
+
+std::uint64_t GlRenderer::frameKey(Engine& engine, int width, int height) {
+    Camera* camera = nullptr;
+    if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
+    if (!camera) camera = engine.findObjectOfType<Camera>();
+    if (!camera || width <= 0 || height <= 0) return noSceneKey(width, height);
+    const Light* light = nullptr;
+    for (const Light* l : engine.findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+    const Light fallback;
+    const Light& sun = light ? *light : fallback;
+    const Vec3 towardsLight = light ? light->towardsLight() : Light::fallbackTowardsLight();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Vec3 eye = camera->gameObject().position();
+    const Mat4 viewProjection = camera->projection(aspect) * camera->view();
+    const bool shadows = shadowFramebuffer_ && sun.shadows && sun.shadowStrength > 0;
+    Mat4 lightViewProjection(1);
+    if (shadows) lightViewProjection = fitShadow(*camera, aspect, towardsLight, options_.shadowMapSize);
+    const Stats kept = stats_;  // of the last draw, which this is not
+    collect(engine, eye, camera->gameObject().forward(), viewProjection,
+            shadows ? &lightViewProjection : nullptr);
+    stats_ = kept;
+    return keyOfCollected(engine, *camera, sun, towardsLight, viewProjection, lightViewProjection, shadows,
+                          width, height);
+}
+
+// No camera: draw() leaves the window's background alone.
+std::uint64_t GlRenderer::noSceneKey(int width, int height) {
+    const int size[] = {width, height, -1};
+    return hashed(kHashStart, size, sizeof size);
+}
+
+std::uint64_t GlRenderer::keyOfCollected(Engine& engine, const Camera& camera, const Light& sun,
+                                         Vec3 towardsLight, const Mat4& viewProjection,
+                                         const Mat4& lightViewProjection, bool shadows, int width,
+                                         int height) const {
+    for (const ParticleSystem* system : engine.findObjectsOfType<ParticleSystem>())
+        if (system->isActiveAndEnabled() && system->particleCount() > 0) return 0;
+    const Color sky = camera.background;
+    const Vec3 eye = camera.gameObject().position();
+    const float view[] = {towardsLight.x,
+                          towardsLight.y,
+                          towardsLight.z,
+                          sun.color.r,
+                          sun.color.g,
+                          sun.color.b,
+                          sun.intensity,
+                          sun.skyColor.r,
+                          sun.skyColor.g,
+                          sun.skyColor.b,
+                          sun.groundColor.r,
+                          sun.groundColor.g,
+                          sun.groundColor.b,
+                          sun.shadowStrength,
+                          sky.r,
+                          sky.g,
+                          sky.b,
+                          sky.a,
+                          shadows ? 1.0f : 0.0f,
+                          static_cast<float>(width),
+                          static_cast<float>(height),
+                          eye.x,
+                          eye.y,
+                          eye.z};
+    std::uint64_t key = hashed(kHashStart, view, sizeof view);
+    key = hashed(key, &viewProjection, sizeof viewProjection);
+    key = hashed(key, &lightViewProjection, sizeof lightViewProjection);
+    // In collection order, which follows the scene's: the order the items are drawn in.
+    for (const Item& item : items_) {
+        const auto upload = uploadOf_.find(item.texture);
+        const std::uint64_t one[] = {sceneKey(item), upload == uploadOf_.end() ? 0 : upload->second};
+        key = hashed(key, one, sizeof one);
+        const unsigned char flags[] = {item.seen, item.caster, item.mirrored, item.backdrop};
+        key = hashed(key, flags, sizeof flags);
+    }
+    return key == 0 ? 1 : key;
 }
 
 // What a caster puts into the depth map: its mesh part where it stands.

@@ -35,7 +35,9 @@
 
 namespace fw {
 
+class Camera;
 class Engine;
+class Light;
 class MeshRenderer;
 class Texture;
 struct Material;
@@ -67,6 +69,14 @@ public:
 
     // Draws the active and the persistent scene on a `width` x `height` drawable.
     void draw(Engine& engine, int width, int height);
+
+    // A key of the picture draw() would make now: the camera's view, the sun, the sky and every
+    // item in view or casting a shadow into it, where it stands and in what colours. Two frames with
+    // the same key draw the same pixels, so a window may leave the one it shows on the screen. Zero
+    // when that cannot be told (particles in flight, no camera).
+    std::uint64_t frameKey(Engine& engine, int width, int height);
+    // The key of what the last draw() drew (zero as above).
+    std::uint64_t drawnKey() const { return drawnKey_; }
 
     // What the last draw did, and (with `finishPasses`) how long each pass took on the GPU as well:
     // for benchmarks, which want the time put where it is spent.
@@ -143,6 +153,10 @@ private:
         bool shadows;
         std::uint64_t lightKey;
     };
+    static std::uint64_t noSceneKey(int width, int height);
+    std::uint64_t keyOfCollected(Engine& engine, const Camera& camera, const Light& sun, Vec3 towardsLight,
+                                 const Mat4& viewProjection, const Mat4& lightViewProjection, bool shadows,
+                                 int width, int height) const;
     void drawOpaque(const Frame& frame);
     void lightMovingShadows(const Frame& frame);
     bool prepareScene(int width, int height);
@@ -189,6 +203,9 @@ private:
     std::vector<Run> runs_;
     GlParticleRenderer particles_;
     Stats stats_;
+    std::uint64_t drawnKey_ = 0;
+    std::uint64_t uploads_ = 0;                             // pictures uploaded so far
+    std::unordered_map<unsigned, std::uint64_t> uploadOf_;  // GL name to the upload it holds now
 };
 
 }  // namespace fw

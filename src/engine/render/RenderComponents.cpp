@@ -16,6 +16,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("playOnStart", &Animation::playOnStart);
     registry.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("background", &Camera::background);
@@ -46,6 +47,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("gravity", &ParticleSystem::gravity)
         .field("size", &ParticleSystem::size)
         .field("endSize", &ParticleSystem::endSize)
+        .field("minPixels", &ParticleSystem::minPixels)
         .field("color", &ParticleSystem::color)
         .field("endColor", &ParticleSystem::endColor)
         .field("maxParticles", &ParticleSystem::maxParticles);

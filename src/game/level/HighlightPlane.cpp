@@ -31,7 +31,10 @@ void HighlightPlane::update() {
             const float k = std::min(1.0f, 1 - time_click / FADE_TIME);
             setTint(towards(hightlight_color, grey, k));
         }
-        time_click -= static_cast<float>(engine().time().deltaTime());
+        // On the real clock: a tap answered before the start or during a pause flashes and fades
+        // as any other (on game time the flash stood on the piece until the game ran again). Only
+        // the tint follows it; nothing of the level does.
+        time_click -= static_cast<float>(engine().time().unscaledDeltaTime());
         // The tint stays where the fade left it, close to grey, until the piece says what it is.
         if (time_click <= 0) animacion = false;
     } else if (is_blinking) {

@@ -1,9 +1,13 @@
 #pragma once
-// A speed-up pad. While a locomotive or wagon is inside its trigger it is armed; a tap then (at any
-// time) counts and makes its straights push: their brake flag on with the pad's negative strength,
-// which the trains take as an acceleration. A bogie takes a piece's values as it enters it, so the
-// push reaches the bogies that enter the pad's straights after the tap; it stops when a train
-// vehicle leaves the pad.
+// A speed-up pad. While a locomotive or wagon is on it, it is armed; a tap then (at any time) counts
+// and makes its straights push: their brake flag on with the pad's negative strength, which the
+// trains take as an acceleration. The push reaches the front bogie already on one of the straights
+// at once and every bogie that enters them after the tap; it stops when a train vehicle leaves the
+// pad.
+//
+// "On it" is the trigger's word once the physics has stepped, and before that (before the start,
+// in the frame a tap starts the level) the boxes of the trains standing there: a train that starts
+// on a pad can be tapped from the first frame, as the player sees it.
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -27,4 +31,7 @@ public:
     void onTapReleased() override;
     virtual void DoOnMouseUp();
     virtual void setAceleracion(bool fr);
+    // Whether the box of a locomotive or wagon overlaps the pad's trigger now, found from where the
+    // vehicles stand rather than from the physics step's trigger events.
+    virtual bool trainStandsOn() const;
 };

@@ -18,6 +18,7 @@
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/track/NoiseMovement.hpp"
+#include "game/track/TrackGrid.hpp"
 #include "game/track/TrainMovement.hpp"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ void WorldUpdater::start() {
 
     // 3. and 4.
     followScreenSize();
+    fitNearPlane();
 
     // 6. Straight from the engine's store: the player's sound switches.
     fw::PreferenceStore* store = e.preferences();
@@ -173,6 +175,24 @@ void WorldUpdater::followScreenSize() {
     layOut(W, H);
     laidOutWidth = W;
     laidOutHeight = H;
+}
+
+void WorldUpdater::fitNearPlane() {
+    // A depth buffer's steps grow with the square of the distance over the near plane: with the
+    // engine's 0.3 and the level camera 300 to 650 units off, they are 2 to 8 centimetres, and the
+    // roads (3 cm over the board) and their markings (1 cm over the road) flicker through what they
+    // lie on. Nothing of a level comes nearer the camera than a good part of the way to the board,
+    // so the near plane goes out to a quarter of the distance along the view to the rails' height;
+    // there the steps are a fraction of a millimetre. Done every frame, so that a camera that moves
+    // (a shake, a follow camera) keeps what it looks at in front of the plane.
+    fw::Camera* camera = getComponent<fw::Camera>();
+    if (!camera) return;
+    const fw::GameObject& eye = gameObject();
+    const float down = -eye.forward().y;
+    const float above = eye.position().y - TrackGrid::RAIL_HEIGHT;
+    float nearPlane = kNearestPlane;
+    if (down > 0.05f && above > 0) nearPlane = std::max(kNearestPlane, 0.25f * above / down);
+    camera->nearClip = std::min(nearPlane, 0.1f * camera->farClip);
 }
 
 void WorldUpdater::layOut(float W, float H) {
@@ -296,6 +316,7 @@ void WorldUpdater::startLevel(bool forced) {
 void WorldUpdater::update() {
     // Before the GUI pass, where the pieces place their arrows through the camera.
     followScreenSize();
+    fitNearPlane();
     fw::Engine& e = engine();
     const fw::Input& input = e.input();
     if (input.keyUp("escape")) {
@@ -556,11 +577,18 @@ void WorldUpdater::onGUI() {
 void WorldUpdater::showLosePanel() {
     const float W = static_cast<float>(engine().screenWidth()),
                 H = static_cast<float>(engine().screenHeight());
-    label(0, 0, W, 0.4f * H, 30 * sizeFactor, LocaleManager::getLiteral("TRY_AGAIN"));
+    // The title lies inside the panel's frame, above the reason, as the win panel's does: centred
+    // in the top 0.4 H of the screen it straddled the frame's top edge. Made smaller, on one line,
+    // where it does not fit.
+    const fw::Rect& b = rect_bg;
+    const float top = b.y + LOSE_REASON_TOP * b.height;
+    const fw::Rect title{b.x + WIN_TITLE_SIDE * b.width, b.y + WIN_TITLE_TOP * b.height,
+                         (1 - 2 * WIN_TITLE_SIDE) * b.width, top - b.y - WIN_TITLE_TOP * b.height};
+    const std::string text = LocaleManager::getLiteral("TRY_AGAIN");
+    label(title.x, title.y, title.width, title.height, oneLineFitSize(text, 30 * sizeFactor, title), text);
     if (!error_cause.empty()) {
         // The reason ends above the panel's buttons, so a second line is drawn smaller rather than
         // hidden behind them.
-        const float top = rect_bg.y + 0.25f * rect_bg.height;
         float bottom = std::min({top + 0.5f * rect_bg.height, rect_button_levels.y, rect_button_restart.y});
         if (skips_left > 0) bottom = std::min(bottom, rect_button_next.y);
         MainMenu::default_anchor = fw::TextAnchor::UpperCenter;

@@ -45,6 +45,8 @@ public:
 
     // Real seconds between a win and its panel, which would hide the flag and the fireworks.
     static constexpr float kWinPanelDelay = 1.0f;
+    // The camera's near plane when it cannot look down at the board (the engine's own).
+    static constexpr float kNearestPlane = 0.3f;
     // Drawn after (over) the pieces' arrows, which draw at depth 0.
     static constexpr int GUI_DEPTH = -1;
 
@@ -107,6 +109,8 @@ public:
     // Sets the camera's field of view and lays the screens out again when the screen is no longer
     // the size they were laid out for (at set-up, and after every resize of the window).
     virtual void followScreenSize();
+    // Moves the camera's near plane out to a quarter of its distance to the board, every frame.
+    virtual void fitNearPlane();
     float laidOutWidth = 0, laidOutHeight = 0;
     virtual void loadTries();
     // The finish check of the running pass, with the end sounds and the frozen tap count.
@@ -135,9 +139,10 @@ public:
     // top band, over nothing of the board.
     virtual void showFrozen();
     static constexpr float FROZEN_SIGN_BOTTOM = 0.12f;  // of the screen's height
-    // The win panel's title inside the panel's wooden frame (fractions of the panel's size), above
-    // the stars.
+    // The win and lose panels' titles inside the panel's wooden frame (fractions of the panel's
+    // size), above the stars or the loss reason.
     static constexpr float WIN_TITLE_SIDE = 0.06f, WIN_TITLE_TOP = 0.07f, WIN_STARS_TOP = 0.24f;
+    static constexpr float LOSE_REASON_TOP = 0.25f;  // of the panel's height
     // The size, at most `fs`, at which `text` on one line fits `room` as the label draws it.
     float oneLineFitSize(const std::string& text, float fs, const fw::Rect& room);
     // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an

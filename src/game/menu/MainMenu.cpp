@@ -56,18 +56,34 @@ std::size_t index(int i) {
 
 // --- the shared label ---
 
-void MainMenu::showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
-                         std::string_view text) {
+namespace {
+void makeLabelStyle(std::optional<fw::GuiStyle>& textstyle, float fontSize) {
     if (!textstyle) {
         textstyle.emplace();
         textstyle->font = "Fonts/GLAWB";
-        textstyle->fontSize = textstyleFontSize;
+        textstyle->fontSize = fontSize;
         textstyle->textColor = {1, 1, 1, 1};
         textstyle->wordWrap = true;
         // Translations run longer than the English the boxes were drawn for: such a text is drawn
         // smaller until it fits, down to 60 % of its size.
         textstyle->minFontScale = 0.6f;
     }
+}
+}  // namespace
+
+fw::Rect MainMenu::labelInk(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
+                            std::string_view text) {
+    makeLabelStyle(textstyle, textstyleFontSize);
+    fw::GuiStyle style = *textstyle;
+    style.alignment = default_anchor;
+    const float s = fs / 80 * (screenWidth / 800);
+    const fw::Rect ink = gui.inkRect({x / s, y / s, w / s, h / s}, text, style);
+    return {ink.x * s, ink.y * s, ink.width * s, ink.height * s};
+}
+
+void MainMenu::showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
+                         std::string_view text) {
+    makeLabelStyle(textstyle, textstyleFontSize);
     textstyle->alignment = default_anchor;
 
     // Drawn at the font's own size under a uniform scale, so that every size keeps the same shapes.
@@ -896,10 +912,16 @@ void MainMenu::drawLevelSelection() {
         }
     }
     if (state == 4) {
+        const std::string header = LocaleManager::getLiteral("YOU_HAVE_STARS", "stars", stars(s));
         default_anchor = fw::TextAnchor::UpperRight;
-        label(0.02f * h, 0.01f * h, 0.25f * w, 0.1f * h, 30,
-              LocaleManager::getLiteral("YOU_HAVE_STARS", "stars", stars(s)));
-        gui.drawTexture({0.25f * w + 0.03f * h, 0.01f * h, 0.3f * bw, 0.3f * bw}, tex_star.get());
+        // The star stands on the text's line, centred on its letters: the Arabic and the CJK
+        // faces sit lower in the box than the Latin one, and a star at the box's top floated above.
+        const fw::Rect ink =
+            labelInk(gui, W(), 0.02f * h, 0.01f * h, 0.25f * w, 0.1f * h, 30 * sizeFactor, header);
+        label(0.02f * h, 0.01f * h, 0.25f * w, 0.1f * h, 30, header);
+        const float star = 0.3f * bw;
+        const float y = ink.height > 0 ? ink.y + ink.height / 2 - star / 2 : 0.01f * h;
+        gui.drawTexture({0.25f * w + 0.03f * h, y, star, star}, tex_star.get());
     }
     if (pictureButton(rect_button_back, tex_backbutton)) {
         SoundManager::playSound(engine(), "click");

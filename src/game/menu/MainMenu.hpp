@@ -116,6 +116,10 @@ public:
     // puts both back to middle-centre and opaque white. A negative height extends the box upwards.
     static void showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
                           std::string_view text);
+    // Where the letters of that label fall on the screen, in `default_anchor` (left as it is), so
+    // that a picture can sit on its line whatever the script's font.
+    static fw::Rect labelInk(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
+                             std::string_view text);
 
     // The size, at most `fs`, at which no word of `text` is wider than `boxWidth` pixels as
     // showLabel draws it: a long word (German compounds) is drawn smaller, never broken.

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kSize = 64;
+constexpr float kPi = 3.14159265f;
 
 std::uint8_t byte(float f) {
     return static_cast<std::uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255));
@@ -49,6 +50,14 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
         return paint(name, [](float u, float v) {
             const float g = 0.12f + 0.22f * grain(u, v) + 0.1f * grain(u * 3, v * 3);
             return fw::Color{g * 1.1f, g * 0.95f, g * 0.85f, 1};
+        });
+    if (name == "Materials/portal_gate")
+        // Three bands a tile, bent by a whole sine wave across: both edges of the tile meet the
+        // next copy, so the scroll shows no seam. Light, to be tinted by the gate's colour.
+        return paint(name, [](float u, float v) {
+            const float w = 0.5f + 0.5f * std::cos(2 * kPi * (3 * v + 0.15f * std::sin(2 * kPi * u)));
+            const float k = 0.45f + 0.55f * w * w;
+            return fw::Color{k, k, k, 1};
         });
     if (name.rfind("Materials/speedup_", 0) == 0) {
         const float phase = static_cast<float>(name.back() - '0') / 4.0f;
@@ -91,9 +100,14 @@ std::shared_ptr<const fw::Texture> make(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& SceneryTextures::names() {
-    static const std::vector<std::string> all{
-        "train_df_burn",       "Materials/speedup_0",     "Materials/speedup_1",     "Materials/speedup_2",
-        "Materials/speedup_3", "Materials/semaforo_rojo", "Materials/semaforo_verde"};
+    static const std::vector<std::string> all{"train_df_burn",
+                                              "Materials/speedup_0",
+                                              "Materials/speedup_1",
+                                              "Materials/speedup_2",
+                                              "Materials/speedup_3",
+                                              "Materials/semaforo_rojo",
+                                              "Materials/semaforo_verde",
+                                              "Materials/portal_gate"};
     return all;
 }
 

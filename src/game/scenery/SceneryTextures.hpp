@@ -4,6 +4,8 @@
 //   "train_df_burn"                       charred soot for a derailed vehicle (multiplies its paint)
 //   "Materials/speedup_0" .. "_3"          the speed-up pad's arrows, a quarter of a chevron apart
 //   "Materials/semaforo_rojo", "_verde"    a signal's face, its upper (red) or lower (green) lamp lit
+//   "Materials/portal_gate"               a portal's shimmer: wavy bright bands that tile along v, so
+//                                         that the gate scrolls them (UVAnimation) without a seam
 
 #include <string>
 #include <vector>

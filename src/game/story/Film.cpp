@@ -30,17 +30,22 @@ void Film::start() {
     LocaleManager::loadCurrentLocale();
     story::applyGameAudio(e);
     enviado = false;
-    const auto W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
     if (e.textures()) {
         if (!background.empty()) background_ = e.textures()->load(background);
         tex_logo = e.textures()->load("Buttons/logo_fw");
     }
-    if (background_) rect_image = {0, (H - W * ratio(background_)) * 0.5f, W, W * ratio(background_)};
-    rect_logo = {0.05f * W, 0.05f * H, 0.4f * W, 0.4f * W * ratio(tex_logo)};
     logostyle = {};
     logostyle.background = tex_logo;
-    rect_shadow = {0, 0.65f * H, W, 0.3f * H};
+    layOut(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));
     time_start = static_cast<float>(e.time().realtimeSinceStartup()) + 0.5f;
+}
+
+void Film::layOut(float W, float H) {
+    if (background_) rect_image = {0, (H - W * ratio(background_)) * 0.5f, W, W * ratio(background_)};
+    rect_logo = {0.05f * W, 0.05f * H, 0.4f * W, 0.4f * W * ratio(tex_logo)};
+    rect_shadow = {0, 0.65f * H, W, 0.3f * H};
+    laidOutWidth_ = W;
+    laidOutHeight_ = H;
 }
 
 void Film::update() {
@@ -54,6 +59,7 @@ void Film::onGUI() {
     const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_start;
     const auto W = static_cast<float>(engine().screenWidth()),
                H = static_cast<float>(engine().screenHeight());
+    if (W != laidOutWidth_ || H != laidOutHeight_) layOut(W, H);  // the window was resized
     if (t > 23) {
         finalizar();
         return;

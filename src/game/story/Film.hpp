@@ -31,7 +31,10 @@ public:
     void onGUI() override;
     // Ends the story, once.
     virtual void finalizar();
+    // Places the picture, the logo and the subtitles' band on a screen of W x H.
+    virtual void layOut(float W, float H);
 
 private:
     std::shared_ptr<const fw::Texture> background_;
+    float laidOutWidth_ = 0, laidOutHeight_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,26 +33,16 @@ void FilmFinal::start() {
     min_angle = e.random().value() * -0.7853982f;
     max_angle = e.random().value() * 0.06544985f;
 
-    const auto W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
     fw::TextureStore* store = e.textures();
     const auto load = [store](const std::string& name) {
         return store && !name.empty() ? store->load(name) : TexturePtr();
     };
     background_ = load(background);
-    const float d = 0.8f * W;
-    rect_image = {-d / 2, -(d * ratio(background_)) / 2, d, d * ratio(background_)};
-    for (std::size_t k = 0; k < cast_.size(); ++k) {
+    for (std::size_t k = 0; k < cast_.size(); ++k)
         cast_[k] = k < personajes.size() ? load(personajes[k]) : TexturePtr();
-        if (!cast_[k]) continue;
-        const float g = 0.9f * H, width = g / ratio(cast_[k]);
-        pers_rect[k] = {
-            static_cast<float>(e.screenWidth() / 2) + rect_image.width * castPlace[k] * 0.125f - width / 2,
-            H - g, width, g};
-    }
     bocadillo_tex = load("postals/bocadillo");
     bocadillo2_tex = load("postals/bocadillo2");
-    bocadillo_rect = {bocadillo_pos * W, 0, 0.5f * W, 0.5f * W * ratio(bocadillo_tex)};
-    bocadillo2_rect = {bocadillo2_pos * W, 0, 0.5f * W, 0.5f * W * ratio(bocadillo2_tex)};
+    layOut(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));
 
     updatePostal(0);
     fw::Tween postal;
@@ -63,6 +54,21 @@ void FilmFinal::start() {
     fw::TweenPlayer::of(gameObject()).value(postal);
     updatePersonatjes(0);
     time_start = static_cast<float>(e.time().realtimeSinceStartup());
+}
+
+void FilmFinal::layOut(float W, float H) {
+    const float d = 0.8f * W;
+    rect_image = {-d / 2, -(d * ratio(background_)) / 2, d, d * ratio(background_)};
+    for (std::size_t k = 0; k < cast_.size(); ++k) {
+        if (!cast_[k]) continue;
+        const float g = 0.9f * H, width = g / ratio(cast_[k]);
+        pers_rect[k] = {std::floor(W / 2) + rect_image.width * castPlace[k] * 0.125f - width / 2, H - g,
+                        width, g};
+    }
+    bocadillo_rect = {bocadillo_pos * W, 0, 0.5f * W, 0.5f * W * ratio(bocadillo_tex)};
+    bocadillo2_rect = {bocadillo2_pos * W, 0, 0.5f * W, 0.5f * W * ratio(bocadillo2_tex)};
+    laidOutWidth_ = W;
+    laidOutHeight_ = H;
 }
 
 void FilmFinal::updatePostal(float val) {
@@ -95,6 +101,8 @@ void FilmFinal::onGUI() {
     const float t = static_cast<float>(engine().time().realtimeSinceStartup()) - time_start;
     const auto T = static_cast<float>(text_time);
     const auto W = static_cast<float>(engine().screenWidth());
+    const auto H = static_cast<float>(engine().screenHeight());
+    if (W != laidOutWidth_ || H != laidOutHeight_) layOut(W, H);  // the window was resized
 
     int bubble = 0;  // 1 or 2: the bubble due now
     float bubbleAlpha = 0;

@@ -47,6 +47,8 @@ public:
     virtual void updatePostal(float val);
     virtual void updatePersonatjes(float val);
     virtual void postalAnimComplete();
+    // Places the postcard, the cast and the bubbles on a screen of W x H.
+    virtual void layOut(float W, float H);
     // Black text with a soft grey shadow, for the bubbles.
     static void showLabel(fw::Gui& gui, float screenWidth, float x, float y, float w, float h, float fs,
                           std::string_view text);
@@ -54,4 +56,5 @@ public:
 private:
     TexturePtr background_;
     std::array<TexturePtr, 6> cast_;
+    float laidOutWidth_ = 0, laidOutHeight_ = 0;
 };

@@ -120,20 +120,21 @@ TEST_F(HighlightPlaneTest, BecomingEnabledPlaysItsSoundOnlyWhenItWasDisabled) {
     EXPECT_EQ(engine.find("TempAudio "), nullptr);
 }
 
-TEST_F(HighlightPlaneTest, AFlashHoldsWhileTheGameIsPaused) {
-    plane->setClick();
-    frames(4);
-    engine.time().setTimeScale(0);
-    frame();
-    const fw::Color held = tint();
-    const float left = plane->time_click;
-    EXPECT_GT(progress(kWhite, kGrey, held), 0) << "caught half way through its fade";
-    frames(20);
-    EXPECT_EQ(plane->time_click, left);
-    EXPECT_EQ(tint(), held);
-    engine.time().setTimeScale(1);
-    frames(10);
-    EXPECT_FALSE(plane->animacion);
+TEST_F(HighlightPlaneTest, AFlashRunsItsCourseWhileGameTimeStandsStill) {
+    // Before the start and during a pause the player's taps still answer: a flash held until game
+    // time ran again left a red (or white) plane on the piece, saying nothing.
+    for (const auto& [call, flash] :
+         {std::pair{&HighlightPlane::setError, kRed}, std::pair{&HighlightPlane::setClick, kWhite}}) {
+        engine.time().setTimeScale(0);
+        (plane->*call)();
+        frame();
+        EXPECT_EQ(tint(), flash);
+        frames(12);  // 0.2 s and a frame, of real time
+        EXPECT_FALSE(plane->animacion);
+        EXPECT_GE(progress(flash, kGrey, tint()), 0.75f) << "it ends near grey";
+        engine.time().setTimeScale(1);
+        frame();
+    }
 }
 
 TEST_F(HighlightPlaneTest, ABlinkAlternatesFiveTimesASecondOnGameTimeAndEndsOrange) {

@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "engine/text/TextEngine.hpp"
@@ -24,7 +26,10 @@
 #include "game/services/LocaleManager.hpp"
 #include "game/services/SoundManager.hpp"
 #include "game/track/Railway_1x1.hpp"
+#include "game/track/Road_01.hpp"
+#include "game/track/Road_curve.hpp"
 #include "game/track/TrainMovement.hpp"
+#include "game/track/UVAnimation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -824,6 +831,45 @@ TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
     MainMenu::reset();
 }
 
+TEST_F(LevelRuntime, MidWorldTheNextLevelOpensOnlyWithTheStarsItNeeds) {
+    // Position 6 of a world needs 12 of the world's stars. Won from position 5 (three stars kept),
+    // next goes straight on with 12 in the world, and with 11 to the menu's level grid (where
+    // position 6 says how many it needs: MenuTest's grid of eleven stars).
+    for (const int fourth : {0, 1}) {
+        const int stars = 3 + 3 + 2 + fourth + 3;
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        MainMenu::reset();
+        MainMenu::state = MainMenu::last_state = 4;  // as choosing it on the grid leaves the menu
+        LevelSelection::currentWorld = 0;
+        LevelSelection::currentLevel = 5;
+        WorldUpdater& level = open(LevelSelection::sceneName(0, 5));
+        const int stored[24] = {4, 4, 3, 1 + fourth, 4};  // stars + 1; the rest not complete
+        for (int p = 1; p <= 24; ++p)
+            PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), stored[p - 1]);
+        start();
+        for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
+        frames(2);
+        ASSERT_EQ(level.end, 2);
+        frames(30);  // the panel comes a second after the win
+        ASSERT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_5", 0), 4);
+        const fw::Vec2 next = level.rect_button_next.center();
+        engine().input().pointerPressed(next);
+        frame();
+        engine().input().pointerReleased(next);
+        frame();
+        ASSERT_FALSE(engine().sceneLoadRequests().empty());
+        EXPECT_EQ(MainMenu::currentLevel, 6);
+        if (stars >= 12) {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 6));
+        } else {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+            EXPECT_EQ(MainMenu::state, 4) << "the menu opens on the level grid";
+        }
+    }
+    for (int p = 1; p <= 24; ++p) PlayerPrefsCustom::DeleteKey("LevelComplete_0_" + std::to_string(p));
+    MainMenu::reset();
+}
+
 TEST_F(LevelRuntime, TheTexturesMadeInCodeAreThereInEveryScene) {
     // A scene with no board and no pieces (nothing that would make them on its own).
     runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
@@ -986,6 +1032,172 @@ TEST_F(LevelRuntime, TheReadyTextPulsesWithThePeriodOfCosSixT) {
         const auto found = labels(ready);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_NEAR(found[0].color.a, (std::cos(6 * t) + 1) * 0.5f, 1e-3f) << "at " << t;
+    }
+}
+
+TEST_F(LevelRuntime, ALevelCrossingsBellRingsOnceAsTheLocomotivePasses) {
+    // World 2, position 2, played by its stored solution: the tap on the barrier at 1.2 s also starts
+    // the level. The tap's own click is a screen sound; the bell is a sound placed at the crossing.
+    open("level_modern_02");
+    frames(36);
+    tap("barrier");
+    const fw::Vec3 crossing = engine().find("barrier")->position();
+    TrainMovement& red = *locomotives().at(0);
+    const auto bells = [this] {
+        std::vector<fw::SoundStart> found;
+        for (const fw::SoundStart& s : runtime_->audio().soundsStarted())
+            if (s.clip == "click_barrier" && s.spatial) found.push_back(s);
+        return found;
+    };
+    ASSERT_TRUE(bells().empty()) << "nothing has come over the crossing yet";
+    runUntil([&] { return !bells().empty() || WorldUpdater::finished; });
+    ASSERT_EQ(bells().size(), 1u) << "rung by the train";
+    EXPECT_EQ(bells()[0].owner.substr(bells()[0].owner.rfind('/') + 1), "bell");
+    // The block is two cells (10 units) across: the locomotive is on it when the bell starts.
+    const fw::Vec3 at = red.gameObject().position();
+    EXPECT_LT(std::max(std::fabs(at.x - crossing.x), std::fabs(at.z - crossing.z)), 5 + 3.0f);
+    runUntil([] { return WorldUpdater::finished; });
+    ASSERT_EQ(WorldUpdater::finished, true);
+    EXPECT_EQ(bells().size(), 1u) << "once for the one locomotive";
+    EXPECT_EQ(played("click_barrier"), 2) << "the tap's click and the bell";
+}
+
+TEST_F(LevelRuntime, APortalsGateScrollsWithGameTimeAndStandsWhileItStands) {
+    open("level_portals");
+    std::vector<fw::MeshRenderer*> gates;
+    for (const char* portal : {"portal_in", "portal_out"}) {
+        fw::GameObject* gate = engine().find(portal)->findChild("gate");
+        ASSERT_NE(gate, nullptr) << portal;
+        gates.push_back(gate->getComponent<fw::MeshRenderer>());
+    }
+    // What the renderer draws: the gate's main texture, made in code and in the store, at its offset.
+    const std::string name = gates[0]->material.texture("_MainTex");
+    ASSERT_EQ(name, "Materials/portal_gate");
+    ASSERT_TRUE(engine().textures()->holds(name));
+    const UVAnimation* scroll = gates[0]->gameObject().getComponent<UVAnimation>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GE(scroll->VSpeed, 0.2f) << "a band (a third of the texture) goes by in under two seconds";
+    const auto offsetOf = [](const fw::MeshRenderer* gate) { return gate->material.textureOffset(); };
+    const fw::Vec2 ready = offsetOf(gates[0]);
+    frames(30);
+    EXPECT_EQ(offsetOf(gates[0]), ready) << "before the start game time stands";
+    hold(0.3);
+    const double t0 = engine().time().time();
+    const fw::Vec2 at0 = offsetOf(gates[0]);
+    frames(45);
+    const double ran = engine().time().time() - t0;
+    ASSERT_NEAR(ran, 1.5, 1e-6);
+    for (const fw::MeshRenderer* gate : gates) {
+        EXPECT_EQ(offsetOf(gate).x, 0);
+        EXPECT_NEAR(offsetOf(gate).y - at0.y, scroll->VSpeed * ran, 1e-4);
+    }
+    pressKey("space");  // frozen
+    ASSERT_EQ(engine().time().timeScale(), 0);
+    const fw::Vec2 frozen = offsetOf(gates[0]);
+    frames(30);
+    EXPECT_EQ(offsetOf(gates[0]), frozen) << "frozen with the game";
+    // The bands tile: the texture's last row runs on into its first as any two rows next to each
+    // other do, so the scroll shows no seam.
+    const fw::Image& image = engine().textures()->load(name)->image();
+    const auto rowGap = [&image](int a, int b) {
+        int most = 0;
+        for (int x = 0; x < image.width; ++x)
+            most = std::max(most, std::abs(image.pixel(x, a)[0] - image.pixel(x, b)[0]));
+        return most;
+    };
+    int inside = 0;
+    for (int y = 0; y + 1 < image.height; ++y) inside = std::max(inside, rowGap(y, y + 1));
+    EXPECT_LE(rowGap(image.height - 1, 0), inside);
+    EXPECT_GT(inside, 0);
+}
+
+TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamera) {
+    // World 1, position 8 has the catalogue's farthest camera (about 620 units from the board). Its
+    // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
+    // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
+    // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view,
+    // or at the spray's floor in pixels (the window's picture of that floor: RenderedScene).
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        runtime_.reset();
+        window_.reset();
+        width_ = w, height_ = h;
+        open("level_farwest_08");
+        hold(0.3);
+        const fw::GameObject& eye = *engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        std::vector<const fw::ParticleSystem*> sparks;
+        for (const fw::ParticleSystem* p : engine().findObjectsOfType<fw::ParticleSystem>())
+            if (p->gameObject().name() == "SparksParticles") sparks.push_back(p);
+        ASSERT_EQ(sparks.size(), 2 * locomotives().size()) << "one spray for each side of a locomotive";
+        const auto live = [&] {
+            int n = 0;
+            for (const fw::ParticleSystem* p : sparks) n += p->particleCount();
+            return n;
+        };
+        runUntil([&] { return live() > 0; });
+        ASSERT_GT(live(), 0) << "the train braked";
+        const float pixelsPerUnitAtOne =
+            h / (2 * std::tan(camera.fieldOfView * 0.5f / 57.29578f));  // on screen, one unit away
+        int seen = 0;
+        float nearest = 1e9f;
+        for (const fw::ParticleSystem* p : sparks)
+            for (const fw::ParticleSystem::Particle& spark : p->particles()) {
+                const float distance = glm::distance(spark.position, eye.position());
+                nearest = std::min(nearest, distance);
+                // Its size there, or the spray's floor in pixels when that is larger.
+                const float across =
+                    0.7f * std::max(p->sizeOf(spark) * pixelsPerUnitAtOne / distance, p->minPixels);
+                if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
+            }
+        EXPECT_GT(nearest, 550) << "this is the far camera";
+        EXPECT_GE(seen, 8) << "of " << live() << " sparks";
+    }
+}
+
+TEST_F(LevelRuntime, RoadsAndTheirMarkingsStandClearOfTheBoardInTheDepthBuffer) {
+    // The road surface lies 0.03 over the board and its markings 0.01 over the road. Along the ray
+    // to each corner of every road piece the two surfaces must land on depth values several steps
+    // of the window's 24-bit buffer apart, or they flicker into each other. An OpenGL perspective
+    // depth is f / (f - n) * (1 - n / z) of the eye depth z: it is worked out here from the
+    // camera's own near and far planes and its pose, not by the renderer.
+    for (const std::string scene : {"level_demo3", "level_modern_14", "level_modern_02"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        frame();
+        const fw::GameObject& eye = *engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        const double n = camera.nearClip, f = camera.farClip;
+        const fw::Vec3 forward = eye.forward();
+        const auto depth = [&](fw::Vec3 p) {
+            const double z = glm::dot(p - eye.position(), forward);
+            return f / (f - n) * (1 - n / z) * 16777216.0;  // in steps of the buffer
+        };
+        // The steps between a point and the point `below` lower on the same ray from the eye.
+        const auto steps = [&](fw::Vec3 p, float below) {
+            const fw::Vec3 ray = p - eye.position();
+            const fw::Vec3 under = p + ray * (below / -ray.y);
+            return depth(under) - depth(p);
+        };
+        std::vector<fw::Vec3> corners;
+        std::vector<const fw::GameObject*> roads;
+        for (const Road_01* r : engine().findObjectsOfType<Road_01>()) roads.push_back(&r->gameObject());
+        for (const Road_curve* r : engine().findObjectsOfType<Road_curve>())
+            roads.push_back(&r->gameObject());
+        for (const fw::GameObject* road : roads) {
+            const fw::Vec3 at = road->position();  // the corner of the block's cells
+            for (const float dx : {-5.0f, 5.0f})
+                for (const float dz : {-5.0f, 5.0f}) corners.push_back({at.x + dx, 3.7f + 0.03f, at.z + dz});
+        }
+        ASSERT_FALSE(corners.empty());
+        double fewest = 1e9;
+        for (const fw::Vec3& c : corners) {
+            fewest = std::min(fewest, steps(c, 0.03f));                          // the road over the board
+            fewest = std::min(fewest, steps(c + fw::Vec3(0, 0.01f, 0), 0.01f));  // the markings
+        }
+        EXPECT_GE(fewest, 8) << "steps of depth between a road and what it lies on";
+        EXPECT_GT(f, glm::distance(eye.position(), corners[0]) + 50) << "and the far plane still beyond";
     }
 }
 

@@ -159,4 +159,46 @@ TEST(LevelScreens, TheWinPanelsTitleLiesInsideThePanelsFrameAboveTheStarsAtEvery
     }
 }
 
+TEST(LevelScreens, TheLosePanelsTitleLiesInsideThePanelsFrameAboveTheReasonAtEverySize) {
+    for (const std::string screen : {"1280x720", "960x720", "800x480", "2560x1440"}) {
+        for (const std::string language : {"English", "German", "Russian", "Arabic", "Vietnamese"}) {
+            SCOPED_TRACE(screen + " " + language);
+            const fw::Json gui =
+                simGui("level_demo1 --seconds 12 --screen " + screen + " --system-language " + language +
+                       " --script " + kFixtures + "level_demo1_lose.script");
+            const double W = gui.at("screen").asArray()[0].asNumber();
+            std::vector<double> panel;
+            for (const fw::Json& item : gui.at("items").asArray())
+                if (textureOf(item) == "Textures/pause_bg") panel = numbers(item.at("rect"));
+            ASSERT_EQ(panel.size(), 4u) << "no lose panel";
+            // The wooden frame: about 5 % of the picture's width at the sides, 6 % of its height at
+            // the top. The reason's box starts a quarter down the panel.
+            const double left = panel[0] + 0.05 * panel[2], right = panel[0] + 0.95 * panel[2];
+            const double top = panel[1] + 0.06 * panel[3];
+            double reasonTop = -1;
+            std::vector<std::vector<double>> titles;
+            for (const fw::Json& item : gui.at("items").asArray()) {
+                if (item.at("kind").asString() != "label" || !item.find("text") || textureOf(item) != "")
+                    continue;
+                const std::vector<double> t = numbers(item.at("text_rect"));
+                if (t[1] > panel[1] + panel[3] || t[1] + t[3] < panel[1] - 0.2 * panel[3])
+                    continue;  // the HUD
+                if (item.at("alignment").asString() == "upper-centre")
+                    reasonTop = reasonTop < 0 ? t[1] : std::min(reasonTop, t[1]);
+                else if (t[1] < panel[1] + 0.3 * panel[3])
+                    titles.push_back(t);
+            }
+            ASSERT_GT(reasonTop, 0) << "no loss reason";
+            EXPECT_EQ(titles.size(), 6u) << "the title and its outline";
+            const double outline = 0.003 * W;
+            for (const std::vector<double>& t : titles) {
+                EXPECT_GE(t[0], left - outline);
+                EXPECT_LE(t[0] + t[2], right + outline);
+                EXPECT_GE(t[1], top - outline);
+                EXPECT_LE(t[1] + t[3], reasonTop + outline);
+            }
+        }
+    }
+}
+
 }  // namespace

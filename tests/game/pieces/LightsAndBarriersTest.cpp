@@ -15,6 +15,7 @@
 #include "game/track/Railway_2x2_bifurc.hpp"
 #include "game/track/Road_01.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,6 +174,9 @@ TEST_F(LightTest, TheGuardedTapAreaRefusesTapsJustAfterTheStartOrWhilePausedAndT
         EXPECT_EQ(high.hightlight_color.r, flash.r);
         EXPECT_EQ(high.hightlight_color.g, flash.g);
         EXPECT_EQ(high.hightlight_color.b, flash.b);
+        // And it fades in its 0.2 s whether game time runs or not.
+        frames(12);
+        EXPECT_FALSE(high.animacion) << "the flash still stands";
         // The light's own straight takes the same tap unguarded.
         semaforo->estado = semaforo->SEMAFORO_VERDE;
         WorldUpdater::num_clicks = 0;
@@ -252,6 +256,105 @@ TEST_F(PiecesTest, ASpeedUpIsRefusedEmptyAndCountedWithATrainOnItUntilATrainVehi
     EXPECT_FALSE(speedup.vias[1]->frenando);
     EXPECT_FALSE(plane(pad).is_enabled);
     EXPECT_EQ(train.descarrilado, 0);
+}
+
+// Two trains at rest on two pads, side by side; one pad is tapped before the start. A locomotive
+// pulls away at 2 units/s^2 (top speed 10 after 5 s), so from rest it needs sqrt(20) = 4.5 s for
+// 20 units. Pushed, it is at top speed or faster before its front bogie (1.5 ahead of its middle)
+// leaves the pad at x 7.5, so it needs less than 2 s; and at least the 14 units after that at top
+// speed, less two steps at the pad's speed (v^2 = 2 * 1100 * 6: 115 units/s) before the push ends.
+TEST_F(PiecesTest, ATrainStandingOnAPadBeforeTheStartIsOnItAndATapThenSendsItOffAtTopSpeed) {
+    camera({10, 0, -10});
+    waiting();
+    std::vector<Speedup*> pads;
+    std::vector<TrainMovement*> trains;
+    for (float z : {0.0f, -20.0f}) {
+        line(-4, -1, z);
+        line(2, 12, z);
+        pads.push_back(piece("Speedup", "pad", {2.5f, 0, z}).getComponent<Speedup>());
+        trains.push_back(&vehicle("locomotive", "train", {0, 0, z}, 0, 1));
+    }
+    frame();
+    for (Speedup* pad : pads) {
+        EXPECT_TRUE(pad->hay_train);
+        EXPECT_TRUE(plane(pad->gameObject()).is_enabled) << "orange: it can be tapped";
+    }
+    ASSERT_TRUE(tap(pads[0]->gameObject()));
+    EXPECT_EQ(WorldUpdater::num_clicks, 1);
+    EXPECT_EQ(played("click_speedup"), 1);
+    EXPECT_EQ(played("error"), 0);
+
+    running();
+    const double startedAt = gameTime();
+    double arrived[2] = {0, 0};
+    runUntil(
+        [&] {
+            for (int i = 0; i < 2; ++i)
+                if (arrived[i] == 0 && trains[i]->gameObject().position().x >= 20)
+                    arrived[i] = gameTime() - startedAt;
+            return arrived[0] > 0 && arrived[1] > 0;
+        },
+        400);
+    EXPECT_GT(arrived[0], (14 - 2 * 0.02 * 115) / 10.0);
+    EXPECT_LT(arrived[0], 2.0);
+    EXPECT_NEAR(arrived[1], std::sqrt(20.0), 0.1) << "the pad not tapped gives nothing";
+    for (TrainMovement* train : trains) EXPECT_EQ(train->descarrilado, 0);
+}
+
+// Four trains at top speed run onto four pads, each tapped at its own moment after the pad arms
+// (the body's nose over the pad, its front bogie 1.1 units short of it): every one of them, up to
+// 0.9 s later, still finds the locomotive on the pad and pushes it, so a tap 0.3 s either side of
+// the middle of that stretch still counts as the player meant it. A fifth, untapped, is the yardstick.
+TEST_F(PiecesTest, APadTakesATapFromTheMomentATrainArrivesUntilItsFrontWheelsLeaveIt) {
+    const double after[] = {0.0, 0.3, 0.6, 0.9, -1};
+    camera({0, 0, -20}, 160);
+    running();
+    std::vector<Speedup*> pads;
+    std::vector<TrainMovement*> trains;
+    for (int i = 0; i < 5; ++i) {
+        const float z = -10.0f * i;
+        line(-12, -1, z);
+        line(2, 14, z);
+        pads.push_back(piece("Speedup", "pad", {2.5f, 0, z}).getComponent<Speedup>());
+        trains.push_back(&vehicle("locomotive", "train", {-50, 0, z}, 0, 1));
+    }
+    frame();
+    runUntil([&] { return pads[0]->hay_train; }, 1000);
+    ASSERT_TRUE(pads[0]->hay_train);
+    EXPECT_FLOAT_EQ(trains[0]->vel_act, trains[0]->maxSpeed) << "at top speed by the pad";
+    const double armedAt = gameTime();
+
+    float fastest[5] = {0, 0, 0, 0, 0};
+    double passed[5] = {0, 0, 0, 0, 0};
+    const auto watch = [&] {
+        for (int i = 0; i < 5; ++i) {
+            fastest[i] = std::max(fastest[i], trains[i]->vel_act);
+            if (passed[i] == 0 && trains[i]->gameObject().position().x >= 40) passed[i] = gameTime();
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        while (gameTime() - armedAt < after[i] - 1e-6) {
+            frame();
+            watch();
+        }
+        const int clicks = WorldUpdater::num_clicks;
+        ASSERT_TRUE(tap(pads[i]->gameObject())) << after[i];
+        EXPECT_EQ(WorldUpdater::num_clicks, clicks + 1) << after[i];
+        watch();
+    }
+    runUntil(
+        [&] {
+            watch();
+            return std::all_of(std::begin(passed), std::end(passed), [](double t) { return t > 0; });
+        },
+        1000);
+    EXPECT_EQ(played("error"), 0);
+    EXPECT_FLOAT_EQ(fastest[4], trains[4]->maxSpeed);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GT(fastest[i], 2 * trains[i]->maxSpeed) << "tapped " << after[i] << " s after it armed";
+        EXPECT_LT(passed[i], passed[4] - 0.05) << "tapped " << after[i] << " s after it armed";
+        EXPECT_EQ(trains[i]->descarrilado, 0);
+    }
 }
 
 TEST_F(PiecesTest, ThePadsArrowsStepTwelveTimesASecondOfRealTimeAlsoWhilePaused) {

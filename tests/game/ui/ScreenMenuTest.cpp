@@ -215,8 +215,10 @@ TEST_F(ScreenMenu, ALevelButtonLoadsItsScene) {
         bool inBuild;  // the scene has arrived; the others are refused and named in the log
     } cases[] = {{2, 1, "level_modern_01", true},
                  {0, 3, "level_industrial_04", true},
-                 {3, 1, "future_level_02", false}};
+                 {3, 1, "future_level_99", false}};
     for (const Case& c : cases) {
+        // A catalogue that names a scene no build has (as while a world's levels are being made).
+        LevelSelection::LevelNumbers[3][0] = 99;
         engine.clear();
         store->deleteAll();
         // Every level complete with 3 stars: all of them can be chosen.

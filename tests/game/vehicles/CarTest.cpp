@@ -108,6 +108,75 @@ TEST_F(CarTest, CarsKeepToTheirLanesRoundTheLoopBothWays) {
     }
 }
 
+// Where a car comes off a curve onto a straight, or off a straight onto a curve, it is already in
+// the straight's lane: 2.2 to the right of the straight's middle line (2.1 going -z), the line
+// through the straight's origin along its heading. Those lanes come from the straight's own layout
+// rule alone, never from where the curve puts its centre; a curve that misplaced its centre (10
+// from its origin along the diagonal) would hand the cars over up to 2.9 off the lane and off the
+// road.
+TEST_F(CarTest, CurvesHandCarsOverInTheStraightsLanes) {
+    load("road_loop");
+    frame();
+    std::vector<CarMovement*> cars = engine.findObjectsOfType<CarMovement>();
+    ASSERT_EQ(cars.size(), 8u);
+    // How far a point is from the lane of a straight that a car moving `moved` keeps to.
+    const auto offLane = [](const Road_01& road, glm::dvec2 at, glm::dvec2 moved) {
+        const fw::Vec3 o = road.gameObject().position();
+        if (std::lround(road.gameObject().heading() / 90) % 2 == 0)
+            return std::fabs(at.y - (o.z + (moved.x > 0 ? -2.2 : 2.2)));
+        return std::fabs(at.x - (o.x + (moved.y > 0 ? 2.2 : -2.1)));
+    };
+    struct Last {
+        glm::dvec2 at;
+        const Road* piece = nullptr;
+    };
+    // A straight's middle line runs 10 from its curve's centre, so its lanes lie at 10 - 2.2, 10 + 2.2
+    // and, going -z, 10 - 2.1 and 10 + 2.1 from it; the curve's lanes are 7.9 and 12.35. The most
+    // those numbers differ by, 0.25, is as far as a handover may be off.
+    double allowed = 0;
+    for (const double straight : {10 - 2.2, 10 + 2.2, 10 - 2.1, 10 + 2.1})
+        allowed = std::max(allowed, std::min(std::fabs(straight - 7.9), std::fabs(straight - 12.35)));
+    ASSERT_NEAR(allowed, 0.25, 1e-9);
+    std::map<const CarWheelsMove*, Last> last;
+    int handovers = 0;
+    double worst = 0;
+    for (int step = 0; step < 1500; ++step) {  // 30 s: more than a lap
+        frame();
+        for (CarMovement* c : cars) {
+            ASSERT_EQ(c->descarrilado, 0) << c->gameObject().name();
+            for (const CarWheelsMove* axle : {c->train_del.get(), c->train_tras.get()}) {
+                Last& l = last[axle];
+                const glm::dvec2 at(axle->nextx, axle->nextz);
+                const Road* piece = axle->currentVia.get();
+                const glm::dvec2 moved = at - l.at;
+                const auto* straight = dynamic_cast<const Road_01*>(piece);
+                const auto* before = dynamic_cast<const Road_01*>(l.piece);
+                const bool curveNow = dynamic_cast<const Road_curve*>(piece) != nullptr;
+                const bool curveBefore = dynamic_cast<const Road_curve*>(l.piece) != nullptr;
+                if (glm::length(moved) > 0.05 && glm::length(moved) < 1) {
+                    // Onto a straight: where the curve left it. Onto a curve: its first point.
+                    const Road_01* road = straight && curveBefore ? straight
+                                          : before && curveNow    ? before
+                                                                  : nullptr;
+                    if (road) {
+                        const double off = offLane(*road, straight ? l.at : at, moved);
+                        worst = std::max(worst, off);
+                        EXPECT_LT(off, allowed + 1e-3)
+                            << c->gameObject().name() << " between " << road->gameObject().name()
+                            << " and a curve at step " << step;
+                        ++handovers;
+                    }
+                }
+                l.at = at;
+                l.piece = piece;
+            }
+        }
+    }
+    // Eight cars, two axles, over four curves with two ends each at least once.
+    EXPECT_GE(handovers, 8 * 2 * 4 * 2);
+    RecordProperty("worst_offset_from_the_lane", std::to_string(worst));
+}
+
 TEST_F(CarTest, AnAxleEnteringACurveTakesTheLaneOnItsSideOfTenUnits) {
     load("road_loop");
     frame();
