@@ -256,6 +256,71 @@ TEST_F(DioramaTest, ACrossingsPostsStandEitherSideOfItsRailwayWithABallastsWidth
     EXPECT_GE(crossings, 2);
 }
 
+// Points every half unit along each line of the railway, with the line's own heights.
+std::vector<fw::Vec3> sampled(const std::vector<const Railway*>& pieces) {
+    std::vector<fw::Vec3> out;
+    for (const Railway* piece : pieces)
+        for (const TrackMesh::Line& line : piece->centreLines())
+            for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+                const fw::Vec3 a = line.points[i].position, b = line.points[i + 1].position;
+                const int n = std::max(1, static_cast<int>(glm::length(b - a) / 0.5f));
+                for (int k = 0; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / n));
+            }
+    return out;
+}
+
+// Whether a vertical segment at (x, z) from y0 to y1 meets a triangle of `mesh`.
+bool meets(const fw::Mesh& mesh, float x, float z, float y0, float y1) {
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const fw::Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                       c = mesh.positions[mesh.indices[t + 2]];
+        const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::abs(d) < 1e-6f) continue;  // upright: no column goes through it
+        const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+        const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+        if (u < 0 || v < 0 || u + v > 1) continue;
+        const float y = u * a.y + v * b.y + (1 - u - v) * c.y;
+        if (y > y0 && y < y1) return true;
+    }
+    return false;
+}
+
+TEST_F(DioramaTest, ALowerLineRunsUnderARaisedOneThroughAnOpeningNotABank) {
+    // Raised lines stood on solid earth: a train on the line below ran into it as into a tunnel.
+    int crossings = 0;
+    for (const std::string& scene : levels()) {
+        load(scene);
+        const Diorama& diorama = *engine().findObjectsOfType<Diorama>().at(0);
+        const fw::GameObject* banks = diorama.gameObject().findChild("banks");
+        if (!banks) continue;
+        const fw::MeshRenderer* renderer = banks->getComponent<fw::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->meshData);
+        fw::Mesh mesh = *renderer->meshData;
+        const fw::Mat4 toWorld = banks->localToWorld();
+        for (fw::Vec3& v : mesh.positions) v = fw::Vec3(toWorld * fw::Vec4(v, 1));
+        std::vector<const Railway*> pieces;
+        for (const Railway* piece : engine().findObjectsOfType<Railway>()) pieces.push_back(piece);
+        const std::vector<fw::Vec3> track = sampled(pieces);
+        for (const fw::Vec3& low : track) {
+            // Under a line at least a level higher, within the foot of a bank that tall (its top
+            // 2.2 either side, spreading 0.45 a unit of height), less a little.
+            bool under = false;
+            for (const fw::Vec3& high : track)
+                under |= high.y - low.y > 8 &&
+                         std::hypot(high.x - low.x, high.z - low.z) < 2.2f + 0.45f * (high.y - low.y) - 1;
+            if (!under) continue;
+            SCOPED_TRACE(scene + " at " + std::to_string(low.x) + ", " + std::to_string(low.z));
+            ++crossings;
+            // From just over the rails to the top of a train, and a train's half width either side.
+            for (const float side : {-1.5f, 0.0f, 1.5f})
+                for (const float ahead : {-1.5f, 0.0f, 1.5f})
+                    ASSERT_FALSE(meets(mesh, low.x + side, low.z + ahead, low.y + 0.5f, low.y + 5))
+                        << "earth where the train runs";
+        }
+    }
+    EXPECT_GT(crossings, 0) << "no level has a line under another";
+}
+
 TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {
     int trees = 0;
     for (const std::string& scene : levels()) {
