@@ -368,9 +368,28 @@ int Diorama::scatter() {
     // What scenery must keep clear of: the track and lanes the vehicles follow (with the ballast's
     // half width and a little more), and the models of everything that stands in the level.
     std::vector<fw::Vec3> track;
+    std::vector<std::pair<fw::Vec3, fw::Vec3>> ends;  // each line's two ends, and the way out of it
     for (const Railway* piece : engine().findObjectsOfType<Railway>())
-        for (const TrackMesh::Line& line : piece->centreLines())
+        for (const TrackMesh::Line& line : piece->centreLines()) {
             for (const TrackMesh::Point& p : line.points) track.push_back(p.position);
+            if (line.points.size() < 2) continue;
+            const std::size_t n = line.points.size();
+            ends.push_back({line.points[0].position, line.points[0].position - line.points[1].position});
+            ends.push_back(
+                {line.points[n - 1].position, line.points[n - 1].position - line.points[n - 2].position});
+        }
+    // Where a line ends with no other going on from it (a buffer, a destination), a cell's length
+    // of it beyond stays clear: a house or a tree standing against the end looked like what the
+    // train would run into.
+    std::vector<fw::Vec3> beyond;
+    for (const auto& [end, out] : ends) {
+        int meeting = 0;
+        for (const fw::Vec3& p : track) meeting += glm::length(p - end) < 0.05f;
+        if (meeting > 1 || glm::length(out) < 1e-6f) continue;
+        const fw::Vec3 way = glm::normalize(fw::Vec3(out.x, 0, out.z));
+        for (float k = 0.5f; k <= TrackGrid::CELL; k += 0.5f) beyond.push_back(end + way * k);
+    }
+    track.insert(track.end(), beyond.begin(), beyond.end());
     for (const Road* road : engine().findObjectsOfType<Road>())
         for (const TrackMesh::Line& line : road->lanes())
             for (const TrackMesh::Point& p : line.points) track.push_back(p.position);

@@ -321,6 +321,49 @@ TEST_F(DioramaTest, ALowerLineRunsUnderARaisedOneThroughAnOpeningNotABank) {
     EXPECT_GT(crossings, 0) << "no level has a line under another";
 }
 
+TEST_F(DioramaTest, NothingStandsAgainstALinesLooseEnd) {
+    // A house or a tree just past a buffer or a destination looked like what the train would run
+    // into: a cell's length beyond each end that no other line goes on from stays clear.
+    int ends = 0;
+    for (const std::string& scene : levels()) {
+        load(scene);
+        const Diorama& diorama = *engine().findObjectsOfType<Diorama>().at(0);
+        const fw::GameObject* scenery = diorama.gameObject().findChild("scenery");
+        ASSERT_NE(scenery, nullptr);
+        std::vector<fw::Vec3> all;
+        std::vector<std::pair<fw::Vec3, fw::Vec3>> lineEnds;  // the end, and a point before it
+        for (const Railway* piece : engine().findObjectsOfType<Railway>())
+            for (const TrackMesh::Line& line : piece->centreLines()) {
+                for (const TrackMesh::Point& p : line.points) all.push_back(p.position);
+                const std::size_t n = line.points.size();
+                if (n < 2) continue;
+                lineEnds.push_back({line.points[0].position, line.points[1].position});
+                lineEnds.push_back({line.points[n - 1].position, line.points[n - 2].position});
+            }
+        for (const auto& [end, before] : lineEnds) {
+            int meeting = 0;
+            for (const fw::Vec3& q : all) meeting += glm::length(q - end) < 0.05f;
+            if (meeting > 1) continue;
+            ++ends;
+            fw::Vec3 out = end - before;
+            out.y = 0;
+            out = glm::normalize(out);
+            for (const fw::MeshRenderer* r : scenery->getComponentsInChildren<fw::MeshRenderer>()) {
+                const Box b = boundsOf(*r);
+                for (float k = 0.5f; k <= 5; k += 0.5f) {
+                    const fw::Vec3 e = end + out * k;
+                    const float dx = std::max({b.low.x - e.x, 0.0f, e.x - b.high.x});
+                    const float dz = std::max({b.low.z - e.z, 0.0f, e.z - b.high.z});
+                    ASSERT_GT(std::hypot(dx, dz), 1.65f)
+                        << scene << ": " << r->gameObject().name() << " " << k << " past the end at " << end.x
+                        << ", " << end.z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(ends, 20);
+}
+
 TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {
     int trees = 0;
     for (const std::string& scene : levels()) {
