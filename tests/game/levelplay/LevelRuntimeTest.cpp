@@ -831,6 +831,45 @@ TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
     MainMenu::reset();
 }
 
+TEST_F(LevelRuntime, MidWorldTheNextLevelOpensOnlyWithTheStarsItNeeds) {
+    // Position 6 of a world needs 12 of the world's stars. Won from position 5 (three stars kept),
+    // next goes straight on with 12 in the world, and with 11 to the menu's level grid (where
+    // position 6 says how many it needs: MenuTest's grid of eleven stars).
+    for (const int fourth : {0, 1}) {
+        const int stars = 3 + 3 + 2 + fourth + 3;
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        MainMenu::reset();
+        MainMenu::state = MainMenu::last_state = 4;  // as choosing it on the grid leaves the menu
+        LevelSelection::currentWorld = 0;
+        LevelSelection::currentLevel = 5;
+        WorldUpdater& level = open(LevelSelection::sceneName(0, 5));
+        const int stored[24] = {4, 4, 3, 1 + fourth, 4};  // stars + 1; the rest not complete
+        for (int p = 1; p <= 24; ++p)
+            PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), stored[p - 1]);
+        start();
+        for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
+        frames(2);
+        ASSERT_EQ(level.end, 2);
+        frames(30);  // the panel comes a second after the win
+        ASSERT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_5", 0), 4);
+        const fw::Vec2 next = level.rect_button_next.center();
+        engine().input().pointerPressed(next);
+        frame();
+        engine().input().pointerReleased(next);
+        frame();
+        ASSERT_FALSE(engine().sceneLoadRequests().empty());
+        EXPECT_EQ(MainMenu::currentLevel, 6);
+        if (stars >= 12) {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 6));
+        } else {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+            EXPECT_EQ(MainMenu::state, 4) << "the menu opens on the level grid";
+        }
+    }
+    for (int p = 1; p <= 24; ++p) PlayerPrefsCustom::DeleteKey("LevelComplete_0_" + std::to_string(p));
+    MainMenu::reset();
+}
+
 TEST_F(LevelRuntime, TheTexturesMadeInCodeAreThereInEveryScene) {
     // A scene with no board and no pieces (nothing that would make them on its own).
     runtime_ = std::make_unique<GameRuntime>(RuntimeOptions{FERROWICK_ASSET_DIR, {}, dataDir_, 0});
@@ -1077,7 +1116,8 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
     // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
     // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
     // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
-    // spark's distance from the camera (never nearer than its depth), at the camera's field of view.
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view,
+    // or at the spray's floor in pixels (the window's picture of that floor: RenderedScene).
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         runtime_.reset();
@@ -1106,7 +1146,9 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
             for (const fw::ParticleSystem::Particle& spark : p->particles()) {
                 const float distance = glm::distance(spark.position, eye.position());
                 nearest = std::min(nearest, distance);
-                const float across = 0.7f * p->sizeOf(spark) * pixelsPerUnitAtOne / distance;
+                // Its size there, or the spray's floor in pixels when that is larger.
+                const float across =
+                    0.7f * std::max(p->sizeOf(spark) * pixelsPerUnitAtOne / distance, p->minPixels);
                 if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
             }
         EXPECT_GT(nearest, 550) << "this is the far camera";
