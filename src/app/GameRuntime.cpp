@@ -72,6 +72,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     // Pictures rasterised by the build first, then the game's own asset folder.
     textures_ = std::make_unique<fw::TextureStore>(
         log, std::vector<std::filesystem::path>{FERROWICK_GENERATED_DIR, options.assets});
+    // Headless, pictures are measured for the GUI's layout and never looked at.
+    textures_->setSizesOnly(options.headless);
     engine_->setTextures(textures_.get());
     // The pictures the game makes in code (the burnt look, the signal faces) are there in every
     // scene, not only in those whose board or pieces happen to make them first.

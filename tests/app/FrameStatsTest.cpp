@@ -2,20 +2,26 @@
 // readout as the GUI draws it over a real scene, and the line `--frame-stats` prints at exit, parsed
 // as the benchmark script parses it.
 
+#include "KeepLibrariesLoaded.hpp"
 #include "RunFerrowick.hpp"
+#include "app/FramePainter.hpp"
 #include "app/FrameReadout.hpp"
 #include "app/FrameStats.hpp"
 #include "app/GameRuntime.hpp"
+#include "engine/gui/GuiRenderer.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
+#include "engine/platform/SdlWindow.hpp"
+#include "engine/render/GlRenderer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,17 +101,34 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
     const std::string data = ::testing::TempDir() + "ferrowick-stats-" + std::to_string(getpid());
+    // Mesa's software driver and D-Bus leak inside themselves and are unloaded before exit, where the
+    // leak checker can no longer tell their allocations from ours (as the window smoke test says);
+    // the engine's own leaks are caught by the unit tests.
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string kept = before ? before : "";
+    setenv("ASAN_OPTIONS", (kept.empty() ? "" : kept + ":").append("detect_leaks=0").c_str(), 1);
     const Outcome run = ferrowick("--scene intro_level --frames 30 --frame-stats --data-dir " + data);
+    if (before)
+        setenv("ASAN_OPTIONS", kept.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     std::filesystem::remove_all(data);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::smatch m;
-    const std::regex pattern(
-        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB drawn (\d+)\n)");
-    ASSERT_TRUE(std::regex_search(run.out, m, pattern)) << run.out;
-    EXPECT_EQ(std::stoi(m[1]), 30);
-    const double median = std::stod(m[2]), p95 = std::stod(m[3]), cpu = std::stod(m[4]),
-                 first = std::stod(m[5]), load = std::stod(m[6]);
-    const long peak = std::stol(m[7]);
+    // The line as the benchmark script reads it: every word in its place.
+    const std::size_t at = run.out.find("frame-stats: frames ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    long frames = 0, peak = 0, drawn = 0;
+    double median = 0, p95 = 0, cpu = 0, first = 0, load = 0;
+    char end = 0;
+    ASSERT_EQ(
+        std::sscanf(run.out.c_str() + at,
+                    "frame-stats: frames %ld median %lf ms p95 %lf ms cpu %lf ms/frame first %lf s load %lf "
+                    "ms peak %ld MB drawn %ld%c",
+                    &frames, &median, &p95, &cpu, &first, &load, &peak, &drawn, &end),
+        9)
+        << run.out;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(frames, 30);
     EXPECT_GT(median, 0);
     EXPECT_LE(median, p95);
     EXPECT_GT(cpu, 0);
@@ -118,60 +141,97 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     EXPECT_GT(peak, 10);
     EXPECT_LT(peak, 23 * 1024);
     EXPECT_NE(run.out.find("frame-stats: renderer "), std::string::npos) << run.out;
-    EXPECT_GE(std::stol(m[8]), 1);
-    EXPECT_LE(std::stol(m[8]), 30);
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 30);
 }
 
-// What a run printed: the frames it drew, and the screenshot of its last frame as bytes.
+// A window run on a fixed frame step, so that two runs meet the same moments: the frames the
+// painter drew, and the last frame on the screen as a PNG's bytes.
 struct Painted {
-    long frames = -1, drawn = -1;
+    long frames = 0, drawn = 0;
     std::string png;
 };
 
-Painted paint(const std::string& args, bool hold) {
+// Each run in a process of its own: the menu and the level keep class-wide state that a second
+// run in the same process would start from.
+Painted paint(const std::string& scene, long frames, bool taps, bool hold) {
     const std::string base =
         ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + (hold ? "-hold" : "-draw");
-    std::string settings;
-    if (!hold) {
-        // The shipped settings with every frame drawn.
-        std::ifstream in(GameRuntime::defaultAssets() / "settings.json");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.insert(text.find('{') + 1, "\n  \"hold_still_frames\": \"off\",");
-        std::ofstream(base + ".json") << text;
-        settings = " --settings " + base + ".json";
+    std::filesystem::remove(base + ".txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream result(base + ".txt");
+        try {
+            GameRuntime runtime({GameRuntime::defaultAssets(), {}, base + "-data", 0});
+            fw::SdlWindow window("Ferrowick", 1280, 720, fw::SdlWindow::Antialiasing::None);
+            keepLibrariesLoaded();
+            window.pauseOnFocusLoss = false;
+            fw::Engine& engine = runtime.engine();
+            engine.setWindow(&window);
+            fw::GlRenderer renderer(fw::GlRenderer::optionsForDriver(window.glRenderer()));
+            fw::GuiRenderer gui(runtime.text());
+            long drawn = 0, held = 0;
+            {
+                FramePainter painter(engine, window, renderer, gui, hold);
+                if (!engine.loadSceneNow(scene)) throw std::runtime_error("no scene " + scene);
+                // The window's own events are left unread: when the X server's would arrive depends
+                // on how long the frames took, and the two runs must meet the same input.
+                for (long frame = 1; frame <= frames; ++frame) {
+                    // Two taps at the middle of the screen, a second apart.
+                    if (taps && (frame == 60 || frame == 120)) engine.input().pointerPressed({640, 360});
+                    if (taps && (frame == 62 || frame == 122)) engine.input().pointerReleased({640, 360});
+                    runtime.frame(1.0 / 60);
+                }
+                drawn = painter.drawn();
+                held = painter.held();
+            }
+            std::string error;
+            if (!window.saveScreenshot(base + ".png", error)) throw std::runtime_error(error);
+            engine.setWindow(nullptr);
+            result << drawn << ' ' << held << '\n';
+        } catch (const std::exception& e) {
+            result << "error " << e.what() << '\n';
+        }
+        result.close();
+        _exit(0);
     }
-    const Outcome run = ferrowick(args + settings + " --frame-stats --data-dir " + base +
-                                  "-data --screenshot " + base + ".png");
+    int status = 0;
+    waitpid(child, &status, 0);
     Painted painted;
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::smatch m;
-    if (std::regex_search(run.out, m, std::regex(R"(frames (\d+) .* drawn (\d+)\n)"))) {
-        painted.frames = std::stol(m[1]);
-        painted.drawn = std::stol(m[2]);
+    painted.frames = frames;
+    std::ifstream result(base + ".txt");
+    std::string first;
+    result >> first;
+    EXPECT_NE(first, "error") << result.rdbuf();
+    if (first != "error" && !first.empty()) {
+        painted.drawn = std::stol(first);
+        long held = 0;
+        result >> held;
+        EXPECT_EQ(painted.drawn + held, frames) << "every frame drawn or held";
     }
     std::ifstream png(base + ".png", std::ios::binary);
     painted.png.assign((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(base + "-data");
     std::filesystem::remove(base + ".png");
-    std::filesystem::remove(base + ".json");
+    std::filesystem::remove(base + ".txt");
     return painted;
 }
 
 TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
-    const std::string taps = ::testing::TempDir() + "ferrowick-paint-" + std::to_string(getpid()) + ".script";
-    // The welcome tapped away, then the main screen left alone.
-    std::ofstream(taps) << "1.0 down 640 360\n1.1 up 640 360\n2.0 down 640 360\n2.1 up 640 360\n";
     struct Case {
-        std::string what, args;
+        std::string what, scene;
+        long frames;
+        bool taps;
     };
     const Case cases[] = {
-        {"the welcome, untouched", "--scene intro_level --frames 150"},
-        {"the main screen after two taps", "--scene intro_level --frames 200 --script " + taps},
+        {"the welcome, untouched", "intro_level", 150, false},
+        {"the level grid after two taps", "intro_level", 240, true},
     };
     for (const Case& c : cases) {
-        const Painted held = paint(c.args, true), drawn = paint(c.args, false);
+        const Painted held = paint(c.scene, c.frames, c.taps, true),
+                      drawn = paint(c.scene, c.frames, c.taps, false);
         ASSERT_FALSE(held.png.empty()) << c.what;
         // What the screen shows at the end is the same picture, byte for byte.
         EXPECT_TRUE(held.png == drawn.png) << c.what;
@@ -180,7 +240,6 @@ TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
         EXPECT_GE(held.drawn, 1) << c.what;
         EXPECT_LT(held.drawn, held.frames / 4) << c.what;
     }
-    std::filesystem::remove(taps);
 }
 
 TEST(FrameStatsCommand, OnlyTheWindowTakesTheOptions) {

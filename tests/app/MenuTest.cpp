@@ -468,6 +468,33 @@ TEST_F(MenuTest, ALanguageChangeRedrawsThePanelTexts) {
     EXPECT_NE(game.engine().find("settingsMenu/fxEnabledText")->getComponent<fw::UiText>()->text, "On");
 }
 
+TEST_F(MenuTest, TheLanguageDropDownShowsItsArrowBesideTheCaptionAndATapOnItOpensTheList) {
+    Game game(data_);
+    game.toMainScreen();
+    game.tap(kWrench);
+    game.frame();
+    auto* list = game.engine().find("settingsMenu/dropDownLanguage")->getComponent<fw::UiDropdown>();
+    const fw::Rect box = list->screenRect();
+    const fw::GuiDrawItem* arrow = nullptr;
+    const fw::GuiDrawItem* caption = nullptr;
+    for (const fw::GuiDrawItem& item : game.drawn().items) {
+        if (item.texture == "Buttons/dropdown_arrow") arrow = &item;
+        if (item.text == "English") caption = &item;
+    }
+    ASSERT_NE(arrow, nullptr) << "no arrow on the drop-down";
+    ASSERT_NE(caption, nullptr);
+    // Inside the box, in its right end, square, and clear of the caption's letters.
+    EXPECT_GE(arrow->rect.x, box.x + 0.75f * box.width);
+    EXPECT_LE(arrow->rect.xMax(), box.xMax());
+    EXPECT_GE(arrow->rect.y, box.y);
+    EXPECT_LE(arrow->rect.yMax(), box.yMax());
+    EXPECT_NEAR(arrow->rect.width, arrow->rect.height, 0.5f);
+    EXPECT_GT(arrow->rect.width, 0.5f * box.height);
+    EXPECT_GT(arrow->rect.x, fw::transformedBounds(caption->matrix, caption->inkRect).xMax());
+    game.tap(arrow->rect.center());
+    EXPECT_TRUE(list->isOpen()) << "the arrow is part of the button";
+}
+
 TEST_F(MenuTest, StoriesEndOnTheirTimelineOrAtATap) {
     {
         Game game(data_);
@@ -557,7 +584,9 @@ TEST_F(MenuTest, TheOpeningStorysFadesAndSubtitleWindowsKeepTheirTimeline) {
         }
         ASSERT_NE(picture, nullptr);
         EXPECT_NEAR(picture->imageColor.a, tint, 1e-4) << "the picture";
-        if (t > 21) EXPECT_NEAR(music->volume, tint, 1e-4) << "the music fades with it";
+        if (t > 21) {
+            EXPECT_NEAR(music->volume, tint, 1e-4) << "the music fades with it";
+        }
         for (int k = 0; k < 3; ++k) {
             const fw::GuiDrawItem* shown = nullptr;
             for (const fw::GuiDrawItem& i : game.drawn().items)

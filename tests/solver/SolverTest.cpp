@@ -176,16 +176,18 @@ TEST(Solver, ATrainHeldAtAStopIsLetGoInPlayAndLightingDynamiteIsNotCounted) {
 }
 
 TEST(Solver, ATapThatOnlyWinsInTheFirstMomentsOfPlayIsMarkedUnfair) {
-    // The speed-up demo: the red train must be pushed off the pad at once, which a tap at the
-    // start does not do; the push wins only a few frames into play.
-    const fw::Json result = solveJson("level_speedup", " --max-taps 1 --jobs 8");
+    // Two trains close together on one line to a switch: it must be thrown in the moment between
+    // the first clearing it and the second reaching it, early in play.
+    const fw::Json result = solveJson("solve_early", " --max-taps 1 --jobs 8" + assetsOption());
     ASSERT_EQ(result.at("par").asInt(), 1);
     const fw::Json& tap = result.at("taps").asArray().at(0);
     EXPECT_FALSE(tap.at("before_start").asBool());
     EXPECT_FALSE(tap.at("fair").asBool());
     EXPECT_LT(tap.at("to").asNumber() - tap.at("from").asNumber(), 0.6);
     EXPECT_NE(result.at("script").asString().find("unfair"), std::string::npos);
-    EXPECT_NE(levelEnd(simReport("level_speedup", withTapAt("pad", tap.at("time").asNumber() + 0.3), "")), 2);
+    EXPECT_NE(levelEnd(simReport("solve_early", withTapAt("switch", tap.at("time").asNumber() + 0.3),
+                                 assetsOption())),
+              2);
 }
 
 TEST(Solver, TheOrderOfTwoTrainsAtOneSwitchLeavesOneRunAndATapBetweenThem) {

@@ -88,19 +88,27 @@ unsigned OpenAlAudioDevice::bufferFor(const std::shared_ptr<const AudioClip>& cl
     }
     // OpenAL takes mono or stereo; anything wider is folded to mono.
     const int channels = clip->channels() <= 2 ? clip->channels() : 1;
-    const std::vector<float>& in = clip->samples();
+    // In blocks of a second: a clip kept on disk (music) is decoded straight into the buffer's
+    // samples, never held whole as floats.
     std::vector<int16_t> pcm(clip->frames() * channels);
-    for (std::size_t f = 0; f < clip->frames(); ++f) {
-        for (int c = 0; c < channels; ++c) {
-            float s;
-            if (channels == clip->channels()) {
-                s = in[f * channels + c];
-            } else {
-                s = 0;
-                for (int k = 0; k < clip->channels(); ++k) s += in[f * clip->channels() + k];
-                s /= clip->channels();
+    const std::size_t blockFrames = static_cast<std::size_t>(clip->sampleRate());
+    std::vector<float> block(blockFrames * static_cast<std::size_t>(clip->channels()));
+    for (std::size_t first = 0; first < clip->frames(); first += blockFrames) {
+        const std::size_t got = clip->readFrames(first, blockFrames, block.data());
+        const float* in = block.data();
+        for (std::size_t i = 0; i < got; ++i) {
+            const std::size_t f = first + i;
+            for (int c = 0; c < channels; ++c) {
+                float s;
+                if (channels == clip->channels()) {
+                    s = in[i * channels + c];
+                } else {
+                    s = 0;
+                    for (int k = 0; k < clip->channels(); ++k) s += in[i * clip->channels() + k];
+                    s /= clip->channels();
+                }
+                pcm[f * channels + c] = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
             }
-            pcm[f * channels + c] = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
         }
     }
     ALuint b = 0;

@@ -63,7 +63,8 @@ void registerGuiComponents(ComponentRegistry& registry) {
         .field("fontSize", &UiDropdown::fontSize)
         .field("textColor", &UiDropdown::textColor)
         .field("listColor", &UiDropdown::listColor)
-        .field("captionText", &UiDropdown::captionText);
+        .field("captionText", &UiDropdown::captionText)
+        .field("arrow", &UiDropdown::arrow);
     registry.add<UiCanvas>("UiCanvas")
         .field("referenceWidth", &UiCanvas::referenceWidth)
         .field("referenceHeight", &UiCanvas::referenceHeight)

@@ -127,6 +127,7 @@ unsigned GuiRenderer::texture(const Texture& picture) {
                     static_cast<std::uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
         const unsigned id = makeTexture(picture.width(), picture.height(), GL_RGBA, premultiplied.data());
         uploadOf_[id] = ++uploads_;  // GL hands a freed name out again, for other pixels
+        picture.dropPixels();        // the GPU's copy is the one drawn from now on
         it = gpuTextures_.emplace(&picture, GpuTexture{picture.lifeToken(), id}).first;
     }
     return it->second.id;

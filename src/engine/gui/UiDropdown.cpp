@@ -43,6 +43,12 @@ void UiDropdown::setOptions(std::vector<std::string> newOptions) {
     setValueWithoutNotify(value);
 }
 
+Rect UiDropdown::arrowRect(const Rect& box) {
+    const Rect b = box.normalized();
+    const float side = 0.7f * b.height;
+    return {b.xMax() - 0.15f * b.height - side, b.y + (b.height - side) / 2, side, side};
+}
+
 Rect UiDropdown::optionRect(int i) const {
     const Rect box = screenRect().normalized();
     return {box.x, box.yMax() + static_cast<float>(i) * box.height, box.width, box.height};
@@ -63,6 +69,7 @@ void UiDropdown::draw(Gui& gui, const Rect& box) {
     // With a caption object the caption is shown there, not twice.
     if (gui.button(box, captionText ? std::string() : caption(), &style)) open_ = !open_;
     gui.backgroundColor = {1, 1, 1, 1};
+    if (const auto sign = picture(arrow)) gui.drawTexture(arrowRect(box), sign.get());
     gui.enabled = true;
     if (!open_ || !interactable) {
         open_ = false;

@@ -26,6 +26,10 @@ public:
     Color textColor{1, 1, 1, 1};
     Color listColor{0.12f, 0.14f, 0.2f, 0.95f};  // behind the options of the open list
     Ref<GameObject> captionText;                 // an object with a UiText showing the caption, or none
+    std::string arrow;  // picture at the box's right end that says a list opens here; "" = none
+
+    // Where `arrow` is drawn in a box: a square of 0.7 of its height, 0.15 of it from the right end.
+    static Rect arrowRect(const Rect& box);
 
     void addValueHandler(std::function<void(int)> handler) { handlers_.push_back(std::move(handler)); }
     // Chooses `position` (clamped to the options); the handlers hear of it if it changed.

@@ -14,7 +14,29 @@ Texture Texture::blank(std::string name, int width, int height) {
 }
 
 Texture Texture::load(const std::string& file, std::string name) {
-    return Texture(std::move(name), PngFile::read(file));
+    Texture picture(std::move(name), PngFile::read(file));
+    picture.file_ = file;
+    return picture;
+}
+
+const Image& Texture::image() const {
+    if (!held_) {
+        try {
+            Image again = PngFile::read(file_);
+            image_ =
+                again.width == width_ && again.height == height_ ? std::move(again) : Image(width_, height_);
+        } catch (const std::exception&) {
+            image_ = Image(width_, height_);
+        }
+        held_ = true;
+    }
+    return image_;
+}
+
+void Texture::dropPixels() const {
+    if (file_.empty() || !held_) return;
+    image_ = Image();
+    held_ = false;
 }
 
 }  // namespace fw

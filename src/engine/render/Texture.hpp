@@ -2,6 +2,11 @@
 // The engine's picture: a name (its resource path, or what its maker called it) and straight RGBA
 // pixels, 8 bits a channel, rows top to bottom. Pictures are shared read-only once loaded; the GPU
 // copy is the renderer's business, which tells by the picture's lifetime when to let it go.
+//
+// A picture read from a file may let go of its pixels (dropPixels) and keep only its size: the
+// headless game measures pictures but never looks at them, and a window's copy is the GPU's once
+// uploaded. Asked for its pixels again, it reads the file again (a file gone or broken since gives
+// transparent black of the same size).
 
 #include "engine/core/Ref.hpp"
 #include "engine/platform/Image.hpp"
@@ -20,19 +25,27 @@ public:
     // Reads a PNG. Throws std::runtime_error naming the file and why.
     static Texture load(const std::string& file, std::string name);
     // Takes over a picture made in memory.
-    Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
+    Texture(std::string name, Image image)
+        : name_(std::move(name)), image_(std::move(image)), width_(image_.width), height_(image_.height) {}
 
     const std::string& name() const { return name_; }
-    int width() const { return image_.width; }    // pixels
-    int height() const { return image_.height; }  // pixels
-    const std::vector<std::uint8_t>& pixels() const { return image_.rgba; }
+    int width() const { return width_; }    // pixels
+    int height() const { return height_; }  // pixels
+    const std::vector<std::uint8_t>& pixels() const { return image().rgba; }
     // The red, green, blue and alpha of one pixel, (0, 0) the top-left corner.
-    const std::uint8_t* pixel(int x, int y) const { return image_.pixel(x, y); }
-    const Image& image() const { return image_; }
+    const std::uint8_t* pixel(int x, int y) const { return image().pixel(x, y); }
+    const Image& image() const;
+
+    // Lets go of the pixels of a picture read from a file (nothing for one made in memory).
+    void dropPixels() const;
+    bool holdsPixels() const { return held_; }
 
 private:
     std::string name_;
-    Image image_;
+    std::string file_;  // the PNG it was read from; empty for a picture made in memory
+    mutable Image image_;
+    mutable bool held_ = true;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace fw

@@ -39,6 +39,7 @@ std::shared_ptr<const Texture> TextureStore::load(std::string_view name) {
     } else {
         try {
             texture = std::make_shared<const Texture>(Texture::load(file.string(), std::string(name)));
+            if (sizesOnly_) texture->dropPixels();
         } catch (const std::runtime_error& e) {
             log_.error("Texture not Found " + std::string(name) + ": " + e.what());
         }

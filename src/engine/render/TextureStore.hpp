@@ -38,6 +38,9 @@ public:
     // The picture named `name`, a relative path of plain names without extension. Null if no root
     // holds it, or if the name is empty, absolute or climbs out of the roots.
     std::shared_ptr<const Texture> load(std::string_view name);
+    // Pictures read from files let go of their pixels as they are loaded and keep their sizes (the
+    // headless game, which measures pictures and never draws them); see Texture::dropPixels.
+    void setSizesOnly(bool sizesOnly) { sizesOnly_ = sizesOnly; }
     // A picture made in memory (a blank one, a download), found by `load` under its name from now on.
     void add(std::shared_ptr<const Texture> texture);
     // Whether a picture of this name is held already (loaded or added).
@@ -50,6 +53,7 @@ public:
 
 private:
     Log& log_;
+    bool sizesOnly_ = false;
     std::vector<std::filesystem::path> roots_;
     // A null entry is a name already reported missing.
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;

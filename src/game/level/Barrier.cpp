@@ -6,12 +6,40 @@
 #include "game/level/RedCountdown.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/services/SoundManager.hpp"
+#include "game/track/Railway.hpp"
 #include "game/track/Road_01.hpp"
+
+#include <cmath>
 
 void Barrier::start() {
     if (fw::GameObject* plane = gameObject().findChild("hilight_plane"))
         high = plane->getComponent<HighlightPlane>();
     if (high) high->setEnabled();
+    placePosts();
+}
+
+void Barrier::placePosts() {
+    // The crossing lies on a road block two cells long, and the railway crosses one of its cells,
+    // half a cell from the block's middle: posts set about the middle put one of them beside the
+    // ballast with its arm over the rails. They stand about the railway instead, one each side.
+    float sum = 0;
+    int n = 0;
+    for (const Railway* piece : engine().findObjectsOfType<Railway>())
+        for (const TrackMesh::Line& line : piece->centreLines())
+            for (const TrackMesh::Point& p : line.points) {
+                const fw::Vec3 local = gameObject().inverseTransformPoint(p.position);
+                if (std::abs(local.x) > ROAD_BLOCK_HALF || std::abs(local.z) > ROAD_BLOCK_HALF) continue;
+                sum += local.x;
+                ++n;
+            }
+    if (n == 0) return;
+    const float along = sum / static_cast<float>(n);  // where the railway crosses, along the road
+    for (const auto& [name, side] : {std::pair{"dummy_01", -1.0f}, std::pair{"dummy_02", 1.0f}})
+        if (fw::GameObject* post = gameObject().findChild(name)) {
+            fw::Vec3 at = post->localPosition();
+            at.x = along + side * POST_FROM_RAILWAY;
+            post->setLocalPosition(at);
+        }
 }
 
 void Barrier::onTapReleased() {

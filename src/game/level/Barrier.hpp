@@ -25,6 +25,11 @@ public:
     void onTapReleased() override;
     virtual void DoOnMouseUp();
     virtual void changeBarrier();
+    // Sets the two posts along the road on either side of the railway that crosses it.
+    virtual void placePosts();
+
+    static constexpr float ROAD_BLOCK_HALF = 5;       // the road block's half length and width
+    static constexpr float POST_FROM_RAILWAY = 4.5f;  // along the road, from the railway's middle
 
 private:
     void setFrenando(bool fr);

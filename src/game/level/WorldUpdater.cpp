@@ -374,11 +374,12 @@ std::int32_t WorldUpdater::checkFinal() {
     bool passengers_ok = true;
     for (std::size_t k = 0; k < 4 && k < targetPassengers.size(); ++k)
         if (targetPassengers[k] >= 1 && passengers_earned[k] < targetPassengers[k]) passengers_ok = false;
-    // Missing passengers are named as the reason only on the pass that loses the level: written on
-    // every pass while the passengers are still to board, the reason would be taken before a later
-    // crash or wrong end could report itself, and a level lost that way would blame the passengers.
+    // Missing passengers are named as the reason only on the pass that loses the level, and only
+    // when nothing else did: a level lost to a crash, a wrong end or rocks shows what its trains
+    // reported, even while passengers are still waiting. Written on every pass, or over the trains'
+    // own reason, it would blame the passengers for the crash that lost the level.
     if (failed) {
-        if (!passengers_ok) error_cause = "MISSING_PASSENGERS";
+        if (!passengers_ok && error_cause.empty()) error_cause = "MISSING_PASSENGERS";
         return 1;
     }
     if (!all_done) return 0;

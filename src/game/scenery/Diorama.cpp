@@ -322,6 +322,12 @@ int Diorama::scatter() {
     for (const Road* road : engine().findObjectsOfType<Road>())
         for (const TrackMesh::Line& line : road->lanes())
             for (const TrackMesh::Point& p : line.points) track.push_back(p.position);
+    // The cells the track and lanes pass through, as well as those their pieces registered: a
+    // piece's line can end on the edge between two cells, in neither of its own, and both
+    // neighbours count then.
+    for (const fw::Vec3& p : track)
+        for (const float dx : {-0.01f, 0.01f})
+            for (const float dz : {-0.01f, 0.01f}) taken.insert({cellOf(p.x + dx), cellOf(p.z + dz)});
     const std::vector<Bounds> models = standing(engine(), gameObject());
     const auto clear = [&](const Bounds& b) {
         constexpr float keep = TrackMesh::BALLAST_WIDTH / 2 + 0.25f;

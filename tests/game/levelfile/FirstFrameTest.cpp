@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/level/Bank.hpp"
 #include "game/level/Barrier.hpp"
@@ -26,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -113,6 +118,42 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
         }
 }
 
+// From every level's camera a brake spark is seen several pixels across as it leaves the wheel, on
+// the screen shape with the fewest pixels to a unit (4:3, where the level controller widens the
+// view to 18 degrees). A spark is a soft puff whose middle 0.7 of its width is at least three
+// quarters opaque; that middle counts, at the spray's distance from the camera (never nearer than
+// its depth) and the camera's field of view, or at the spray's floor in pixels where that is more.
+TEST(FirstFrameTest, FromEveryLevelsCameraABrakeSparkShowsSeveralPixelsAcross) {
+    const auto levels = levelFiles();
+    const std::filesystem::path root = scratchFolder("frame");
+    CompiledLevels compiled(root, levels);
+    const int w = 1024, h = 768;
+    double fewest = 1e9;
+    std::string where;
+    for (const auto& [scene, text] : levels) {
+        SCOPED_TRACE(scene);
+        Loaded level = load(compiled.assets(), root / "data", scene, w, h, 1);
+        const fw::GameObject& eye = *level.engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        const double perUnitAtOne = h / (2 * std::tan(camera.fieldOfView * 0.5 / 57.29578));
+        int sprays = 0;
+        for (const fw::ParticleSystem* sparks : level.engine().findObjectsOfType<fw::ParticleSystem>()) {
+            if (sparks->gameObject().name() != "SparksParticles") continue;
+            ++sprays;
+            const double own =
+                sparks->size * perUnitAtOne / glm::distance(sparks->gameObject().position(), eye.position());
+            const double across = 0.7 * std::max(own, static_cast<double>(sparks->minPixels));
+            if (across < fewest) fewest = across, where = scene;
+        }
+        int locomotives = 0;
+        for (const TrainMovement* t : level.engine().findObjectsOfType<TrainMovement>())
+            locomotives += !t->is_wagon;
+        EXPECT_EQ(sprays, 2 * locomotives) << "one spray for each side of a locomotive";
+    }
+    EXPECT_GE(fewest, 3) << "pixels across, in " << where;
+    RecordProperty("fewest_pixels_across", std::to_string(fewest) + " in " + where);
+}
+
 // Orange while a piece can be tapped, grey while it cannot (a station, a bank and a speed-up pad wait
 // for a train inside), as the plane's colours are.
 TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFrame) {
@@ -133,7 +174,7 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
                                              {"pad", false}};
     const fw::Camera* camera = level.engine().find("Main Camera")->getComponent<fw::Camera>();
     std::map<std::string, fw::Vec3> onScreen;
-    fw::Rect switchSquare;
+    std::map<std::string, fw::Rect> underSquare;  // the planes that lie under their piece
     for (const auto& [name, canTap] : usable) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(planes.count(name));
@@ -147,14 +188,15 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
         EXPECT_NEAR(tint.g, want.g, 1e-4);
         EXPECT_NEAR(tint.b, want.b, 1e-4);
         if (canTap) onScreen[name] = camera->worldToScreen(plane->gameObject().position(), 1280, 720);
-        // The switch's plane lies under its track, which crosses the plane's middle: where it shows
-        // is the rest of its square.
-        if (name == "sw") {
+        // The switch's plane lies under its track, which crosses the plane's middle, and the rocks'
+        // under their pile: where each shows is the rest of its rectangle.
+        if (name == "sw" || name == "rocks") {
             const fw::Vec3 c = plane->gameObject().position(),
                            half = 0.45f * plane->gameObject().localScale();
             const fw::Vec3 a = camera->worldToScreen(c - fw::Vec3(half.x, 0, half.z), 1280, 720),
                            b = camera->worldToScreen(c + fw::Vec3(half.x, 0, half.z), 1280, 720);
-            switchSquare = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            underSquare[name] = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                 std::abs(b.y - a.y)};
         }
     }
 
@@ -173,13 +215,12 @@ TEST(FirstFrameTest, EveryTappablePieceLiesOnItsClickFeedbackPlaneFromTheFirstFr
     ASSERT_EQ(picture.width(), 1280);
     for (const auto& [name, at] : onScreen) {
         int warm = 0, all = 0;
-        const bool square = name == "sw";
-        const int x0 = square ? static_cast<int>(switchSquare.x) : static_cast<int>(at.x) - 12,
-                  x1 = square ? static_cast<int>(switchSquare.x + switchSquare.width)
-                              : static_cast<int>(at.x) + 12,
-                  y0 = square ? static_cast<int>(switchSquare.y) : static_cast<int>(at.y) - 4,
-                  y1 = square ? static_cast<int>(switchSquare.y + switchSquare.height)
-                              : static_cast<int>(at.y) + 4;
+        const bool square = underSquare.count(name) > 0;
+        const fw::Rect r = square ? underSquare.at(name) : fw::Rect{};
+        const int x0 = square ? static_cast<int>(r.x) : static_cast<int>(at.x) - 12,
+                  x1 = square ? static_cast<int>(r.x + r.width) : static_cast<int>(at.x) + 12,
+                  y0 = square ? static_cast<int>(r.y) : static_cast<int>(at.y) - 4,
+                  y1 = square ? static_cast<int>(r.y + r.height) : static_cast<int>(at.y) + 4;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x, ++all) {
                 const std::uint8_t* p = picture.pixel(x, y);

@@ -229,13 +229,14 @@ TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
     WorldUpdater::passengers_earned = {0, 2, 0, 0};
     EXPECT_EQ(level.checkFinal(), 1);
     EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
-    // While the target is unmet a crash also reads as missing passengers.
+    // While the target is unmet a crash reads as the crash that lost the level.
     red.finalizado = red.finalizado_ok = false;
+    WorldUpdater::error_cause.clear();
     WorldUpdater::setErrorCause("CRASHED_TRAINS");
     red.descarrilado = 1;
     red.tiempo_descarrilado = 3.0f;
     EXPECT_EQ(level.checkFinal(), 1);
-    EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
+    EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
     // A derailment fails only three seconds after it happened.
     red.tiempo_descarrilado = 2.9f;
     level.targetPassengers = {0, 0, 0, 0};
@@ -668,6 +669,24 @@ TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
     EXPECT_EQ(lines, 6u) << "the reason, outlined";
 }
 
+TEST_F(LevelRuntime, ACrashBeforeThePassengersBoardedNamesTheCrash) {
+    // level_station's train wrecked on its way to the station (as a car's blow does it), with both
+    // passengers still waiting: the lose panel names the crash.
+    WorldUpdater& level = open("level_station");
+    frames(14);
+    hold(0.3);
+    frames(30);
+    TrainMovement& red = *locomotives().at(0);
+    ASSERT_EQ(WorldUpdater::passengers_earned[0], 0);
+    red.descarrilar();
+    runUntil([] { return WorldUpdater::finished; });
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
+    EXPECT_EQ(labels(LocaleManager::getLiteral("CRASHED_TRAINS")).size(), 1u);
+    EXPECT_TRUE(labels(LocaleManager::getLiteral("MISSING_PASSENGERS")).empty());
+}
+
 TEST_F(LevelRuntime, ALossAfterThePassengersBoardedNamesWhatLostIt) {
     // level_station with its red ends painted blue: the winning script's run boards both passengers
     // and then ends at a blue end.
@@ -828,6 +847,45 @@ TEST_F(LevelRuntime, ALevelStartedFromTheMapGoesOnToTheLevelAfterIt) {
     ASSERT_FALSE(engine().sceneLoadRequests().empty());
     EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 3));
     EXPECT_EQ(LevelSelection::currentLevel, 3);
+    MainMenu::reset();
+}
+
+TEST_F(LevelRuntime, MidWorldTheNextLevelOpensOnlyWithTheStarsItNeeds) {
+    // Position 6 of a world needs 12 of the world's stars. Won from position 5 (three stars kept),
+    // next goes straight on with 12 in the world, and with 11 to the menu's level grid (where
+    // position 6 says how many it needs: MenuTest's grid of eleven stars).
+    for (const int fourth : {0, 1}) {
+        const int stars = 3 + 3 + 2 + fourth + 3;
+        SCOPED_TRACE(std::to_string(stars) + " stars");
+        MainMenu::reset();
+        MainMenu::state = MainMenu::last_state = 4;  // as choosing it on the grid leaves the menu
+        LevelSelection::currentWorld = 0;
+        LevelSelection::currentLevel = 5;
+        WorldUpdater& level = open(LevelSelection::sceneName(0, 5));
+        const int stored[24] = {4, 4, 3, 1 + fourth, 4};  // stars + 1; the rest not complete
+        for (int p = 1; p <= 24; ++p)
+            PlayerPrefsCustom::SetInt("LevelComplete_0_" + std::to_string(p), stored[p - 1]);
+        start();
+        for (TrainMovement* t : locomotives()) t->finalizado = t->finalizado_ok = true;
+        frames(2);
+        ASSERT_EQ(level.end, 2);
+        frames(30);  // the panel comes a second after the win
+        ASSERT_EQ(PlayerPrefsCustom::GetInt("LevelComplete_0_5", 0), 4);
+        const fw::Vec2 next = level.rect_button_next.center();
+        engine().input().pointerPressed(next);
+        frame();
+        engine().input().pointerReleased(next);
+        frame();
+        ASSERT_FALSE(engine().sceneLoadRequests().empty());
+        EXPECT_EQ(MainMenu::currentLevel, 6);
+        if (stars >= 12) {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), LevelSelection::sceneName(0, 6));
+        } else {
+            EXPECT_EQ(engine().sceneLoadRequests().back(), "intro_level");
+            EXPECT_EQ(MainMenu::state, 4) << "the menu opens on the level grid";
+        }
+    }
+    for (int p = 1; p <= 24; ++p) PlayerPrefsCustom::DeleteKey("LevelComplete_0_" + std::to_string(p));
     MainMenu::reset();
 }
 
@@ -1077,7 +1135,8 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
     // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
     // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
     // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
-    // spark's distance from the camera (never nearer than its depth), at the camera's field of view.
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view,
+    // or at the spray's floor in pixels (the window's picture of that floor: RenderedScene).
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         runtime_.reset();
@@ -1106,7 +1165,9 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
             for (const fw::ParticleSystem::Particle& spark : p->particles()) {
                 const float distance = glm::distance(spark.position, eye.position());
                 nearest = std::min(nearest, distance);
-                const float across = 0.7f * p->sizeOf(spark) * pixelsPerUnitAtOne / distance;
+                // Its size there, or the spray's floor in pixels when that is larger.
+                const float across =
+                    0.7f * std::max(p->sizeOf(spark) * pixelsPerUnitAtOne / distance, p->minPixels);
                 if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
             }
         EXPECT_GT(nearest, 550) << "this is the far camera";

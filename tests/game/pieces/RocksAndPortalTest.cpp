@@ -5,6 +5,8 @@
 #include "PiecesFixture.hpp"
 
 #include "engine/render/Animation.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/level/Cow.hpp"
 #include "game/level/Portal.hpp"
 #include "game/level/Rocks.hpp"
@@ -14,6 +16,20 @@
 #include <vector>
 
 namespace {
+
+// The world-space corners of what an object's renderers draw, low and high.
+std::pair<fw::Vec3, fw::Vec3> boundsOf(const fw::GameObject& object) {
+    fw::Vec3 low{1e30f}, high{-1e30f};
+    for (const fw::MeshRenderer* r : object.getComponentsInChildren<fw::MeshRenderer>(true)) {
+        const fw::Mesh primitive = fw::Mesh::primitive(r->mesh);
+        const fw::Mesh& mesh = r->meshData ? *r->meshData : primitive;
+        for (const fw::Vec3& v : mesh.positions) {
+            const fw::Vec3 w(r->gameObject().localToWorld() * fw::Vec4(v, 1));
+            low = glm::min(low, w), high = glm::max(high, w);
+        }
+    }
+    return {low, high};
+}
 
 class RocksTest : public PiecesTest {
 protected:
@@ -75,6 +91,37 @@ TEST_F(RocksTest, OneStickForTwoFallsGreysBothOutAndATrainWaitingAtTheSecondFail
     EXPECT_EQ(WorldUpdater::error_cause, "NOT_ENOUGH_DYNAMITE_TO_CONTINUE");
     EXPECT_NEAR(gameTime() - litAt, 2.0, 0.041);
     EXPECT_TRUE(train.finalizado);
+}
+
+TEST_F(RocksTest, TheTapPadLiesUnderThePileAndTheBlastLeavesARoundScorchThere) {
+    // The pad lay in a strip beside the rocks; the blast left a dark rectangle over three cells.
+    const auto [pileLow, pileHigh] = boundsOf(*first->findChild("rocks"));
+    const auto [padLow, padHigh] = boundsOf(*first->findChild("hilight_plane"));
+    EXPECT_LE(padLow.x, pileLow.x + 0.5f);
+    EXPECT_GE(padHigh.x, pileHigh.x - 0.5f);
+    // Seen on both sides of the ballast (3.3 wide on the line at z 0).
+    EXPECT_LT(padLow.z, -1.65f - 1);
+    EXPECT_GT(padHigh.z, 1.65f + 1);
+
+    running(5);
+    ASSERT_TRUE(tap(*first));
+    runUntil([&] { return rocks(first).explotado_del_todo; }, 100);
+    const fw::GameObject* scorch = first->findChild("explode_plane");
+    ASSERT_TRUE(scorch->activeSelf());
+    const auto [low, high] = boundsOf(*scorch);
+    const fw::Vec3 c = (low + high) * 0.5f, r = (high - low) * 0.5f;
+    EXPECT_GT(c.x, pileLow.x);
+    EXPECT_LT(c.x, pileHigh.x);
+    EXPECT_NEAR(c.z, 0, 0.5f);
+    // Round: every point of it inside the ellipse its bounds hold, none in their corners.
+    const fw::MeshRenderer* mark = scorch->getComponent<fw::MeshRenderer>();
+    const fw::Mesh mesh = mark->meshData ? *mark->meshData : fw::Mesh::primitive(mark->mesh);
+    ASSERT_FALSE(mesh.positions.empty());
+    for (const fw::Vec3& v : mesh.positions) {
+        const fw::Vec3 w(scorch->localToWorld() * fw::Vec4(v, 1));
+        const float dx = (w.x - c.x) / r.x, dz = (w.z - c.z) / r.z;
+        EXPECT_LE(dx * dx + dz * dz, 1.02f);
+    }
 }
 
 TEST_F(RocksTest, RocksTappedBeforeTheStartBlowUpOneSecondAfterIt) {

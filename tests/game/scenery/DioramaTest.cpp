@@ -7,6 +7,7 @@
 #include "engine/core/Json.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/level/Barrier.hpp"
 #include "game/level/WorldUpdater.hpp"
 #include "game/maker/MakerExport.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -207,6 +208,52 @@ TEST(DioramaEra, ABoardWithNoStyleTakesTheEraOfItsScenesWorldElseOfTheWorldBeing
     LevelSelection::currentWorld = 3;
     EXPECT_EQ(Diorama::eraOfScene("level_bank"), Era::Future);
     LevelSelection::currentWorld = playing;
+}
+
+TEST_F(DioramaTest, ACrossingsPostsStandEitherSideOfItsRailwayWithABallastsWidthClear) {
+    // Set about the middle of their road block, one post stood at the ballast's edge with its arm
+    // over the rails.
+    int crossings = 0;
+    for (const std::string& scene : levels()) {
+        load(scene);
+        for (const Barrier* barrier : engine().findObjectsOfType<Barrier>()) {
+            SCOPED_TRACE(scene + " " + barrier->gameObject().name());
+            ++crossings;
+            const fw::GameObject& crossing = barrier->gameObject();
+            // The railway (not the road's lanes) through the crossing's road block, along the road
+            // (the crossing's x).
+            std::vector<fw::Vec3> rails, near;
+            for (const Railway* piece : engine().findObjectsOfType<Railway>())
+                for (const TrackMesh::Line& line : piece->centreLines())
+                    for (const TrackMesh::Point& p : line.points) rails.push_back(p.position);
+            for (const fw::Vec3& p : rails) {
+                const fw::Vec3 local = crossing.inverseTransformPoint(p);
+                if (std::abs(local.x) <= 5 && std::abs(local.z) <= 5) near.push_back(p);
+            }
+            ASSERT_FALSE(near.empty()) << "no railway crosses the road here";
+            float sides[2] = {0, 0};
+            int k = 0;
+            for (const char* name : {"dummy_01", "dummy_02"}) {
+                const fw::GameObject* post = crossing.findChild(name);
+                ASSERT_NE(post, nullptr);
+                float along = 0;
+                for (const fw::Vec3& p : near) along += crossing.inverseTransformPoint(p).x;
+                along /= static_cast<float>(near.size());
+                sides[k++] = crossing.inverseTransformPoint(post->position()).x - along;
+                for (const fw::MeshRenderer* r : post->getComponentsInChildren<fw::MeshRenderer>()) {
+                    const Box b = boundsOf(*r);
+                    for (const fw::Vec3& p : rails) {
+                        const float dx = std::max({b.low.x - p.x, 0.0f, p.x - b.high.x});
+                        const float dz = std::max({b.low.z - p.z, 0.0f, p.z - b.high.z});
+                        ASSERT_GT(std::hypot(dx, dz), 3.3f)
+                            << r->gameObject().name() << " by the track at " << p.x << ", " << p.z;
+                    }
+                }
+            }
+            EXPECT_LT(sides[0] * sides[1], 0) << "both posts on one side of the railway";
+        }
+    }
+    EXPECT_GE(crossings, 2);
 }
 
 TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {
