@@ -227,8 +227,10 @@ void WorldUpdater::layOut(float W, float H) {
     rect_button_pause = {0.03f * H, 0.03f * H, 0.07f * W, 0.07f * W};
     // Beside the pause button, in the band at the top that the camera keeps clear of the board, so
     // that no press on them reaches a piece; the HUD's counters run from the right edge towards them.
-    const float speedSide = 0.05f * W, speedTop = rect_button_pause.y + 0.5f * (rect_button_pause.height - speedSide);
-    rect_button_fast = {rect_button_pause.x + rect_button_pause.width + 0.01f * W, speedTop, speedSide, speedSide};
+    const float speedSide = 0.05f * W,
+                speedTop = rect_button_pause.y + 0.5f * (rect_button_pause.height - speedSide);
+    rect_button_fast = {rect_button_pause.x + rect_button_pause.width + 0.01f * W, speedTop, speedSide,
+                        speedSide};
     rect_button_slow = {rect_button_fast.x + speedSide + 0.01f * W, speedTop, speedSide, speedSide};
     const float b = 0.39999998f * W, c = b * aspect(tex_bg);
     rect_bg = {0.3f * W, (H - c) * 0.5f - 0.05f * H, b, c};

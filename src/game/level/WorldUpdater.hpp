@@ -76,8 +76,8 @@ public:
         tex_pause, tex_fast, tex_slow, tex_star, tex_bomb, tex_gold, tutorial_image_tex;
     std::array<TexturePtr, 4> tex_passengers;
     fw::GuiStyle butstyle, buttonstyle;
-    fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_button_fast, rect_button_slow, rect_bg, rect_bg2,
-        rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
+    fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_button_fast,
+        rect_button_slow, rect_bg, rect_bg2, rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
     // The ready panel keeps its look but lies in the band at the top of the screen that the level's
     // camera keeps clear of the board (the level file's automatic camera frames the pieces below
     // 0.17 of the height): it is shrunk, where it must be, so that what shows of it ends here.
