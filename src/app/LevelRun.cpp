@@ -3,6 +3,7 @@
 #include "app/FrameClock.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
+#include "app/ShownFrame.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/HeadlessWindow.hpp"
 #include "game/level/Agulles.hpp"
@@ -160,21 +161,31 @@ int LevelRun::run() {
                 {{"time", fw::Json::number(time)}, {"scene", fw::Json::string(engine.sceneName())}}));
         };
         entered(0);
-        while (clock.running() && !engine.quitRequested()) {
-            const double frameStep =
-                clock.beginFrame(options_.script.nextDue(), engine.time().targetFrameRate());
-            realTime = clock.now();
-            options_.script.feed(engine, clock.now());
-            if (options_.beforeFrame) options_.beforeFrame(runtime, clock.now());
-            const fw::Scene* before = &engine.activeScene();  // a load builds the new scene beside it
-            runtime.frame(frameStep);
-            if (&engine.activeScene() != before) {
-                clock.sceneBegan();
-                entered(clock.now());
+        // The virtual clock is the simulation's: fast-forward and slow motion group its frames into
+        // shown frames as the window does, and the script's times stay times of the simulation.
+        ShownFrame shownFrame;
+        bool ended = false;
+        while (!ended && clock.running() && !engine.quitRequested()) {
+            ++shownFrames_;
+            const int frames = shownFrame.simulationFrames(engine);
+            for (int k = 0; k < frames && clock.running() && !engine.quitRequested(); ++k) {
+                const double frameStep =
+                    clock.beginFrame(options_.script.nextDue(), engine.time().targetFrameRate());
+                realTime = clock.now();
+                options_.script.feed(engine, clock.now());
+                if (options_.beforeFrame) options_.beforeFrame(runtime, clock.now());
+                const fw::Scene* before = &engine.activeScene();  // a load builds the new scene beside it
+                runtime.frame(frameStep);
+                const bool newScene = &engine.activeScene() != before;
+                if (newScene) {
+                    clock.sceneBegan();
+                    entered(clock.now());
+                }
+                if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
+                ended = (options_.afterFrame && !options_.afterFrame(runtime, clock.now())) ||
+                        (options_.stopWhenFinished && WorldUpdater::finished);
+                if (ended || newScene) break;  // a new scene's first frame begins a shown frame
             }
-            if (WorldUpdater::finished && finishTime_ < 0) finishTime_ = clock.now();
-            if (options_.afterFrame && !options_.afterFrame(runtime, clock.now())) break;
-            if (options_.stopWhenFinished && WorldUpdater::finished) break;
         }
         // A trace cut short (a full disk, a file size limit) is no trace.
         if (trace.is_open() && !trace.flush()) {

@@ -103,6 +103,9 @@ public:
     int taps() const { return taps_; }                                  // taps the level accepted
     int minClicks() const { return minClicks_; }       // the level's tap target for three stars
     double finishTime() const { return finishTime_; }  // real time the level ended; -1 never
+    // The frames a window would have shown: fewer than the simulation's at fast-forward, more at
+    // slow motion.
+    long shownFrames() const { return shownFrames_; }
 
 private:
     void sample(GameRuntime& runtime, double realTime);
@@ -118,4 +121,5 @@ private:
     std::unordered_map<const void*, int> pieceIndex_;  // a piece lives as long as the run's scene
     int end_ = 0, taps_ = 0, minClicks_ = 0;
     double finishTime_ = -1;
+    long shownFrames_ = 0;
 };

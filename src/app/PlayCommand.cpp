@@ -5,6 +5,7 @@
 #include "app/FrameStats.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameRuntime.hpp"
+#include "app/ShownFrame.hpp"
 #include "app/SimScript.hpp"
 #include "engine/core/Json.hpp"
 #include "engine/gui/GuiRenderer.hpp"
@@ -82,13 +83,20 @@ int runPlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         auto last = Clock::now();
         double step = 1.0 / engine.time().targetFrameRate();
         double realTime = 0;
+        ShownFrame shownFrame;
         double cpuBefore = FrameStats::processCpuSeconds();
         for (long frame = 1;; ++frame) {
             const double began = FrameStats::wallSeconds();
             if (!window.pollEvents(engine.input()) || engine.quitRequested()) break;
-            realTime += step;
-            script.feed(engine, realTime);
-            runtime.frame(step);
+            // Fast-forward and slow motion run more or fewer whole frames of this frame's step.
+            const int frames = shownFrame.simulationFrames(engine);
+            for (int k = 0; k < frames; ++k) {
+                realTime += step;
+                script.feed(engine, realTime);
+                const fw::Scene* before = &engine.activeScene();
+                runtime.frame(step);
+                if (&engine.activeScene() != before || engine.quitRequested()) break;
+            }
             const double ended = FrameStats::wallSeconds();
             const double cpu = FrameStats::processCpuSeconds();
             stats.record(ended - began, cpu - cpuBefore, ended);

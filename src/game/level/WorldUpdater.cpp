@@ -207,6 +207,8 @@ void WorldUpdater::layOut(float W, float H) {
     tex_skip = load("Buttons/skip");
     tex_play = load("Buttons/play");
     tex_pause = load("Buttons/pause");
+    tex_fast = load("Buttons/fastforward");
+    tex_slow = load("Buttons/slowmotion");
     tex_star = load("Buttons/star");
     tex_bomb = load("Buttons/bomb");
     tex_gold = load("Buttons/gold");
@@ -223,6 +225,13 @@ void WorldUpdater::layOut(float W, float H) {
     rect_button_restart = {0.59f * W, 0.5f * H, 0.06f * W, 0.06f * W};
     rect_button_next = {0.46f * W, 0.47f * H, 0.08f * W, 0.08f * W};
     rect_button_pause = {0.03f * H, 0.03f * H, 0.07f * W, 0.07f * W};
+    // Beside the pause button, in the band at the top that the camera keeps clear of the board, so
+    // that no press on them reaches a piece; the HUD's counters run from the right edge towards them.
+    const float speedSide = 0.05f * W,
+                speedTop = rect_button_pause.y + 0.5f * (rect_button_pause.height - speedSide);
+    rect_button_fast = {rect_button_pause.x + rect_button_pause.width + 0.01f * W, speedTop, speedSide,
+                        speedSide};
+    rect_button_slow = {rect_button_fast.x + speedSide + 0.01f * W, speedTop, speedSide, speedSide};
     const float b = 0.39999998f * W, c = b * aspect(tex_bg);
     rect_bg = {0.3f * W, (H - c) * 0.5f - 0.05f * H, b, c};
     const float a = 0.5f * W * aspect(tex_ready3);
@@ -330,6 +339,14 @@ void WorldUpdater::update() {
     // A freeze without the pause panel.
     if (input.keyUp("space") && state == 1 && !finished)
         e.time().setTimeScale(e.time().timeScale() > 0 ? 0 : 1);
+    if (state == 1 && !finished) {
+        if (input.keyUp("f")) speed.toggle(PlaySpeed::Fast);
+        if (input.keyUp("s")) speed.toggle(PlaySpeed::Slow);
+    }
+}
+
+int WorldUpdater::simulationFramesForShownFrame() {
+    return state == 1 && !finished ? speed.framesForShownFrame() : 1;
 }
 
 void WorldUpdater::onApplicationPause(bool) {
@@ -554,6 +571,19 @@ void WorldUpdater::onGUI() {
     }
     if (!finished) runFinishCheck();
     if (!finished && elapsed > 0.5f && imageButton(rect_button_pause, tex_pause)) pauseLevel();
+    if (!finished && elapsed > 0.5f) {
+        // The speed in force is drawn lit, the other at rest a little faded; they make no click, so
+        // that a run sounds the same at every speed, as the keys do.
+        const auto speedButton = [&](const fw::Rect& rect, const TexturePtr& picture, PlaySpeed::Mode mode) {
+            if (!gui) return;
+            gui->color = {1, 1, 1, speed.mode == mode ? 1.0f : 0.6f};
+            const bool pressed = gui->button(rect, picture.get(), &butstyle);
+            gui->color = {1, 1, 1, 1};
+            if (pressed) speed.toggle(mode);
+        };
+        speedButton(rect_button_fast, tex_fast, PlaySpeed::Fast);
+        speedButton(rect_button_slow, tex_slow, PlaySpeed::Slow);
+    }
     showHUD();
     if (!finished) {
         if (e.time().timeScale() <= 0) showFrozen();

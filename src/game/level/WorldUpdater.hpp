@@ -8,6 +8,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/gui/GuiStyle.hpp"
 #include "engine/gui/Rect.hpp"
+#include "game/level/PlaySpeed.hpp"
 
 #include <array>
 #include <cstdint>
@@ -62,14 +63,21 @@ public:
     std::int32_t intents_left = 0;
     std::string intents_left_last_time;
     std::int64_t last_time = 0;  // local seconds since 1970, see fw::Engine::localTime
+    // Fast-forward or slow motion while the level runs (a HUD button and a key each); every new
+    // level starts at normal speed.
+    PlaySpeed speed;
+    // The simulation frames the window's next shown frame runs: the player's speed while the level
+    // runs, one a shown frame before the start, paused and once the level is decided (the panels
+    // answer at their own pace).
+    int simulationFramesForShownFrame();
 
     // --- the layout, fixed at set-up ---
     TexturePtr tex_bg, tex_ready, tex_ready3, tex_levels, tex_restart, tex_next, tex_skip, tex_play,
-        tex_pause, tex_star, tex_bomb, tex_gold, tutorial_image_tex;
+        tex_pause, tex_fast, tex_slow, tex_star, tex_bomb, tex_gold, tutorial_image_tex;
     std::array<TexturePtr, 4> tex_passengers;
     fw::GuiStyle butstyle, buttonstyle;
-    fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_bg, rect_bg2,
-        rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
+    fw::Rect rect_button_levels, rect_button_restart, rect_button_next, rect_button_pause, rect_button_fast,
+        rect_button_slow, rect_bg, rect_bg2, rect_next, rect_tutorial_bottom, rect_tutorial_bottom_original;
     // The ready panel keeps its look but lies in the band at the top of the screen that the level's
     // camera keeps clear of the board (the level file's automatic camera frames the pieces below
     // 0.17 of the height): it is shrunk, where it must be, so that what shows of it ends here.
