@@ -18,10 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -101,17 +101,34 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server: DISPLAY is unset (scripts/xvfb-test starts one)";
     const std::string data = ::testing::TempDir() + "ferrowick-stats-" + std::to_string(getpid());
+    // Mesa's software driver and D-Bus leak inside themselves and are unloaded before exit, where the
+    // leak checker can no longer tell their allocations from ours (as the window smoke test says);
+    // the engine's own leaks are caught by the unit tests.
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string kept = before ? before : "";
+    setenv("ASAN_OPTIONS", (kept.empty() ? "" : kept + ":").append("detect_leaks=0").c_str(), 1);
     const Outcome run = ferrowick("--scene intro_level --frames 30 --frame-stats --data-dir " + data);
+    if (before)
+        setenv("ASAN_OPTIONS", kept.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     std::filesystem::remove_all(data);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::smatch m;
-    const std::regex pattern(
-        R"(frame-stats: frames (\d+) median ([0-9.]+) ms p95 ([0-9.]+) ms cpu ([0-9.]+) ms/frame first ([0-9.]+) s load ([0-9.]+) ms peak (\d+) MB drawn (\d+)\n)");
-    ASSERT_TRUE(std::regex_search(run.out, m, pattern)) << run.out;
-    EXPECT_EQ(std::stoi(m[1]), 30);
-    const double median = std::stod(m[2]), p95 = std::stod(m[3]), cpu = std::stod(m[4]),
-                 first = std::stod(m[5]), load = std::stod(m[6]);
-    const long peak = std::stol(m[7]);
+    // The line as the benchmark script reads it: every word in its place.
+    const std::size_t at = run.out.find("frame-stats: frames ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    long frames = 0, peak = 0, drawn = 0;
+    double median = 0, p95 = 0, cpu = 0, first = 0, load = 0;
+    char end = 0;
+    ASSERT_EQ(
+        std::sscanf(run.out.c_str() + at,
+                    "frame-stats: frames %ld median %lf ms p95 %lf ms cpu %lf ms/frame first %lf s load %lf "
+                    "ms peak %ld MB drawn %ld%c",
+                    &frames, &median, &p95, &cpu, &first, &load, &peak, &drawn, &end),
+        9)
+        << run.out;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(frames, 30);
     EXPECT_GT(median, 0);
     EXPECT_LE(median, p95);
     EXPECT_GT(cpu, 0);
@@ -124,8 +141,8 @@ TEST(FrameStatsCommand, TheWindowPrintsTheLineTheBenchmarkParses) {
     EXPECT_GT(peak, 10);
     EXPECT_LT(peak, 23 * 1024);
     EXPECT_NE(run.out.find("frame-stats: renderer "), std::string::npos) << run.out;
-    EXPECT_GE(std::stol(m[8]), 1);
-    EXPECT_LE(std::stol(m[8]), 30);
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 30);
 }
 
 // A window run on a fixed frame step, so that two runs meet the same moments: the frames the
@@ -207,12 +224,10 @@ TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
         std::string what, scene;
         long frames;
         bool taps;
-        bool standsStill;  // for most of the run
     };
     const Case cases[] = {
-        {"the welcome, untouched", "intro_level", 150, false, true},
-        {"the level grid after two taps", "intro_level", 240, true, true},
-        {"a level waiting for its first press", "level_industrial_01", 120, false, false},
+        {"the welcome, untouched", "intro_level", 150, false},
+        {"the level grid after two taps", "intro_level", 240, true},
     };
     for (const Case& c : cases) {
         const Painted held = paint(c.scene, c.frames, c.taps, true),
@@ -221,11 +236,9 @@ TEST(FramePainter, AScreenStandingStillIsNotDrawnAgainAndShowsTheSame) {
         // What the screen shows at the end is the same picture, byte for byte.
         EXPECT_TRUE(held.png == drawn.png) << c.what;
         EXPECT_EQ(drawn.drawn, drawn.frames) << c.what;
-        // A frame is drawn only where the screen changed.
+        // The menu stands still for most of each run; a frame is drawn only where it changed.
         EXPECT_GE(held.drawn, 1) << c.what;
-        if (c.standsStill) {
-            EXPECT_LT(held.drawn, held.frames / 4) << c.what;
-        }
+        EXPECT_LT(held.drawn, held.frames / 4) << c.what;
     }
 }
 

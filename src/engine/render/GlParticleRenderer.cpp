@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
 #include <epoxy/gl.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <stdexcept>
@@ -67,13 +68,15 @@ GlParticleRenderer::~GlParticleRenderer() {
     glDeleteProgram(program_);
 }
 
-void GlParticleRenderer::draw(Engine& engine, const Mat4& viewProjection, Vec3 right, Vec3 up) {
+void GlParticleRenderer::draw(Engine& engine, const Mat4& viewProjection, Vec3 right, Vec3 up, Vec3 eye,
+                              Vec3 forward, float pixelsPerUnit) {
     vertices_.clear();
     for (const ParticleSystem* system : engine.findObjectsOfType<ParticleSystem>()) {
         if (!system->isActiveAndEnabled()) continue;
         for (const ParticleSystem::Particle& p : system->particles()) {
             const Color c = system->colorOf(p);
-            const float half = system->sizeOf(p) * 0.5f;
+            const float depth = glm::dot(p.position - eye, forward);
+            const float half = system->drawnSize(p, depth > 0 ? pixelsPerUnit / depth : 0) * 0.5f;
             const Vec3 a = p.position + (-right - up) * half, b = p.position + (right - up) * half;
             const Vec3 d = p.position + (-right + up) * half, e = p.position + (right + up) * half;
             const std::pair<Vec3, Vec2> corners[] = {{a, {-1, -1}}, {b, {1, -1}}, {e, {1, 1}},

@@ -17,9 +17,12 @@ public:
     GlParticleRenderer(const GlParticleRenderer&) = delete;
     GlParticleRenderer& operator=(const GlParticleRenderer&) = delete;
 
-    // `right` and `up` are the camera's world axes; depth is tested, not written, so particles
-    // never hide each other.
-    void draw(Engine& engine, const Mat4& viewProjection, Vec3 right, Vec3 up);
+    // `right`, `up` and `forward` are the camera's world axes and `eye` its position;
+    // `pixelsPerUnit` is how many pixels a unit at a depth of one comes to (half the picture's
+    // height over the tangent of half the field of view), for the particles' floor in pixels.
+    // Depth is tested, not written, so particles never hide each other.
+    void draw(Engine& engine, const Mat4& viewProjection, Vec3 right, Vec3 up, Vec3 eye, Vec3 forward,
+              float pixelsPerUnit);
 
 private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;

@@ -492,7 +492,8 @@ unsigned GlRenderer::texture(Engine& engine, const std::string& name) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width(), picture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, picture->pixels().data());
-    picture->dropPixels();  // the GPU's copy is the one drawn from now on
+    picture->dropPixels();         // the GPU's copy is the one drawn from now on
+    uploadOf_[t.id] = ++uploads_;  // a name uploaded again holds other pixels
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -778,7 +779,9 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     glUseProgram(0);
     lap(stats_.transparentMs);
 
-    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up());
+    const float pixelsPerUnit = 0.5f * static_cast<float>(height) * camera->projection(aspect)[1][1];
+    particles_.draw(engine, viewProjection, camera->gameObject().right(), camera->gameObject().up(), eye,
+                    camera->gameObject().forward(), pixelsPerUnit);
     lap(stats_.particlesMs);
     forgetUnused();
 }
@@ -854,8 +857,9 @@ std::uint64_t GlRenderer::keyOfCollected(Engine& engine, const Camera& camera, c
     key = hashed(key, &lightViewProjection, sizeof lightViewProjection);
     // In collection order, which follows the scene's: the order the items are drawn in.
     for (const Item& item : items_) {
-        const std::uint64_t one = sceneKey(item);
-        key = hashed(key, &one, sizeof one);
+        const auto upload = uploadOf_.find(item.texture);
+        const std::uint64_t one[] = {sceneKey(item), upload == uploadOf_.end() ? 0 : upload->second};
+        key = hashed(key, one, sizeof one);
         const unsigned char flags[] = {item.seen, item.caster, item.mirrored, item.backdrop};
         key = hashed(key, flags, sizeof flags);
     }

@@ -204,6 +204,8 @@ private:
     GlParticleRenderer particles_;
     Stats stats_;
     std::uint64_t drawnKey_ = 0;
+    std::uint64_t uploads_ = 0;                             // pictures uploaded so far
+    std::unordered_map<unsigned, std::uint64_t> uploadOf_;  // GL name to the upload it holds now
 };
 
 }  // namespace fw

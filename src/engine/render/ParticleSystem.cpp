@@ -42,6 +42,11 @@ float ParticleSystem::sizeOf(const Particle& p) const {
     return mix(size, endSize, t);
 }
 
+float ParticleSystem::drawnSize(const Particle& p, float pixelsPerUnit) const {
+    const float own = sizeOf(p);
+    return pixelsPerUnit > 0 ? std::max(own, minPixels / pixelsPerUnit) : own;
+}
+
 void ParticleSystem::update() {
     const double step = engine().time().deltaTime();
     if (step <= 0) return;

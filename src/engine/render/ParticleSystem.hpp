@@ -39,6 +39,9 @@ public:
     Vec3 direction{0, 1, 0};            // local emission axis
     Vec3 gravity{0, 0, 0};              // units per second squared, world axes
     float size = 0.3f, endSize = 0.3f;  // edge of the square, units
+    // Never drawn smaller than this many pixels across (0: no floor), so that a spray seen from far
+    // off still shows, while from near it keeps its size in the world.
+    float minPixels = 0;
     Color color{1, 1, 1, 1}, endColor{1, 1, 1, 0};
     int maxParticles = 200;
 
@@ -54,6 +57,9 @@ public:
     // Colour and size of a particle now, for drawing.
     Color colorOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
+    // The size it is drawn at where one unit comes to `pixelsPerUnit` pixels on the screen: its
+    // size, or the `minPixels` floor when that is larger.
+    float drawnSize(const Particle& p, float pixelsPerUnit) const;
 
     void awake() override;
     void update() override;

@@ -47,6 +47,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("gravity", &ParticleSystem::gravity)
         .field("size", &ParticleSystem::size)
         .field("endSize", &ParticleSystem::endSize)
+        .field("minPixels", &ParticleSystem::minPixels)
         .field("color", &ParticleSystem::color)
         .field("endColor", &ParticleSystem::endColor)
         .field("maxParticles", &ParticleSystem::maxParticles);

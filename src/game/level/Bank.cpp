@@ -108,7 +108,9 @@ void Bank::onTriggerEnter(fw::Collider& other) {
         if (locomotive->color == trainColor) {
             train = locomotive;
             setFrenando(true);
-        } else {
+        } else if (!train) {
+            // Trains of other colours run through; one that comes in while the bank holds its own
+            // train does not let that one go.
             setFrenando(false);
         }
     }
@@ -118,7 +120,9 @@ void Bank::onTriggerEnter(fw::Collider& other) {
 void Bank::onTriggerExit(fw::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     TrainMovement* locomotive = other.gameObject().getComponent<TrainMovement>();
-    if (locomotive && !locomotive->is_wagon) {
+    // Only the held train's leaving lets the bank go: a train of another colour that ran through
+    // just ahead leaves while the bank's own train is already in, and that one stays held.
+    if (locomotive && !locomotive->is_wagon && (!train || train.get() == locomotive)) {
         train = nullptr;
         setFrenando(false);
     }

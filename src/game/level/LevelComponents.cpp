@@ -79,7 +79,8 @@ void registerLevelComponents(fw::ComponentRegistry& registry) {
         .field("position_x", &TutorialFlechaAlerta::position_x)
         .field("position_y", &TutorialFlechaAlerta::position_y)
         .field("flecha_anchor", &TutorialFlechaAlerta::flecha_anchor)
-        .field("alert_text", &TutorialFlechaAlerta::alert_text);
+        .field("alert_text", &TutorialFlechaAlerta::alert_text)
+        .field("target", &TutorialFlechaAlerta::target);
     registry.add<CameraFollow>("CameraFollow")
         .field("target", &CameraFollow::target)
         .field("distance", &CameraFollow::distance)

@@ -71,7 +71,10 @@ void TrainstationPickup::onTriggerEnter(fw::Collider& other) {
 
 void TrainstationPickup::onTriggerExit(fw::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (locomotiveOf(other)) {
+    // Only the held train's leaving lets the station go: a train that came in while the one before
+    // was still leaving is the one held now, and stays held.
+    const TrainMovement* locomotive = locomotiveOf(other);
+    if (locomotive && (!train || train.get() == locomotive)) {
         train = nullptr;
         setFrenando(false);
     }

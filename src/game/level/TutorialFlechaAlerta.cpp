@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/gui/Gui.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureStore.hpp"
 #include "game/level/WorldUpdater.hpp"
@@ -51,6 +52,16 @@ void TutorialFlechaAlerta::start() {
     showing_flecha = true;
 }
 
+void TutorialFlechaAlerta::placeOver(const fw::GameObject& object) {
+    const fw::GameObject* eye = engine().find("Main Camera");
+    const fw::Camera* camera = eye ? eye->getComponent<fw::Camera>() : nullptr;
+    if (!camera) return;
+    const fw::Vec3 s =
+        camera->worldToScreen(object.position(), engine().screenWidth(), engine().screenHeight());
+    flecha_rect.x = s.x - 0.5f * flecha_w;
+    flecha_rect.y = s.y - kAboveTarget * flecha_h;
+}
+
 void TutorialFlechaAlerta::onGUI() {
     if (engine().time().timeScale() <= 0 || !showFlecha || !showing_flecha) return;
     const float now = static_cast<float>(engine().time().time());
@@ -62,6 +73,7 @@ void TutorialFlechaAlerta::onGUI() {
     if (e <= static_cast<float>(delayFlecha)) return;
     if (!started2) {
         started2 = true;
+        if (const fw::GameObject* over = target.get()) placeOver(*over);
         flecha_rect_y = flecha_rect.y;
         WorldUpdater::createTutorialText(engine(), LocaleManager::getLiteral(alert_text));
     }

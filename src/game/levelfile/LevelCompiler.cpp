@@ -578,6 +578,16 @@ void Builder::checkReferences() {
         o.rotation = rotationOf(p->heading);
         o.overrides = fields;
         objects_.push_back(write(o));
+        if (level_.arrow == name) {
+            // A portal takes no taps and has no arrow of its own: a stand-alone arrow points at it,
+            // with the level's tutorial text.
+            const std::string text = level_.tutorial.empty() ? "TUTORIAL_PORTAL" : level_.tutorial;
+            objects_.push_back(
+                "{\"name\": " + quoted(name + "_arrow") +
+                ", \"components\": [{\"type\": \"TutorialFlechaAlerta\", \"showFlecha\": true, "
+                "\"target\": " +
+                refTo(name) + ", \"alert_text\": " + quoted(text) + "}]}");
+        }
     }
     for (const LevelPiece* p : barriers_) {
         auto block = roadBlock_.find({p->cell.x, p->cell.z});
@@ -621,9 +631,9 @@ void Builder::checkReferences() {
             fail(level_.arrowLine,
                  "the tutorial arrow points at '" + level_.arrow + "', and no piece has that name");
         else if (!isSwitch(it->second) && it->second != "light" && it->second != "rocks" &&
-                 it->second != "station" && it->second != "bank")
+                 it->second != "station" && it->second != "bank" && it->second != "portal")
             fail(level_.arrowLine, "the tutorial arrow cannot point at a " + it->second +
-                                       " (a switch, light, rocks, station or bank)");
+                                       " (a switch, light, rocks, station, bank or portal)");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/level/Bank.hpp"
 #include "game/level/Barrier.hpp"
@@ -26,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -111,6 +116,42 @@ TEST(FirstFrameTest, TheCameraShowsEveryTrainDestinationAndTappablePieceClearOfT
                 EXPECT_LE(s.y, (text.find("\ntutorial ") != std::string::npos ? 0.8 : 0.95) * h) << name;
             }
         }
+}
+
+// From every level's camera a brake spark is seen several pixels across as it leaves the wheel, on
+// the screen shape with the fewest pixels to a unit (4:3, where the level controller widens the
+// view to 18 degrees). A spark is a soft puff whose middle 0.7 of its width is at least three
+// quarters opaque; that middle counts, at the spray's distance from the camera (never nearer than
+// its depth) and the camera's field of view, or at the spray's floor in pixels where that is more.
+TEST(FirstFrameTest, FromEveryLevelsCameraABrakeSparkShowsSeveralPixelsAcross) {
+    const auto levels = levelFiles();
+    const std::filesystem::path root = scratchFolder("frame");
+    CompiledLevels compiled(root, levels);
+    const int w = 1024, h = 768;
+    double fewest = 1e9;
+    std::string where;
+    for (const auto& [scene, text] : levels) {
+        SCOPED_TRACE(scene);
+        Loaded level = load(compiled.assets(), root / "data", scene, w, h, 1);
+        const fw::GameObject& eye = *level.engine().find("Main Camera");
+        const fw::Camera& camera = *eye.getComponent<fw::Camera>();
+        const double perUnitAtOne = h / (2 * std::tan(camera.fieldOfView * 0.5 / 57.29578));
+        int sprays = 0;
+        for (const fw::ParticleSystem* sparks : level.engine().findObjectsOfType<fw::ParticleSystem>()) {
+            if (sparks->gameObject().name() != "SparksParticles") continue;
+            ++sprays;
+            const double own =
+                sparks->size * perUnitAtOne / glm::distance(sparks->gameObject().position(), eye.position());
+            const double across = 0.7 * std::max(own, static_cast<double>(sparks->minPixels));
+            if (across < fewest) fewest = across, where = scene;
+        }
+        int locomotives = 0;
+        for (const TrainMovement* t : level.engine().findObjectsOfType<TrainMovement>())
+            locomotives += !t->is_wagon;
+        EXPECT_EQ(sprays, 2 * locomotives) << "one spray for each side of a locomotive";
+    }
+    EXPECT_GE(fewest, 3) << "pixels across, in " << where;
+    RecordProperty("fewest_pixels_across", std::to_string(fewest) + " in " + where);
 }
 
 // Orange while a piece can be tapped, grey while it cannot (a station, a bank and a speed-up pad wait

@@ -88,7 +88,8 @@ TEST(LevelCompilerTest, BadLevelsNameTheLineAndWhatIsWrong) {
         {"car 9,9 0" + train, "t.level:1: car 'car_9_9' stands on no road"},
         {"bank k 3,2 0 green\nstraight 6,2 0" + train, "t.level:1: bank colour green: no train has it"},
         {"tutorial TUTORIAL_SWITCH arrow c\ncurve -2,-1 0 left name c" + train,
-         "t.level:1: the tutorial arrow cannot point at a curve (a switch, light, rocks, station or bank)"},
+         "t.level:1: the tutorial arrow cannot point at a curve (a switch, light, rocks, station, bank or "
+         "portal)"},
         {"station s 3,3 0 passengers red 4" + train, "t.level:1: passengers red: a count from 0 to 3"},
         {"road 0,4 0\nroad 1,4 90" + train,
          "t.level:2: road 'road_1_4': road cell 1,4 is taken by 'road_0_4' (line 1)"},

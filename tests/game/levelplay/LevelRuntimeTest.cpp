@@ -229,13 +229,14 @@ TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
     WorldUpdater::passengers_earned = {0, 2, 0, 0};
     EXPECT_EQ(level.checkFinal(), 1);
     EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
-    // While the target is unmet a crash also reads as missing passengers.
+    // While the target is unmet a crash reads as the crash that lost the level.
     red.finalizado = red.finalizado_ok = false;
+    WorldUpdater::error_cause.clear();
     WorldUpdater::setErrorCause("CRASHED_TRAINS");
     red.descarrilado = 1;
     red.tiempo_descarrilado = 3.0f;
     EXPECT_EQ(level.checkFinal(), 1);
-    EXPECT_EQ(WorldUpdater::error_cause, "MISSING_PASSENGERS");
+    EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
     // A derailment fails only three seconds after it happened.
     red.tiempo_descarrilado = 2.9f;
     level.targetPassengers = {0, 0, 0, 0};
@@ -668,6 +669,24 @@ TEST_F(LevelRuntime, ALossWithoutACauseOrSkipsShowsNeitherReasonNorSkip) {
     EXPECT_EQ(lines, 6u) << "the reason, outlined";
 }
 
+TEST_F(LevelRuntime, ACrashBeforeThePassengersBoardedNamesTheCrash) {
+    // level_station's train wrecked on its way to the station (as a car's blow does it), with both
+    // passengers still waiting: the lose panel names the crash.
+    WorldUpdater& level = open("level_station");
+    frames(14);
+    hold(0.3);
+    frames(30);
+    TrainMovement& red = *locomotives().at(0);
+    ASSERT_EQ(WorldUpdater::passengers_earned[0], 0);
+    red.descarrilar();
+    runUntil([] { return WorldUpdater::finished; });
+    ASSERT_EQ(level.end, 1);
+    frame();
+    EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
+    EXPECT_EQ(labels(LocaleManager::getLiteral("CRASHED_TRAINS")).size(), 1u);
+    EXPECT_TRUE(labels(LocaleManager::getLiteral("MISSING_PASSENGERS")).empty());
+}
+
 TEST_F(LevelRuntime, ALossAfterThePassengersBoardedNamesWhatLostIt) {
     // level_station with its red ends painted blue: the winning script's run boards both passengers
     // and then ends at a blue end.
@@ -1002,7 +1021,12 @@ TEST_F(LevelRuntime, TheLossReasonsPlaceAndTextAndAColourlessTrainAtAWrongEnd) {
     EXPECT_NEAR(reason[0].rect.x, 0.35f * W, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.y, bg.y + 0.25f * bg.height, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.width, 0.3f * W, 0.003f * W);
-    EXPECT_NEAR(reason[0].rect.yMax(), level.rect_button_next.y - 0.01f * H, 0.003f * W);
+    // The skip button as drawn: on the lose panel it rises where the panel is short, to leave its
+    // label room above the frame's foot.
+    const auto skip = pictures("Buttons/skip");
+    ASSERT_EQ(skip.size(), 1u);
+    EXPECT_LE(skip[0].rect.y, level.rect_button_next.y);
+    EXPECT_NEAR(reason[0].rect.yMax(), skip[0].rect.y - 0.01f * H, 0.003f * W);
     // Size 20 on a 1280-wide screen: 20 / 80 of the font's own size, times 1280 / 800.
     EXPECT_NEAR(reason[0].fontSize * reason[0].scale, 80 * 20.0f / 80 * 1280 / 800, 0.01f);
 }
@@ -1116,7 +1140,8 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
     // trains, started and left alone, brake at their ends; on both screen shapes the first spray is
     // seen at least three pixels across. A spark is drawn as a soft puff whose middle 0.7 of the
     // width is at least three quarters opaque (1 - r^2 fading twice); that middle counts, at the
-    // spark's distance from the camera (never nearer than its depth), at the camera's field of view.
+    // spark's distance from the camera (never nearer than its depth), at the camera's field of view,
+    // or at the spray's floor in pixels (the window's picture of that floor: RenderedScene).
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         runtime_.reset();
@@ -1145,7 +1170,9 @@ TEST_F(LevelRuntime, BrakeSparksShowSeveralPixelsAcrossFromTheFarthestLevelCamer
             for (const fw::ParticleSystem::Particle& spark : p->particles()) {
                 const float distance = glm::distance(spark.position, eye.position());
                 nearest = std::min(nearest, distance);
-                const float across = 0.7f * p->sizeOf(spark) * pixelsPerUnitAtOne / distance;
+                // Its size there, or the spray's floor in pixels when that is larger.
+                const float across =
+                    0.7f * std::max(p->sizeOf(spark) * pixelsPerUnitAtOne / distance, p->minPixels);
                 if (across >= 3 && p->colorOf(spark).a >= 0.5f) ++seen;
             }
         EXPECT_GT(nearest, 550) << "this is the far camera";

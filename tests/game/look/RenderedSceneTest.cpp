@@ -12,13 +12,16 @@
 #include "engine/render/GlRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/level/HighlightPlane.hpp"
 #include "game/track/CarMovement.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -325,6 +328,68 @@ TEST_F(RenderedScene, ASwitchsWhiteFlashLiesUnderItsTrack) {
     // square, their sleepers and rails) is drawn over it.
     EXPECT_GT(share, 0.3) << "no flash to be seen";
     EXPECT_LT(share, 0.8) << "the white plane covers the track";
+}
+
+// A portal's gate, face on: its bands move up the gate while the game runs, a quarter of a second
+// apart they stand elsewhere, and with the game stopped the picture a quarter of a second later is
+// the same. Read down the gate's middle, from 2 above its centre to 2 below.
+TEST_F(RenderedScene, APortalsGateShowsItsBandsMovingWhileTheGameRuns) {
+    const auto profile = [&](int frames, bool stopped) {
+        std::vector<float> line;
+        runtime->engine().time().setTimeScale(stopped ? 0 : 1);  // from the scene's first frame
+        const fw::Image image = shoot(
+            "portal_gate",
+            [&](const fw::GlRenderer&) {
+                for (int i = 0; i < frames; ++i) runtime->frame(1.0 / 60);
+            },
+            false);
+        const fw::Vec3 centre = object("portal/gate").position();
+        for (float dy = -2; dy <= 2; dy += 0.1f) {
+            const fw::Vec2 at = screenOf(centre + fw::Vec3(0, dy, 0));
+            line.push_back(meanAround(image, at, 1).luminance());
+        }
+        return line;
+    };
+    const auto difference = [](const std::vector<float>& a, const std::vector<float>& b) {
+        float most = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::fabs(a[i] - b[i]));
+        return most;
+    };
+    const std::vector<float> first = profile(30, false);
+    const std::vector<float> later = profile(45, false);
+    const auto [low, high] = std::minmax_element(first.begin(), first.end());
+    EXPECT_GT(*high - *low, 20) << "bands to be seen on the gate";
+    EXPECT_GT(difference(first, later), 10) << "the bands moved";
+    const std::vector<float> stoppedFirst = profile(30, true);
+    const std::vector<float> stoppedLater = profile(45, true);
+    EXPECT_EQ(difference(stoppedFirst, stoppedLater), 0) << "and stand while the game stands";
+}
+
+// A spark 0.05 across, 700 units off at 14 degrees, comes to a sixth of a pixel: with no floor it
+// barely shows; with a floor of eight pixels it is a round puff about that wide, opaque in its middle
+// and fading to its rim.
+TEST_F(RenderedScene, AFarSparkIsDrawnAtLeastItsFloorInPixelsAcross) {
+    const auto litPixels = [&](float floor) {
+        const fw::Image image = shoot(
+            "far_spark",
+            [&](const fw::GlRenderer&) {
+                object("spark").getComponent<fw::ParticleSystem>()->minPixels = floor;
+                runtime->frame(1.0 / 60);
+            },
+            false);
+        const fw::Vec2 at = screenOf(object("spark").position());
+        int lit = 0;
+        for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y)
+            for (int x = static_cast<int>(at.x) - 12; x <= static_cast<int>(at.x) + 12; ++x)
+                lit += image.pixel(x, y)[0] > 128;  // at least half the spark's red
+        return lit;
+    };
+    EXPECT_LE(litPixels(0), 1);
+    // Opaque out to 0.7 of its half-width (1 - r^2 fading twice is over a half there): a disc of
+    // radius 2.8, about 25 pixels, and less than the whole square of 64.
+    const int floored = litPixels(8);
+    EXPECT_GE(floored, 16);
+    EXPECT_LE(floored, 64);
 }
 
 }  // namespace
