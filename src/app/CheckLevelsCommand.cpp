@@ -4,6 +4,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/LevelCheck.hpp"
+#include "app/SolverWorkers.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "game/progress/LevelSelection.hpp"
@@ -144,7 +145,7 @@ int runCheckLevelsCommand(const CommandLine& line, std::ostream& out, std::ostre
         return 0;
     }
 
-    const int jobs = line.jobs > 0 ? line.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const int jobs = line.jobs > 0 ? line.jobs : SolverWorkers::defaultJobs();
     std::deque<std::pair<std::size_t, std::size_t>> queue;
     std::vector<std::vector<fw::Json>> results(levels.size());
     std::vector<std::size_t> pending(levels.size());

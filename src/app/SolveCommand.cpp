@@ -2,6 +2,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "app/Solver.hpp"
+#include "app/SolverWorkers.hpp"
 #include "engine/services/Crypto.hpp"
 
 #include <unistd.h>
@@ -145,8 +146,7 @@ int runSolveCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     options.assets = assets;
     options.settings = line.settings;
     options.maxTaps = line.maxTaps;
-    options.jobs =
-        line.jobs > 0 ? line.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.jobs = line.jobs > 0 ? line.jobs : SolverWorkers::defaultJobs();
     options.seconds = line.playSeconds;
     options.progress = [&](const std::string& text) { progress.show("ferrowick solve: " + text); };
     Solver solver(options);

@@ -35,6 +35,10 @@ public:
     std::vector<fw::Json> run(const std::vector<WorkerJob>& jobs, const std::function<void()>& done = {});
     int jobs() const { return jobs_; }
 
+    // Runs at once when none is asked for: one per core this process may run on (a `taskset` or a
+    // container's limit counts, which the machine's core count does not).
+    static int defaultJobs();
+
     // How far from a piece's tap point a vehicle counts as reaching it, in world units (two cells).
     static constexpr float kReach = 10;
 

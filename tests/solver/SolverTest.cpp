@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,3 +292,23 @@ TEST(Solver, BadInputExitsWithStatusTwo) {
 }
 
 }  // namespace
+
+// A run pinned to some cores (taskset, a container's limit) starts as many workers as it has
+// cores, not as many as the machine has: the check's summary line says how many it ran.
+TEST(SolverWorkers, AskedForNoNumberTheyRunOnePerCoreTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    for (std::size_t n = 1; n <= std::min<std::size_t>(2, cores.size()); ++n) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < n; ++i) CPU_SET(cores[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);  // the program started next inherits it
+        const Outcome check = ferrowick("check-levels level_industrial_01");
+        EXPECT_EQ(check.status, 0) << check.err;
+        EXPECT_NE(check.out.find(", " + std::to_string(n) + " jobs,"), std::string::npos) << check.out;
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+}

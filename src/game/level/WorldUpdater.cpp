@@ -587,21 +587,37 @@ void WorldUpdater::showLosePanel() {
                          (1 - 2 * WIN_TITLE_SIDE) * b.width, top - b.y - WIN_TITLE_TOP * b.height};
     const std::string text = LocaleManager::getLiteral("TRY_AGAIN");
     label(title.x, title.y, title.width, title.height, oneLineFitSize(text, 30 * sizeFactor, title), text);
+    // The skip label lies between the skip button and the frame's inner edge at the panel's foot,
+    // as wide as the boards between the bolts at its corners: 0.05 H under the button it ran onto
+    // the frame. Where the panel is short (screens narrower than 16:9) the button rises to leave
+    // the label LOSE_SKIP_ROOM; the label is drawn smaller, on one line, where it still does not fit.
+    const float foot = b.y + (1 - LOSE_FRAME_FOOT) * b.height;
+    fw::Rect skipButton = rect_button_next;
+    skipButton.y = std::min(skipButton.y, foot - LOSE_SKIP_ROOM * H - skipButton.height);
     if (!error_cause.empty()) {
         // The reason ends above the panel's buttons, so a second line is drawn smaller rather than
         // hidden behind them.
         float bottom = std::min({top + 0.5f * rect_bg.height, rect_button_levels.y, rect_button_restart.y});
-        if (skips_left > 0) bottom = std::min(bottom, rect_button_next.y);
+        if (skips_left > 0) bottom = std::min(bottom, skipButton.y);
         MainMenu::default_anchor = fw::TextAnchor::UpperCenter;
         label(0.35f * W, top, 0.3f * W, std::max(0.0f, bottom - 0.01f * H - top), 20 * sizeFactor,
               LocaleManager::getLiteral(error_cause));
     }
     if (skips_left > 0) {
-        const fw::Rect& n = rect_button_next;
-        label(n.x - 0.1f * W, n.y + n.height + 0.01f * H, n.width + 0.2f * W, 0.05f * H, 15 * sizeFactor,
-              LocaleManager::getLiteral("SKIP_LEVEL", "skips_left", std::to_string(skips_left)));
+        // Across the boards below the side buttons where they end above it; between them, on up to
+        // two lines, where they reach down beside it.
+        const float under = skipButton.y + skipButton.height + 0.002f * H;
+        const float sides = std::max(rect_button_levels.yMax(), rect_button_restart.yMax());
+        const bool across = under >= sides;
+        const float left = across ? b.x + LOSE_FOOT_SIDE * b.width : rect_button_levels.xMax() + 0.005f * W;
+        const float right = across ? b.xMax() - LOSE_FOOT_SIDE * b.width : rect_button_restart.x - 0.005f * W;
+        const fw::Rect room{left, under, std::max(0.0f, right - left), std::max(0.0f, foot - under)};
+        const std::string skip =
+            LocaleManager::getLiteral("SKIP_LEVEL", "skips_left", std::to_string(skips_left));
+        label(room.x, room.y, room.width, room.height,
+              across ? oneLineFitSize(skip, 15 * sizeFactor, room) : 15 * sizeFactor, skip);
         // skipLevel plays the click itself.
-        if (fw::Gui* gui = engine().gui(); gui && gui->button(rect_button_next, tex_skip.get(), &butstyle))
+        if (fw::Gui* gui = engine().gui(); gui && gui->button(skipButton, tex_skip.get(), &butstyle))
             skipLevel();
     }
 }

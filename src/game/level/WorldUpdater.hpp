@@ -143,6 +143,10 @@ public:
     // size), above the stars or the loss reason.
     static constexpr float WIN_TITLE_SIDE = 0.06f, WIN_TITLE_TOP = 0.07f, WIN_STARS_TOP = 0.24f;
     static constexpr float LOSE_REASON_TOP = 0.25f;  // of the panel's height
+    // The frame at the panel's foot, of its height, and the bolts' reach in from its sides, of its
+    // width: the picture's boards end 0.1 of its height above its foot.
+    static constexpr float LOSE_FRAME_FOOT = 0.1f, LOSE_FOOT_SIDE = 0.09f;
+    static constexpr float LOSE_SKIP_ROOM = 0.045f;  // of the screen's height, for the skip label
     // The size, at most `fs`, at which `text` on one line fits `room` as the label draws it.
     float oneLineFitSize(const std::string& text, float fs, const fw::Rect& room);
     // An outlined label (see MainMenu::showLabel); a box with a picture as its background; an

@@ -189,8 +189,8 @@ void quad(fw::Mesh& mesh, fw::Vec3 a, fw::Vec3 b, fw::Vec3 c, fw::Vec3 d, fw::Ve
 
 }  // namespace
 
-fw::Mesh Diorama::bank(const std::vector<TrackMesh::Line>& lines, float ground, fw::Color side,
-                       fw::Color top) {
+fw::Mesh Diorama::bank(const std::vector<TrackMesh::Line>& lines, float ground, fw::Color side, fw::Color top,
+                       const std::vector<fw::Vec3>& under) {
     constexpr float flat = 1e-3f;  // lower than this is on the board
     fw::Mesh mesh;
     for (const TrackMesh::Line& line : lines) {
@@ -222,13 +222,58 @@ fw::Mesh Diorama::bank(const std::vector<TrackMesh::Line>& lines, float ground, 
             sections.push_back({crown + across * BANK_TOP_HALF, crown - across * BANK_TOP_HALF,
                                 foot + across * spread, foot - across * spread, across, along, height});
         }
-        for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
-            const Section &a = sections[i], &b = sections[i + 1];
-            if (a.height <= flat && b.height <= flat) continue;
-            const fw::Vec3 up{0, 1, 0};
+        const fw::Vec3 up{0, 1, 0};
+        const auto lerp = [](const Section& a, const Section& b, float t) {
+            const auto mix = [t](fw::Vec3 p, fw::Vec3 q) { return p + (q - p) * t; };
+            return Section{mix(a.topLeft, b.topLeft),
+                           mix(a.topRight, b.topRight),
+                           mix(a.footLeft, b.footLeft),
+                           mix(a.footRight, b.footRight),
+                           a.across,
+                           a.along,
+                           a.height + (b.height - a.height) * t};
+        };
+        const auto solid = [&](const Section& a, const Section& b) {
             quad(mesh, a.topLeft, a.topRight, b.topRight, b.topLeft, up, top);
             quad(mesh, a.footLeft, a.topLeft, b.topLeft, b.footLeft, a.across + up, side);
             quad(mesh, a.topRight, a.footRight, b.footRight, b.topRight, -a.across + up, side);
+        };
+        // A deck under the rails, open below, and the bank's faces either side of the gap.
+        const auto deck = [&](const Section& a, const Section& b) {
+            const fw::Vec3 d{0, DECK_DEPTH, 0};
+            quad(mesh, a.topLeft, a.topRight, b.topRight, b.topLeft, up, top);
+            quad(mesh, a.topLeft - d, a.topLeft, b.topLeft, b.topLeft - d, a.across, side);
+            quad(mesh, a.topRight, a.topRight - d, b.topRight - d, b.topRight, -a.across, side);
+            quad(mesh, a.topLeft - d, b.topLeft - d, b.topRight - d, a.topRight - d, -up, side);
+            quad(mesh, a.footLeft, a.topLeft, a.topRight, a.footRight, a.along, side);
+            quad(mesh, b.footLeft, b.topLeft, b.topRight, b.footRight, -a.along, side);
+        };
+        for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
+            const Section &a = sections[i], &b = sections[i + 1];
+            if (a.height <= flat && b.height <= flat) continue;
+            // The stretches of this run over a lower line, as parts of it (0 at a, 1 at b).
+            const fw::Vec3 from = kept[i].position, run = kept[i + 1].position - from;
+            const float length = std::hypot(run.x, run.z);
+            std::vector<std::pair<float, float>> gaps;
+            if (length > 1e-3f)
+                for (const fw::Vec3& q : under) {
+                    const float t = ((q.x - from.x) * run.x + (q.z - from.z) * run.z) / (length * length);
+                    const fw::Vec3 on = from + run * std::clamp(t, 0.0f, 1.0f);
+                    const float spread = BANK_TOP_HALF + BANK_SPREAD * std::max(a.height, b.height);
+                    if (std::hypot(q.x - on.x, q.z - on.z) > spread || q.y > on.y - BRIDGE_CLEARANCE)
+                        continue;
+                    const float lo = t - BRIDGE_HALF_SPAN / length, hi = t + BRIDGE_HALF_SPAN / length;
+                    if (hi > 0 && lo < 1) gaps.emplace_back(std::max(lo, 0.0f), std::min(hi, 1.0f));
+                }
+            std::sort(gaps.begin(), gaps.end());
+            float at = 0;
+            for (const auto& [lo, hi] : gaps) {
+                if (hi <= at) continue;
+                if (lo > at) solid(lerp(a, b, at), lerp(a, b, lo));
+                deck(lerp(a, b, std::max(lo, at)), lerp(a, b, hi));
+                at = hi;
+            }
+            if (at < 1) solid(lerp(a, b, at), b);
         }
         // The ends that stand above the board, where the next piece's bank meets this one.
         if (sections.size() >= 2) {
@@ -248,9 +293,16 @@ void Diorama::raiseBanks() {
     const float ground = gameObject().position().y;
     fw::Mesh banks;
     const fw::Mat4 toLocal = gameObject().worldToLocal();
-    for (const Railway* piece : engine().findObjectsOfType<Railway>()) {
+    const std::vector<Railway*> pieces = engine().findObjectsOfType<Railway>();
+    for (const Railway* piece : pieces) {
         const std::vector<TrackMesh::Line> lines = piece->centreLines();
-        const fw::Mesh mesh = bank(lines, ground, p.earth, p.earthDark);
+        // The track of the other pieces, which passes under this one on a bridge.
+        std::vector<fw::Vec3> under;
+        for (const Railway* other : pieces)
+            if (other != piece)
+                for (const TrackMesh::Line& line : other->centreLines())
+                    for (const TrackMesh::Point& q : line.points) under.push_back(q.position);
+        const fw::Mesh mesh = bank(lines, ground, p.earth, p.earthDark, under);
         if (mesh.positions.empty()) continue;
         banks.append(mesh, toLocal);
         // No scenery on the cells the banks' feet reach.
@@ -316,9 +368,28 @@ int Diorama::scatter() {
     // What scenery must keep clear of: the track and lanes the vehicles follow (with the ballast's
     // half width and a little more), and the models of everything that stands in the level.
     std::vector<fw::Vec3> track;
+    std::vector<std::pair<fw::Vec3, fw::Vec3>> ends;  // each line's two ends, and the way out of it
     for (const Railway* piece : engine().findObjectsOfType<Railway>())
-        for (const TrackMesh::Line& line : piece->centreLines())
+        for (const TrackMesh::Line& line : piece->centreLines()) {
             for (const TrackMesh::Point& p : line.points) track.push_back(p.position);
+            if (line.points.size() < 2) continue;
+            const std::size_t n = line.points.size();
+            ends.push_back({line.points[0].position, line.points[0].position - line.points[1].position});
+            ends.push_back(
+                {line.points[n - 1].position, line.points[n - 1].position - line.points[n - 2].position});
+        }
+    // Where a line ends with no other going on from it (a buffer, a destination), a cell's length
+    // of it beyond stays clear: a house or a tree standing against the end looked like what the
+    // train would run into.
+    std::vector<fw::Vec3> beyond;
+    for (const auto& [end, out] : ends) {
+        int meeting = 0;
+        for (const fw::Vec3& p : track) meeting += glm::length(p - end) < 0.05f;
+        if (meeting > 1 || glm::length(out) < 1e-6f) continue;
+        const fw::Vec3 way = glm::normalize(fw::Vec3(out.x, 0, out.z));
+        for (float k = 0.5f; k <= TrackGrid::CELL; k += 0.5f) beyond.push_back(end + way * k);
+    }
+    track.insert(track.end(), beyond.begin(), beyond.end());
     for (const Road* road : engine().findObjectsOfType<Road>())
         for (const TrackMesh::Line& line : road->lanes())
             for (const TrackMesh::Point& p : line.points) track.push_back(p.position);

@@ -43,10 +43,16 @@ public:
 
     // The era a scene of this name is drawn in when no style is given.
     static Era eraOfScene(const std::string& sceneName);
+    // Where a lower line passes under a raised one, the bank stops and a bridge deck spans the gap:
+    // BRIDGE_HALF_SPAN each way along the raised line from the lower line's middle, DECK_DEPTH thick,
+    // for a lower line at least BRIDGE_CLEARANCE under the raised line's rails.
+    static constexpr float BRIDGE_HALF_SPAN = 4.5f, DECK_DEPTH = 1.2f, BRIDGE_CLEARANCE = 6;
+
     // The embankment under `lines` (world space) from the board's top `ground` up to the ground
-    // depth under the rails; empty where the track lies on the board.
+    // depth under the rails; empty where the track lies on the board. `under` are the points of
+    // the other track, which passes under a bridge where it runs below these lines.
     static fw::Mesh bank(const std::vector<TrackMesh::Line>& lines, float ground, fw::Color side,
-                         fw::Color top);
+                         fw::Color top, const std::vector<fw::Vec3>& under = {});
 
     // Sizes the board to the level when `size` is 0 and moves the diorama to its middle.
     void fit();

@@ -94,11 +94,23 @@ void TrainWheelsMove::setTipoVia(int tipo, float cx0, float cz0, float ang0, boo
     cx = cx0;
     cz = cz0;
 
-    // A crossing is a plain straight along whichever of its two tracks the bogie arrived on.
+    // The way the vehicle points (front bogie minus rear bogie).
+    const TrainWheelsMove* front = tipo_rueda == 0 ? this : other_wheels.get();
+    const TrainWheelsMove* rear = tipo_rueda == 0 ? other_wheels.get() : this;
+    fw::Vec2 travel(0, 0);
+    if (front && rear) travel = fw::Vec2(front->nextx - rear->nextx, front->nextz - rear->nextz);
+
+    // A crossing is a plain straight along whichever of its two tracks the bogie arrived on: the
+    // one nearer the way the vehicle points. Not the heading of the piece before, which is what
+    // the bogie's `ang` holds: after a curve that is the curve's own heading, and half the curves
+    // are laid with it across the way a train runs off them, which put the train onto the other
+    // track of the crossing and off the rails.
     float heading = ang0;
     if (tipo == 3) {
         tipo = 1;
         heading = ang;
+        if (travel != fw::Vec2(0, 0))
+            heading = std::fabs(travel.x) >= std::fabs(travel.y) ? 0.0f : static_cast<float>(kPi) / 2;
     }
     tipo_via = tipo;
     ang = TrackGrid::snapQuarterTurn(heading);
@@ -110,11 +122,7 @@ void TrainWheelsMove::setTipoVia(int tipo, float cx0, float cz0, float ang0, boo
         const fw::Vec2 low = alongZ ? fw::Vec2(cx, cz - h) : fw::Vec2(cx - h, cz);
         const fw::Vec2 high = alongZ ? fw::Vec2(cx, cz + h) : fw::Vec2(cx + h, cz);
 
-        // The way the vehicle points (front bogie minus rear bogie) picks the end the bogie entered by.
-        const TrainWheelsMove* front = tipo_rueda == 0 ? this : other_wheels.get();
-        const TrainWheelsMove* rear = tipo_rueda == 0 ? other_wheels.get() : this;
-        fw::Vec2 travel(0, 0);
-        if (front && rear) travel = fw::Vec2(front->nextx - rear->nextx, front->nextz - rear->nextz);
+        // The way the vehicle points picks the end the bogie entered by.
 
         const TrackGrid::Entry entry = TrackGrid::straightEntry(low, high, travel, fw::Vec2(nextx, nextz));
         sentido = entry.sentido;

@@ -69,6 +69,40 @@ TEST(LevelPlayTest, EverySwitchTurnedEveryWaySendsTheTrainDownItsBranches) {
     }
 }
 
+// A train coming off a curve straight onto a crossing runs on over the crossing's track that
+// carries on from the curve, whichever way the curve is laid and turns: curve TURN entered at 10,10
+// going HEADING, the crossing on the cell it leaves into, then a straight and a red end.
+std::string curveIntoCrossing(int heading, bool right) {
+    const int dx[] = {1, 0, -1, 0}, dz[] = {0, 1, 0, -1};
+    const int h = heading / 90, side = right ? (h + 3) % 4 : (h + 1) % 4;
+    auto cell = [](int x, int z) { return std::to_string(x) + "," + std::to_string(z); };
+    const int tx = 10, tz = 10;
+    // Off the curve from the cell ahead and beside its first, into the next cell on that side.
+    const int ox = tx + dx[h] + 2 * dx[side], oz = tz + dz[h] + 2 * dz[side];
+    std::string text =
+        "straight " + cell(tx - 5 * dx[h], tz - 5 * dz[h]) + " " + std::to_string(heading) + " x5\n";
+    text += "curve " + cell(tx, tz) + " " + std::to_string(heading) + (right ? " right\n" : " left\n");
+    text += "crossing " + cell(ox, oz) + "\n";
+    text += "straight " + cell(ox + dx[side], oz + dz[side]) + " " + std::to_string(side * 90) + " x2\n";
+    text += "destination " + cell(ox + 3 * dx[side], oz + 3 * dz[side]) + " " + std::to_string(side * 90) +
+            " red x2\n";
+    text += "train red " + cell(tx - 3 * dx[h], tz - 3 * dz[h]) + " " + std::to_string(heading) + "\n";
+    return text;
+}
+
+TEST(LevelPlayTest, ATrainComesOffACurveStraightOverACrossing) {
+    std::vector<std::pair<std::string, std::string>> levels;
+    for (int heading = 0; heading < 360; heading += 90)
+        for (const bool right : {false, true})
+            levels.push_back({"curve_" + std::to_string(heading) + (right ? "_right" : "_left"),
+                              curveIntoCrossing(heading, right)});
+    CompiledLevels compiled(scratchFolder("levels"), levels);
+    for (const auto& [scene, text] : levels) {
+        SCOPED_TRACE(scene + "\n" + text);
+        EXPECT_EQ(compiled.play(scene, "0.5 down 2 2\n0.8 up 2 2\n"), std::make_pair(2, 0));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1021,7 +1021,12 @@ TEST_F(LevelRuntime, TheLossReasonsPlaceAndTextAndAColourlessTrainAtAWrongEnd) {
     EXPECT_NEAR(reason[0].rect.x, 0.35f * W, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.y, bg.y + 0.25f * bg.height, 0.002f * W);
     EXPECT_NEAR(reason[0].rect.width, 0.3f * W, 0.003f * W);
-    EXPECT_NEAR(reason[0].rect.yMax(), level.rect_button_next.y - 0.01f * H, 0.003f * W);
+    // The skip button as drawn: on the lose panel it rises where the panel is short, to leave its
+    // label room above the frame's foot.
+    const auto skip = pictures("Buttons/skip");
+    ASSERT_EQ(skip.size(), 1u);
+    EXPECT_LE(skip[0].rect.y, level.rect_button_next.y);
+    EXPECT_NEAR(reason[0].rect.yMax(), skip[0].rect.y - 0.01f * H, 0.003f * W);
     // Size 20 on a 1280-wide screen: 20 / 80 of the font's own size, times 1280 / 800.
     EXPECT_NEAR(reason[0].fontSize * reason[0].scale, 80 * 20.0f / 80 * 1280 / 800, 0.01f);
 }

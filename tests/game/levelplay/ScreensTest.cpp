@@ -161,7 +161,8 @@ TEST(LevelScreens, TheWinPanelsTitleLiesInsideThePanelsFrameAboveTheStarsAtEvery
 
 TEST(LevelScreens, TheLosePanelsTitleLiesInsideThePanelsFrameAboveTheReasonAtEverySize) {
     for (const std::string screen : {"1280x720", "960x720", "800x480", "2560x1440"}) {
-        for (const std::string language : {"English", "German", "Russian", "Arabic", "Vietnamese"}) {
+        for (const std::string language :
+             {"English", "German", "Russian", "Ukrainian", "Arabic", "Vietnamese"}) {
             SCOPED_TRACE(screen + " " + language);
             const fw::Json gui =
                 simGui("level_demo1 --seconds 12 --screen " + screen + " --system-language " + language +
@@ -189,6 +190,25 @@ TEST(LevelScreens, TheLosePanelsTitleLiesInsideThePanelsFrameAboveTheReasonAtEve
                     titles.push_back(t);
             }
             ASSERT_GT(reasonTop, 0) << "no loss reason";
+            // The skip label under the skip button, on the boards: the picture's boards end 0.904
+            // of its height down, and its bolts reach 0.07 of its width in from the sides.
+            std::vector<double> skipButton;
+            for (const fw::Json& item : gui.at("items").asArray())
+                if (textureOf(item) == "Buttons/skip") skipButton = numbers(item.at("rect"));
+            ASSERT_EQ(skipButton.size(), 4u) << "no skip button";
+            int skips = 0;
+            for (const fw::Json& item : gui.at("items").asArray()) {
+                if (item.at("kind").asString() != "label" || !item.find("ink_rect")) continue;
+                const std::vector<double> ink = numbers(item.at("ink_rect"));
+                if (ink[1] < skipButton[1] + skipButton[3] - 1) continue;
+                ++skips;
+                const double H = gui.at("screen").asArray()[1].asNumber();
+                EXPECT_LE(ink[1] + ink[3], panel[1] + 0.904 * panel[3] + 0.003 * W) << "on the frame";
+                EXPECT_GE(ink[0], panel[0] + 0.07 * panel[2]);
+                EXPECT_LE(ink[0] + ink[2], panel[0] + 0.93 * panel[2]);
+                EXPECT_GE(ink[3], 0.015 * H) << "too small to read";
+            }
+            EXPECT_EQ(skips, 6) << "the skip label and its outline";
             EXPECT_EQ(titles.size(), 6u) << "the title and its outline";
             const double outline = 0.003 * W;
             for (const std::vector<double>& t : titles) {

@@ -218,7 +218,6 @@ TEST_F(DioramaTest, ACrossingsPostsStandEitherSideOfItsRailwayWithABallastsWidth
         load(scene);
         for (const Barrier* barrier : engine().findObjectsOfType<Barrier>()) {
             SCOPED_TRACE(scene + " " + barrier->gameObject().name());
-            ++crossings;
             const fw::GameObject& crossing = barrier->gameObject();
             // The railway (not the road's lanes) through the crossing's road block, along the road
             // (the crossing's x).
@@ -230,7 +229,10 @@ TEST_F(DioramaTest, ACrossingsPostsStandEitherSideOfItsRailwayWithABallastsWidth
                 const fw::Vec3 local = crossing.inverseTransformPoint(p);
                 if (std::abs(local.x) <= 5 && std::abs(local.z) <= 5) near.push_back(p);
             }
-            ASSERT_FALSE(near.empty()) << "no railway crosses the road here";
+            // A barrier may hold a road a block before the crossing (level_modern_24): its posts
+            // have no railway to stand about and stay where the template sets them.
+            if (near.empty()) continue;
+            ++crossings;
             float sides[2] = {0, 0};
             int k = 0;
             for (const char* name : {"dummy_01", "dummy_02"}) {
@@ -254,6 +256,114 @@ TEST_F(DioramaTest, ACrossingsPostsStandEitherSideOfItsRailwayWithABallastsWidth
         }
     }
     EXPECT_GE(crossings, 2);
+}
+
+// Points every half unit along each line of the railway, with the line's own heights.
+std::vector<fw::Vec3> sampled(const std::vector<const Railway*>& pieces) {
+    std::vector<fw::Vec3> out;
+    for (const Railway* piece : pieces)
+        for (const TrackMesh::Line& line : piece->centreLines())
+            for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+                const fw::Vec3 a = line.points[i].position, b = line.points[i + 1].position;
+                const int n = std::max(1, static_cast<int>(glm::length(b - a) / 0.5f));
+                for (int k = 0; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / n));
+            }
+    return out;
+}
+
+// Whether a vertical segment at (x, z) from y0 to y1 meets a triangle of `mesh`.
+bool meets(const fw::Mesh& mesh, float x, float z, float y0, float y1) {
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const fw::Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                       c = mesh.positions[mesh.indices[t + 2]];
+        const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::abs(d) < 1e-6f) continue;  // upright: no column goes through it
+        const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+        const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+        if (u < 0 || v < 0 || u + v > 1) continue;
+        const float y = u * a.y + v * b.y + (1 - u - v) * c.y;
+        if (y > y0 && y < y1) return true;
+    }
+    return false;
+}
+
+TEST_F(DioramaTest, ALowerLineRunsUnderARaisedOneThroughAnOpeningNotABank) {
+    // Raised lines stood on solid earth: a train on the line below ran into it as into a tunnel.
+    int crossings = 0;
+    for (const std::string& scene : levels()) {
+        load(scene);
+        const Diorama& diorama = *engine().findObjectsOfType<Diorama>().at(0);
+        const fw::GameObject* banks = diorama.gameObject().findChild("banks");
+        if (!banks) continue;
+        const fw::MeshRenderer* renderer = banks->getComponent<fw::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->meshData);
+        fw::Mesh mesh = *renderer->meshData;
+        const fw::Mat4 toWorld = banks->localToWorld();
+        for (fw::Vec3& v : mesh.positions) v = fw::Vec3(toWorld * fw::Vec4(v, 1));
+        std::vector<const Railway*> pieces;
+        for (const Railway* piece : engine().findObjectsOfType<Railway>()) pieces.push_back(piece);
+        const std::vector<fw::Vec3> track = sampled(pieces);
+        for (const fw::Vec3& low : track) {
+            // Under a line at least a level higher, within the foot of a bank that tall (its top
+            // 2.2 either side, spreading 0.45 a unit of height), less a little.
+            bool under = false;
+            for (const fw::Vec3& high : track)
+                under |= high.y - low.y > 8 &&
+                         std::hypot(high.x - low.x, high.z - low.z) < 2.2f + 0.45f * (high.y - low.y) - 1;
+            if (!under) continue;
+            SCOPED_TRACE(scene + " at " + std::to_string(low.x) + ", " + std::to_string(low.z));
+            ++crossings;
+            // From just over the rails to the top of a train, and a train's half width either side.
+            for (const float side : {-1.5f, 0.0f, 1.5f})
+                for (const float ahead : {-1.5f, 0.0f, 1.5f})
+                    ASSERT_FALSE(meets(mesh, low.x + side, low.z + ahead, low.y + 0.5f, low.y + 5))
+                        << "earth where the train runs";
+        }
+    }
+    EXPECT_GT(crossings, 0) << "no level has a line under another";
+}
+
+TEST_F(DioramaTest, NothingStandsAgainstALinesLooseEnd) {
+    // A house or a tree just past a buffer or a destination looked like what the train would run
+    // into: a cell's length beyond each end that no other line goes on from stays clear.
+    int ends = 0;
+    for (const std::string& scene : levels()) {
+        load(scene);
+        const Diorama& diorama = *engine().findObjectsOfType<Diorama>().at(0);
+        const fw::GameObject* scenery = diorama.gameObject().findChild("scenery");
+        ASSERT_NE(scenery, nullptr);
+        std::vector<fw::Vec3> all;
+        std::vector<std::pair<fw::Vec3, fw::Vec3>> lineEnds;  // the end, and a point before it
+        for (const Railway* piece : engine().findObjectsOfType<Railway>())
+            for (const TrackMesh::Line& line : piece->centreLines()) {
+                for (const TrackMesh::Point& p : line.points) all.push_back(p.position);
+                const std::size_t n = line.points.size();
+                if (n < 2) continue;
+                lineEnds.push_back({line.points[0].position, line.points[1].position});
+                lineEnds.push_back({line.points[n - 1].position, line.points[n - 2].position});
+            }
+        for (const auto& [end, before] : lineEnds) {
+            int meeting = 0;
+            for (const fw::Vec3& q : all) meeting += glm::length(q - end) < 0.05f;
+            if (meeting > 1) continue;
+            ++ends;
+            fw::Vec3 out = end - before;
+            out.y = 0;
+            out = glm::normalize(out);
+            for (const fw::MeshRenderer* r : scenery->getComponentsInChildren<fw::MeshRenderer>()) {
+                const Box b = boundsOf(*r);
+                for (float k = 0.5f; k <= 5; k += 0.5f) {
+                    const fw::Vec3 e = end + out * k;
+                    const float dx = std::max({b.low.x - e.x, 0.0f, e.x - b.high.x});
+                    const float dz = std::max({b.low.z - e.z, 0.0f, e.z - b.high.z});
+                    ASSERT_GT(std::hypot(dx, dz), 1.65f)
+                        << scene << ": " << r->gameObject().name() << " " << k << " past the end at " << end.x
+                        << ", " << end.z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(ends, 20);
 }
 
 TEST_F(DioramaTest, SceneryStandsClearOfTheTrackRoadsAndPieces) {

@@ -66,10 +66,11 @@ TEST_F(TrainWheelsMoveTest, HeadingsSnapToQuarterTurnsAndStraightsFoldThem) {
         {"straight, heading 44 snaps to 0", 1, 44 * deg, 0, 1, 0},
         {"straight, heading 46 snaps to 90", 1, 46 * deg, 0, 1, TrackGrid::HALF_PI},
         {"long straight, heading 270", 4, 270 * deg, 0, 4, TrackGrid::HALF_PI},
-        {"crossing keeps the bogie's heading", 3, 0, TrackGrid::HALF_PI, 1, TrackGrid::HALF_PI},
-        {"crossing after a heading of 270", 3, TrackGrid::HALF_PI, 3 * TrackGrid::HALF_PI, 1,
-         TrackGrid::HALF_PI},
+        // The vehicle points along x (front bogie at 0, rear at -3): a crossing takes it along x
+        // whatever the heading of the piece before (a curve's may lie across) and its own.
         {"crossing after heading 0", 3, TrackGrid::HALF_PI, 0, 1, 0},
+        {"crossing after a curve's heading of 90", 3, 0, TrackGrid::HALF_PI, 1, 0},
+        {"crossing after a curve's heading of 270", 3, TrackGrid::HALF_PI, 3 * TrackGrid::HALF_PI, 1, 0},
         {"ramp, heading 180", 7, 180 * deg, 0, 7, 0},
         {"curve, heading 270 is not folded", 2, 270 * deg, 0, 2, 3 * TrackGrid::HALF_PI},
         {"leaving, heading 270", 0, 270 * deg, 0, 0, 3 * TrackGrid::HALF_PI},
@@ -81,6 +82,14 @@ TEST_F(TrainWheelsMoveTest, HeadingsSnapToQuarterTurnsAndStraightsFoldThem) {
         front->setTipoVia(c.tipo, 0, 0, c.heading, false);
         EXPECT_EQ(front->tipo_via, c.storedKind) << c.what;
         EXPECT_NEAR(front->ang, c.ang, 1e-6) << c.what;
+    }
+    // Pointing along z (rear bogie at z -3, a little off to the side as off a curve), it goes along z.
+    rear->nextx = 1.1f;
+    rear->nextz = -3;
+    for (const float before : {0.0f, TrackGrid::HALF_PI, 2 * TrackGrid::HALF_PI}) {
+        front->ang = before;
+        front->setTipoVia(3, 0, 0, 0, false);
+        EXPECT_NEAR(front->ang, TrackGrid::HALF_PI, 1e-6) << "crossing along z after " << before;
     }
 }
 
