@@ -206,7 +206,7 @@ std::vector<Shown> shownObjects(fw::Engine& engine, const std::vector<TapTarget>
 // Each shown object inside the screen less its margin, between the camera's near and far planes
 // (what lies outside them is not drawn, and no tap's ray reaches it), and clear of what covers the
 // board.
-void judgeLegibility(const std::vector<Shown>& shown, int w, int h, const fw::Camera& camera,
+void judgeLegibility(const std::vector<Shown>& shown, int w, int h, float nearClip, float farClip,
                      const std::vector<Cover>& covers, fw::Json& problems) {
     const std::string screen = std::to_string(w) + "x" + std::to_string(h);
     const float mx = CheckRun::kMargin * static_cast<float>(w),
@@ -218,10 +218,10 @@ void judgeLegibility(const std::vector<Shown>& shown, int w, int h, const fw::Ca
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " is behind the camera"));
             continue;
         }
-        if (s.farthest > camera.farClip || s.nearest < camera.nearClip) {
+        if (s.farthest > farClip || s.nearest < nearClip) {
             char range[96];
             std::snprintf(range, sizeof range, "%.1f to %.1f units off, outside the camera's %.1f to %.1f",
-                          s.nearest, s.farthest, camera.nearClip, camera.farClip);
+                          s.nearest, s.farthest, nearClip, farClip);
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " lies " + range));
         }
         if (r.x < safe.x || r.y < safe.y || r.xMax() > safe.xMax() || r.yMax() > safe.yMax())
@@ -323,6 +323,7 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         double playTime = 0;
         std::string derailed;
         std::vector<Shown> shown;
+        float nearClip = 0, farClip = 0;  // the level camera's, as the first frame was drawn
         std::vector<Cover> covers;
         const WorldUpdater* level = nullptr;
         const fw::Camera* camera = nullptr;
@@ -348,9 +349,12 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                 result.set("layout", fw::Json::string(layoutOf(engine)));
                 shown = shownObjects(engine, run->tapTargets());
                 // Where the level camera shows them, as the first frame was drawn.
-                if (camera)
+                if (camera) {
+                    // Kept, for the camera goes with the scene before the level is judged.
+                    nearClip = camera->nearClip, farClip = camera->farClip;
                     for (Shown& o : shown)
                         o.seen = project(*camera, o.box, spec.screenWidth, spec.screenHeight, o);
+                }
                 covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:", true);
             }
             if (!level) return false;
@@ -387,7 +391,8 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         }
         fw::Json legibility = fw::Json::array();
         if (camera)
-            judgeLegibility(shown, spec.screenWidth, spec.screenHeight, *camera, covers, legibility);
+            judgeLegibility(shown, spec.screenWidth, spec.screenHeight, nearClip, farClip, covers,
+                            legibility);
         else
             legibility.push(fw::Json::string("at " + screen + ": the level has no camera"));
         result.set("started", fw::Json::boolean(started));
