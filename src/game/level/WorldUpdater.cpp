@@ -393,6 +393,10 @@ std::int32_t WorldUpdater::checkFinal() {
         if (t->color >= 1 && !t->is_wagon && !t->finalizado) all_done = false;
         if (!t->is_wagon && t->finalizado && !t->finalizado_ok) fails = true;
         if (t->descarrilado == 1 && t->tiempo_descarrilado >= 3.0f) fails = true;
+        // A wreck still settling holds the decision: the three seconds it is given end in the loss.
+        // Without this a car that derails a wagon while every locomotive is home, or a grey engine
+        // that runs into a finished train, leaves a level won with its wreck on the screen.
+        if (t->descarrilado == 1) all_done = false;
         if (fails) {
             failed = true;
             goToTrain(object);
