@@ -102,21 +102,24 @@ Box colliderBox(const fw::GameObject& object) {
 struct Shown {
     std::string what;  // "train locomotive", ...
     Box box;
-    bool seen = false;  // in front of the camera
-    fw::Rect screen;    // where it shows, pixels
+    bool seen = false;                // in front of the camera
+    fw::Rect screen;                  // where it shows, pixels
+    float nearest = 0, farthest = 0;  // its depth in front of the camera, units
 };
 
 // Where the level camera shows a world box on the screen; false when part of it is behind the eye.
-bool project(const fw::Camera& camera, const Box& box, int w, int h, fw::Rect& out) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+bool project(const fw::Camera& camera, const Box& box, int w, int h, Shown& shown) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
     for (int i = 0; i < 8; ++i) {
         const fw::Vec3 p((i & 1) ? box.hi.x : box.lo.x, (i & 2) ? box.hi.y : box.lo.y,
                          (i & 4) ? box.hi.z : box.lo.z);
         const fw::Vec3 s = camera.worldToScreen(p, w, h);
         if (s.z <= 0) return false;
         x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        z0 = std::min(z0, s.z), z1 = std::max(z1, s.z);
     }
-    out = {x0, y0, x1 - x0, y1 - y0};
+    shown.screen = {x0, y0, x1 - x0, y1 - y0};
+    shown.nearest = z0, shown.farthest = z1;
     return true;
 }
 
@@ -200,9 +203,11 @@ std::vector<Shown> shownObjects(fw::Engine& engine, const std::vector<TapTarget>
     return shown;
 }
 
-// Each shown object inside the screen less its margin, and clear of what covers the board.
-void judgeLegibility(const std::vector<Shown>& shown, int w, int h, const std::vector<Cover>& covers,
-                     fw::Json& problems) {
+// Each shown object inside the screen less its margin, between the camera's near and far planes
+// (what lies outside them is not drawn, and no tap's ray reaches it), and clear of what covers the
+// board.
+void judgeLegibility(const std::vector<Shown>& shown, int w, int h, float nearClip, float farClip,
+                     const std::vector<Cover>& covers, fw::Json& problems) {
     const std::string screen = std::to_string(w) + "x" + std::to_string(h);
     const float mx = CheckRun::kMargin * static_cast<float>(w),
                 my = CheckRun::kMargin * static_cast<float>(h);
@@ -212,6 +217,12 @@ void judgeLegibility(const std::vector<Shown>& shown, int w, int h, const std::v
         if (!s.seen) {
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " is behind the camera"));
             continue;
+        }
+        if (s.farthest > farClip || s.nearest < nearClip) {
+            char range[96];
+            std::snprintf(range, sizeof range, "%.1f to %.1f units off, outside the camera's %.1f to %.1f",
+                          s.nearest, s.farthest, nearClip, farClip);
+            problems.push(fw::Json::string("at " + screen + ": " + s.what + " lies " + range));
         }
         if (r.x < safe.x || r.y < safe.y || r.xMax() > safe.xMax() || r.yMax() > safe.yMax())
             problems.push(fw::Json::string("at " + screen + ": " + s.what + " shows at " + rectText(r) +
@@ -312,6 +323,7 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         double playTime = 0;
         std::string derailed;
         std::vector<Shown> shown;
+        float nearClip = 0, farClip = 0;  // the level camera's, as the first frame was drawn
         std::vector<Cover> covers;
         const WorldUpdater* level = nullptr;
         const fw::Camera* camera = nullptr;
@@ -337,9 +349,12 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
                 result.set("layout", fw::Json::string(layoutOf(engine)));
                 shown = shownObjects(engine, run->tapTargets());
                 // Where the level camera shows them, as the first frame was drawn.
-                if (camera)
+                if (camera) {
+                    // Kept, for the camera goes with the scene before the level is judged.
+                    nearClip = camera->nearClip, farClip = camera->farClip;
                     for (Shown& o : shown)
-                        o.seen = project(*camera, o.box, spec.screenWidth, spec.screenHeight, o.screen);
+                        o.seen = project(*camera, o.box, spec.screenWidth, spec.screenHeight, o);
+                }
                 covers = coversOf(runtime.gui().drawList(), *level, runtime.text(), "the ready panel:", true);
             }
             if (!level) return false;
@@ -376,7 +391,8 @@ fw::Json CheckRun::play(const CheckRunSpec& spec) {
         }
         fw::Json legibility = fw::Json::array();
         if (camera)
-            judgeLegibility(shown, spec.screenWidth, spec.screenHeight, covers, legibility);
+            judgeLegibility(shown, spec.screenWidth, spec.screenHeight, nearClip, farClip, covers,
+                            legibility);
         else
             legibility.push(fw::Json::string("at " + screen + ": the level has no camera"));
         result.set("started", fw::Json::boolean(started));

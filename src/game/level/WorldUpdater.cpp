@@ -119,7 +119,7 @@ void WorldUpdater::start() {
 
     // 3. and 4.
     followScreenSize();
-    fitNearPlane();
+    fitDepthRange();
 
     // 6. Straight from the engine's store: the player's sound switches.
     fw::PreferenceStore* store = e.preferences();
@@ -177,7 +177,7 @@ void WorldUpdater::followScreenSize() {
     laidOutHeight = H;
 }
 
-void WorldUpdater::fitNearPlane() {
+void WorldUpdater::fitDepthRange() {
     // A depth buffer's steps grow with the square of the distance over the near plane: with the
     // engine's 0.3 and the level camera 300 to 650 units off, they are 2 to 8 centimetres, and the
     // roads (3 cm over the board) and their markings (1 cm over the road) flicker through what they
@@ -185,14 +185,24 @@ void WorldUpdater::fitNearPlane() {
     // so the near plane goes out to a quarter of the distance along the view to the rails' height;
     // there the steps are a fraction of a millimetre. Done every frame, so that a camera that moves
     // (a shake, a follow camera) keeps what it looks at in front of the plane.
+    //
+    // The far plane goes out with the board: a tall level puts the camera a thousand units off and
+    // more, and the engine's 1000 cut off all but the board's near edge, for the picture and for
+    // the picker's rays alike. Framed as the level camera frames it, a board reaches at most about
+    // one and a half times the distance along the view; three times leaves room.
     fw::Camera* camera = getComponent<fw::Camera>();
     if (!camera) return;
     const fw::GameObject& eye = gameObject();
     const float down = -eye.forward().y;
     const float above = eye.position().y - TrackGrid::RAIL_HEIGHT;
-    float nearPlane = kNearestPlane;
-    if (down > 0.05f && above > 0) nearPlane = std::max(kNearestPlane, 0.25f * above / down);
-    camera->nearClip = std::min(nearPlane, 0.1f * camera->farClip);
+    float nearPlane = kNearestPlane, farPlane = kFarthestPlane;
+    if (down > 0.05f && above > 0) {
+        const float along = above / down;  // to the rails' height, along the view
+        nearPlane = std::max(kNearestPlane, 0.25f * along);
+        farPlane = std::max(kFarthestPlane, 3 * along);
+    }
+    camera->farClip = farPlane;
+    camera->nearClip = std::min(nearPlane, 0.1f * farPlane);
 }
 
 void WorldUpdater::layOut(float W, float H) {
@@ -325,7 +335,7 @@ void WorldUpdater::startLevel(bool forced) {
 void WorldUpdater::update() {
     // Before the GUI pass, where the pieces place their arrows through the camera.
     followScreenSize();
-    fitNearPlane();
+    fitDepthRange();
     fw::Engine& e = engine();
     const fw::Input& input = e.input();
     if (input.keyUp("escape")) {
@@ -383,6 +393,10 @@ std::int32_t WorldUpdater::checkFinal() {
         if (t->color >= 1 && !t->is_wagon && !t->finalizado) all_done = false;
         if (!t->is_wagon && t->finalizado && !t->finalizado_ok) fails = true;
         if (t->descarrilado == 1 && t->tiempo_descarrilado >= 3.0f) fails = true;
+        // A wreck still settling holds the decision: the three seconds it is given end in the loss.
+        // Without this a car that derails a wagon while every locomotive is home, or a grey engine
+        // that runs into a finished train, leaves a level won with its wreck on the screen.
+        if (t->descarrilado == 1) all_done = false;
         if (fails) {
             failed = true;
             goToTrain(object);

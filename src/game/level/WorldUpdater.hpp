@@ -48,6 +48,8 @@ public:
     static constexpr float kWinPanelDelay = 1.0f;
     // The camera's near plane when it cannot look down at the board (the engine's own).
     static constexpr float kNearestPlane = 0.3f;
+    // The camera's far plane when the board is near (the engine's own): never closer.
+    static constexpr float kFarthestPlane = 1000.0f;
     // Drawn after (over) the pieces' arrows, which draw at depth 0.
     static constexpr int GUI_DEPTH = -1;
 
@@ -117,8 +119,9 @@ public:
     // Sets the camera's field of view and lays the screens out again when the screen is no longer
     // the size they were laid out for (at set-up, and after every resize of the window).
     virtual void followScreenSize();
-    // Moves the camera's near plane out to a quarter of its distance to the board, every frame.
-    virtual void fitNearPlane();
+    // Fits the camera's near and far planes to its distance to the board, every frame: the near one
+    // a quarter of the way there, the far one three times as far.
+    virtual void fitDepthRange();
     float laidOutWidth = 0, laidOutHeight = 0;
     virtual void loadTries();
     // The finish check of the running pass, with the end sounds and the frozen tap count.

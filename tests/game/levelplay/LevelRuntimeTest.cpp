@@ -241,6 +241,23 @@ TEST_F(LevelRuntime, TheFinishCheckAndItsLossReasons) {
     red.tiempo_descarrilado = 2.9f;
     level.targetPassengers = {0, 0, 0, 0};
     EXPECT_EQ(level.checkFinal(), 0);
+
+    // Every locomotive home while a wagon's wreck settles (a car ran into it): no win; the wreck
+    // loses the level when its three seconds are up.
+    red.descarrilado = 0;
+    red.finalizado = red.finalizado_ok = true;
+    WorldUpdater::error_cause.clear();
+    TrainMovement* wagon = nullptr;
+    for (TrainMovement* t : engine().findObjectsOfType<TrainMovement>())
+        if (t->is_wagon) wagon = t;
+    ASSERT_NE(wagon, nullptr) << "level_demo1's train has a wagon";
+    EXPECT_EQ(level.checkFinal(), 2);
+    wagon->descarrilar();
+    wagon->tiempo_descarrilado = 2.9f;
+    EXPECT_EQ(level.checkFinal(), 0);
+    wagon->tiempo_descarrilado = 3.0f;
+    EXPECT_EQ(level.checkFinal(), 1);
+    EXPECT_EQ(WorldUpdater::error_cause, "CRASHED_TRAINS");
 }
 
 TEST_F(LevelRuntime, ABestOfOneStarThenTwoThenTwoAgain) {
