@@ -221,6 +221,30 @@ void setColor(unsigned program, const char* name, const Color& c, float scale = 
     glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
 }
 
+// What the light does to a picture: its direction, its colours and the sky's, and whether shadows
+// fall. The kept still picture and the whole frame's key both depend on exactly these.
+std::array<float, 19> lightingOf(Vec3 towardsLight, const Light& sun, Color sky, bool shadows) {
+    return {towardsLight.x,
+            towardsLight.y,
+            towardsLight.z,
+            sun.color.r,
+            sun.color.g,
+            sun.color.b,
+            sun.intensity,
+            sun.skyColor.r,
+            sun.skyColor.g,
+            sun.skyColor.b,
+            sun.groundColor.r,
+            sun.groundColor.g,
+            sun.groundColor.b,
+            sun.shadowStrength,
+            sky.r,
+            sky.g,
+            sky.b,
+            sky.a,
+            shadows ? 1.0f : 0.0f};
+}
+
 // FNV-1a, continued over `size` bytes.
 std::uint64_t hashed(std::uint64_t h, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -739,26 +763,9 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
     Frame frame{viewProjection, towardsLight, sky,     static_cast<unsigned>(framebuffer),
                 width,          height,       shadows, 0};
     // What the light does to the kept picture: its view, the still casters' map, its colours.
-    const float lighting[] = {towardsLight.x,
-                              towardsLight.y,
-                              towardsLight.z,
-                              sun.color.r,
-                              sun.color.g,
-                              sun.color.b,
-                              sun.intensity,
-                              sun.skyColor.r,
-                              sun.skyColor.g,
-                              sun.skyColor.b,
-                              sun.groundColor.r,
-                              sun.groundColor.g,
-                              sun.groundColor.b,
-                              sun.shadowStrength,
-                              sky.r,
-                              sky.g,
-                              sky.b,
-                              sky.a,
-                              shadows ? 1.0f : 0.0f};
-    frame.lightKey = hashed(hashed(stillKey_, lighting, sizeof lighting), &lightViewProjection, sizeof(Mat4));
+    const std::array<float, 19> lighting = lightingOf(towardsLight, sun, sky, shadows);
+    frame.lightKey =
+        hashed(hashed(stillKey_, lighting.data(), sizeof lighting), &lightViewProjection, sizeof(Mat4));
     drawOpaque(frame);
     lap(stats_.opaqueMs);
 
@@ -828,31 +835,9 @@ std::uint64_t GlRenderer::keyOfCollected(Engine& engine, const Camera& camera, c
         if (system->isActiveAndEnabled() && system->particleCount() > 0) return 0;
     const Color sky = camera.background;
     const Vec3 eye = camera.gameObject().position();
-    const float view[] = {towardsLight.x,
-                          towardsLight.y,
-                          towardsLight.z,
-                          sun.color.r,
-                          sun.color.g,
-                          sun.color.b,
-                          sun.intensity,
-                          sun.skyColor.r,
-                          sun.skyColor.g,
-                          sun.skyColor.b,
-                          sun.groundColor.r,
-                          sun.groundColor.g,
-                          sun.groundColor.b,
-                          sun.shadowStrength,
-                          sky.r,
-                          sky.g,
-                          sky.b,
-                          sky.a,
-                          shadows ? 1.0f : 0.0f,
-                          static_cast<float>(width),
-                          static_cast<float>(height),
-                          eye.x,
-                          eye.y,
-                          eye.z};
-    std::uint64_t key = hashed(kHashStart, view, sizeof view);
+    const std::array<float, 19> lighting = lightingOf(towardsLight, sun, sky, shadows);
+    const float view[] = {static_cast<float>(width), static_cast<float>(height), eye.x, eye.y, eye.z};
+    std::uint64_t key = hashed(hashed(kHashStart, lighting.data(), sizeof lighting), view, sizeof view);
     key = hashed(key, &viewProjection, sizeof viewProjection);
     key = hashed(key, &lightViewProjection, sizeof lightViewProjection);
     // In collection order, which follows the scene's: the order the items are drawn in.
