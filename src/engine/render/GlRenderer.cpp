@@ -221,6 +221,20 @@ void setColor(unsigned program, const char* name, const Color& c, float scale = 
     glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
 }
 
+// The camera a frame is drawn from: the one tagged "MainCamera", else the first there is.
+Camera* sceneCamera(Engine& engine) {
+    if (GameObject* main = engine.findWithTagFirst("MainCamera"))
+        if (Camera* camera = main->getComponent<Camera>()) return camera;
+    return engine.findObjectOfType<Camera>();
+}
+
+// The sun: the first light that is on; none, and the default light stands in.
+const Light* sceneLight(Engine& engine) {
+    for (const Light* l : engine.findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
 // What the light does to a picture: its direction, its colours and the sky's, and whether shadows
 // fall. The kept still picture and the whole frame's key both depend on exactly these.
 std::array<float, 19> lightingOf(Vec3 towardsLight, const Light& sun, Color sky, bool shadows) {
@@ -689,16 +703,9 @@ void GlRenderer::drawItems(std::vector<Item*>& items, Shading shading, bool grou
 void GlRenderer::draw(Engine& engine, int width, int height) {
     stats_ = {};
     drawnKey_ = noSceneKey(width, height);
-    Camera* camera = nullptr;
-    if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
-    if (!camera) camera = engine.findObjectOfType<Camera>();
+    Camera* camera = sceneCamera(engine);
     if (!camera || width <= 0 || height <= 0) return;
-    const Light* light = nullptr;
-    for (const Light* l : engine.findObjectsOfType<Light>())
-        if (l->isActiveAndEnabled()) {
-            light = l;
-            break;
-        }
+    const Light* light = sceneLight(engine);
     const Light fallback;
     const Vec3 towardsLight = light ? light->towardsLight() : Light::fallbackTowardsLight();
     const Light& sun = light ? *light : fallback;
@@ -794,16 +801,9 @@ void GlRenderer::draw(Engine& engine, int width, int height) {
 }
 
 std::uint64_t GlRenderer::frameKey(Engine& engine, int width, int height) {
-    Camera* camera = nullptr;
-    if (GameObject* main = engine.findWithTagFirst("MainCamera")) camera = main->getComponent<Camera>();
-    if (!camera) camera = engine.findObjectOfType<Camera>();
+    Camera* camera = sceneCamera(engine);
     if (!camera || width <= 0 || height <= 0) return noSceneKey(width, height);
-    const Light* light = nullptr;
-    for (const Light* l : engine.findObjectsOfType<Light>())
-        if (l->isActiveAndEnabled()) {
-            light = l;
-            break;
-        }
+    const Light* light = sceneLight(engine);
     const Light fallback;
     const Light& sun = light ? *light : fallback;
     const Vec3 towardsLight = light ? light->towardsLight() : Light::fallbackTowardsLight();
